@@ -1,0 +1,269 @@
+#include "app/Render.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "axes/ScaleErrors.h"
+#include "draw/PlotViewport.h"
+#include "draw/QtOutput.h"
+#include "draw/QtSurface.h"
+#include "draw/RecordingSurface.h"
+#include "model/AnalysisDriver.h"
+#include "plot/BodeCurves.h"
+#include "plot/Response.h"
+#include "shell/DisplayState.h"
+#include "shell/PaintPass.h"
+#include "shell/HeadlessPrint.h"
+
+namespace morvant {
+namespace {
+
+constexpr const char* kAnalysisNames[] = {"gain-phase", "gain", "phase", "locus"};
+
+bool parseMagnification(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite(value) && value >= kMinRenderMagnification &&
+           value <= kMaxRenderMagnification;
+}
+
+std::optional<RenderFormat> formatNamed(const std::string& name) {
+    if (name == "png") return RenderFormat::Png;
+    if (name == "svg") return RenderFormat::Svg;
+    if (name == "pdf") return RenderFormat::Pdf;
+    if (name == "drawlist") return RenderFormat::DrawList;
+    if (name == "csv") return RenderFormat::Csv;
+    return std::nullopt;
+}
+
+std::optional<RenderFormat> formatOfPath(const std::string& path) {
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "drawlist" || ext == "jsonl") return RenderFormat::DrawList;
+    return formatNamed(ext);
+}
+
+// A window stand-in of the size the picture has.
+ClientSize pictureSize(double magnification) {
+    return {saturateLogical(640 * magnification), saturateLogical(480 * magnification)};
+}
+
+// A fresh program as the window starts it, with the start-up drawing (gain and
+// phase) already run, so that state carried between drawings is as a user sees it.
+void startProgram(const RenderOptions& options, HeadlessWindow& window) {
+    displayState = DisplayState{};
+    initColourSlots();
+    displayState.mainWindow = &window;
+    displayState.displayMagnification = options.magnification;
+    displayState.printMagnification = options.printMagnification;
+    RecordingSurface scratch;
+    paintAnalysis(scratch);
+    displayState.analysisIndex = options.analysisIndex;
+}
+
+std::vector<std::string>* csvRows = nullptr;
+
+void appendCsvRow(const SweepPoint& p) {
+    GainPhase converted = convertResponse(p.response);
+    double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
+    char row[512];
+    std::snprintf(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", feedbackRatio, p.index,
+                  p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);
+    csvRows->emplace_back(row);
+}
+
+bool writeOutput(const std::string& path, const QByteArray& data, std::string& error) {
+    if (path.empty() || path == "-") {
+        std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
+        if (std::fflush(stdout) != 0) {
+            error = "cannot write to standard output";
+            return false;
+        }
+        return true;
+    }
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = "cannot write " + path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* analysisName(int analysisIndex) {
+    return analysisIndex >= 1 && analysisIndex <= 4 ? kAnalysisNames[analysisIndex - 1] : "?";
+}
+
+std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args, std::string& error) {
+    RenderOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        bool known = name == "--analysis" || name == "--magnification" || name == "--print-magnification" ||
+                     name == "--format" || name == "-o";
+        if (!known) {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (name == "--analysis") {
+            int found = 0;
+            for (int k = 1; k <= 4; ++k)
+                if (*value == kAnalysisNames[k - 1]) found = k;
+            if (found == 0) {
+                error = "--analysis must be gain-phase, gain, phase or locus, not '" + *value + "'";
+                return std::nullopt;
+            }
+            options.analysisIndex = found;
+        } else if (name == "--magnification" || name == "--print-magnification") {
+            double& target = name == "--magnification" ? options.magnification : options.printMagnification;
+            if (!parseMagnification(*value, target)) {
+                char range[64];
+                std::snprintf(range, sizeof range, "%g to %g", kMinRenderMagnification, kMaxRenderMagnification);
+                error = name + " must be a number from " + range + ", not '" + *value + "'";
+                return std::nullopt;
+            }
+        } else if (name == "--format") {
+            options.format = formatNamed(*value);
+            if (!options.format) {
+                error = "--format must be png, svg, pdf, drawlist or csv, not '" + *value + "'";
+                return std::nullopt;
+            }
+        } else {
+            options.output = *value;
+        }
+    }
+    return options;
+}
+
+RenderFormat effectiveFormat(const RenderOptions& options) {
+    if (options.format) return *options.format;
+    return formatOfPath(options.output).value_or(RenderFormat::Png);
+}
+
+std::string renderDrawList(const RenderOptions& options) {
+    HeadlessWindow window(pictureSize(options.magnification), nullptr);
+    startProgram(options, window);
+    RecordingSurface surface;
+    window.setRecorder(&surface);
+    paintAnalysis(surface);
+    return surface.text();
+}
+
+std::string renderCsv(const RenderOptions& options) {
+    HeadlessWindow window(pictureSize(options.magnification), nullptr);
+    startProgram(options, window);
+    std::vector<std::string> rows;
+    csvRows = &rows;
+    sweepPointObserver = appendCsvRow;
+    RecordingSurface surface;
+    paintAnalysis(surface);
+    sweepPointObserver = nullptr;
+    csvRows = nullptr;
+    std::string out = "beta,index,frequency_hz,re,im,gain_db,raw_phase_deg,phase_deg\n";
+    for (const std::string& row : rows) out += row + "\n";
+    return out;
+}
+
+QByteArray renderPng(const RenderOptions& options) {
+    HeadlessWindow window(pictureSize(options.magnification), nullptr);
+    startProgram(options, window);
+    QImage image = newCanvas(options.magnification);
+    {
+        QPainter painter(&image);
+        QtSurface surface(painter);
+        paintAnalysis(surface);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeCompactPng(image, buffer);
+    return bytes;
+}
+
+QByteArray renderSvg(const RenderOptions& options) {
+    HeadlessWindow window(pictureSize(options.magnification), nullptr);
+    startProgram(options, window);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    setUpSvgGenerator(generator, buffer, options.magnification);
+    {
+        QPainter painter(&generator);
+        painter.fillRect(QRect(0, 0, pictureSize(options.magnification).width,
+                               pictureSize(options.magnification).height),
+                         Qt::white);
+        QtSurface surface(painter);
+        paintAnalysis(surface);
+    }
+    return bytes;
+}
+
+bool renderPdf(const RenderOptions& options, const QString& path, std::string& error) {
+    HeadlessWindow window(pictureSize(options.magnification), nullptr);
+    startProgram(options, window);
+    // The renderer's screen is a 96 dot-per-inch one, its printer 600.
+    displayState.screenDpiX = 96;
+    displayState.screenDpiY = 96;
+    return printToPdf(path, 600, error);
+}
+
+int runRender(const std::vector<std::string>& args) {
+    std::string error;
+    std::optional<RenderOptions> options = parseRenderOptions(args, error);
+    if (!options) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
+    }
+    RenderFormat format = effectiveFormat(*options);
+    bool toStdout = options->output.empty() || options->output == "-";
+    // Scale messages must not mix with a picture on standard output.
+    if (toStdout) scaleErrorStream = stderr;
+    bool ok = true;
+    switch (format) {
+        case RenderFormat::DrawList: ok = writeOutput(options->output, QByteArray::fromStdString(renderDrawList(*options)), error); break;
+        case RenderFormat::Csv: ok = writeOutput(options->output, QByteArray::fromStdString(renderCsv(*options)), error); break;
+        case RenderFormat::Png: ok = writeOutput(options->output, renderPng(*options), error); break;
+        case RenderFormat::Svg: ok = writeOutput(options->output, renderSvg(*options), error); break;
+        case RenderFormat::Pdf:
+            if (toStdout) {
+                error = "--format pdf needs an output file (-o FILE)";
+                ok = false;
+            } else {
+                ok = renderPdf(*options, QString::fromLocal8Bit(options->output.c_str()), error);
+            }
+            break;
+    }
+    if (!ok) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace morvant

@@ -1,0 +1,49 @@
+#pragma once
+// morvant-render: draws the picture the window shows, without a window, and
+// writes it as PNG, SVG, PDF (the print path), a draw list or the sweep table.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvant {
+
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv };
+
+struct RenderOptions {
+    int analysisIndex = 1;  // 1 gain-phase, 2 gain, 3 phase, 4 locus
+    double magnification = 1.5;
+    double printMagnification = 1.2;
+    std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
+    std::string output;                  // "" or "-": standard output
+};
+
+// Magnifications the renderer accepts: beyond these the picture is absurdly
+// small or large.
+inline constexpr double kMinRenderMagnification = 0.1;
+inline constexpr double kMaxRenderMagnification = 8.0;
+
+// Parses the command line (without the program name). On a bad option or value
+// returns nothing and sets `error` to one line naming the problem.
+std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args, std::string& error);
+
+RenderFormat effectiveFormat(const RenderOptions& options);
+
+// Names of the analyses as the command line spells them, by analysis index 1..4.
+const char* analysisName(int analysisIndex);
+
+// The outputs. Each first runs the start-up drawing (gain and phase) on a
+// scratch surface, as the window does, then the chosen analysis.
+std::string renderDrawList(const RenderOptions& options);
+std::string renderCsv(const RenderOptions& options);
+QByteArray renderPng(const RenderOptions& options);
+QByteArray renderSvg(const RenderOptions& options);
+// Prints one page through the print path into a PDF file; false on failure.
+bool renderPdf(const RenderOptions& options, const QString& path, std::string& error);
+
+// The whole tool: returns the process exit status (0, or 2 on any error).
+int runRender(const std::vector<std::string>& args);
+
+}  // namespace morvant

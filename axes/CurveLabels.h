@@ -1,0 +1,26 @@
+#pragma once
+// Small labels over the graph: the feedback-ratio legend, the tag label at the
+// top right of the plot area, and cell labels on a fixed character grid.
+
+#include <string>
+#include <string_view>
+
+namespace morvant {
+
+// The legend text of a value: its prefix mantissa with two decimals below 10,
+// one below 100, none below 1000, "%g" otherwise; then the prefix letter.
+std::string legendValueText(double value);
+
+// One legend entry to the right of the plot area; the first entry of a pass also
+// draws the heading and the unit line. Returns the new labelsDrawn.
+int drawLegendEntry(int graphId, int curveIndex, int rowOffset, std::string_view heading, std::string_view unit,
+                    double value, int colour);
+
+// A short text right-aligned at the top right inside the plot area, on a white box.
+void drawTagLabel(int graphId, std::string_view text, int colour);
+
+// A text on a bar at (column, row) of the 8 x 16 grid anchored at the upper
+// viewport's top-left corner.
+void drawCellLabel(int column, int row, std::string_view text, int textColour, int boxColour);
+
+}  // namespace morvant

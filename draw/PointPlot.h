@@ -1,0 +1,22 @@
+#pragma once
+// The door through which a computed point reaches the screen: pick the viewport
+// of the graph kind, clip to its plot area, continue the curve of the slot.
+
+#include "draw/PlotViewport.h"
+#include "graph/GraphDescriptor.h"
+
+namespace morvant {
+
+// Adds (x, y) to the curve in `slot` of the viewport that the graph id (and for
+// two-panel graphs the descriptor's panelSelect) chooses, clipped to its plot area.
+void plotGraphPoint(int graphId, double x, double y, GraphDescriptor& d, int colour, int slot);
+
+// A point whose x equals startX starts a new curve; every point then extends it.
+void plotPoint(PlotViewport& v, double x, double y, int colour, int slot);
+
+// Limits drawing to the plot area (device units, right and bottom edges excluded).
+void clipToPlotArea(const PlotViewport& v);
+// Lifts the limit: the whole client area, scaled as the plot-area clip is.
+void clipToWindow();
+
+}  // namespace morvant

@@ -1,0 +1,7 @@
+#include "graph/GraphDescriptor.h"
+
+namespace morvant {
+
+GraphDescriptor graphDescriptor;
+
+}  // namespace morvant

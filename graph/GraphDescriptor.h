@@ -1,0 +1,35 @@
+#pragma once
+// The one record through which the analysis driver tells the plotting code what
+// to draw. Only the fields of the graph kinds this program draws are kept.
+
+namespace morvant {
+
+struct GraphDescriptor {
+    double timeMin = 0.0, timeMax = 0.0;    // base x range of time graphs (unused)
+    double freqMin = 0.0, freqMax = 0.0;    // sweep and frequency-axis range [Hz]
+    double inputMin = 0.0, inputMax = 0.0;  // base x range of input graphs (unused)
+    int pointCount = 0;                     // logarithmic sweep steps per curve
+    // One-shot x-axis ranges; 0.0 stands for the base value, end by end.
+    double timeAxisMin = 0.0, timeAxisMax = 0.0;
+    double freqAxisMin = 0.0, freqAxisMax = 0.0;
+    double gainMin = 0.0, gainMax = 0.0;            // gain axes [dB]
+    double phaseMin = 0.0, phaseMax = 0.0;          // phase axes [degrees]
+    double locusRealMin = 0.0, locusRealMax = 0.0;  // locus real axis
+    double locusImagMin = 0.0, locusImagMax = 0.0;  // locus imaginary axis
+    double inputAxisMin = 0.0, inputAxisMax = 0.0;
+    double locusStartReal = 0.0;  // real part of the first point of the locus curve
+    int curveIndex = 0;           // 0..5: curve, colour slot and label row
+    int panelSelect = 0;          // two-panel graphs: 1 or 3 upper, 2 lower
+    int lineMode = 0;             // 0: plain polyline
+    int penStyle = 0;             // 0..3 solid, dash, dot, dash-dot
+    int penWidth = 0;             // curve pen width on screen [logical units]
+    int dotPattern = 0;           // 16-bit pattern, first dot in the top bit
+    int markerKind = 0;
+    int markerSize = 0;           // marker half-size [logical units]
+    char title[60] = {};          // Shift-JIS, centred above the plot area
+    char legendTag[56] = {};      // Shift-JIS, top right inside the plot area
+};
+
+extern GraphDescriptor graphDescriptor;
+
+}  // namespace morvant

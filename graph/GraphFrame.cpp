@@ -1,0 +1,92 @@
+#include "graph/GraphFrame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "BuildDate.h"
+#include "axes/AxisFrame.h"
+#include "axes/NumberFormat.h"
+#include "axes/ScaleErrors.h"
+
+namespace morvant {
+namespace {
+
+struct Geometry {
+    int width, height, bottom;
+};
+
+Geometry firstGeometry(int layout, int xKind) {
+    switch (layout) {
+        case 0: return {448, 156, 180};
+        case 3: return {400, 320, 344};
+        case 5: return {320, 304, 328};
+        default: {
+            int width = (xKind == 4 || xKind == 5) ? 320 : xKind == 0 ? 400 : 448;
+            return {width, 304, 328};
+        }
+    }
+}
+
+void place(PlotViewport& v, const Geometry& g) {
+    v.width = g.width;
+    v.height = g.height;
+    v.bottom = g.bottom;
+}
+
+}  // namespace
+
+void setFrameGeometry(int layout, PlotViewport& first, PlotViewport& second) {
+    first.frameLayout = layout;
+    second.frameLayout = layout;
+    first.left = 64;
+    second.left = 64;
+    place(first, firstGeometry(layout, first.xKind));
+    if (layout == 0) place(second, {448, 156, 352});
+}
+
+void drawFrameAndTitle(int layout, PlotViewport& first, PlotViewport& second, std::string_view title) {
+    setFrameGeometry(layout, first, second);
+    if (layout == 0 || layout == 1 || layout == 3 || layout == 4) {
+        int code = drawAxes(first, ' ', ' ');
+        if (code == kAxesDrawn && layout == 0) code = drawAxes(second, ' ', ' ');
+        if (code != kAxesDrawn) {
+            showScaleError(code);
+            return;
+        }
+    }
+    int titleLength = static_cast<int>(title.size());
+    drawPlainText(first.left + first.width / 2 - 4 * titleLength, first.bottom - first.height - 20, title, 0, 0);
+    if (layout == 0)
+        drawPlainText(second.left + second.width + 8, second.bottom + 46, buildDateStamp(), 0, 0);
+    else
+        drawPlainText(first.left + first.width + 8, first.bottom + 70, buildDateStamp(), 0, 0);
+    for (int i = 0; i < kCurveSlots; ++i) {
+        first.lastX[i] = first.left;
+        first.lastY[i] = first.bottom;
+    }
+}
+
+std::string dateStampFrom(std::string_view compilerDate) {
+    static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    std::string date(compilerDate);
+    if (date.size() < 11) date.resize(11, ' ');
+    int month = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (std::strncmp(date.c_str(), kMonths + 3 * i, 3) == 0) {
+            month = i + 1;
+            break;
+        }
+    }
+    int day = std::atoi(date.c_str() + 4);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s-%02d-%02d", date.c_str() + 7, month, day);
+    return buffer;
+}
+
+const char* buildDateStamp() {
+    static const std::string stamp = dateStampFrom(MORVANT_BUILD_DATE);
+    return stamp.c_str();
+}
+
+}  // namespace morvant

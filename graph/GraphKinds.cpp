@@ -1,0 +1,128 @@
+#include "graph/GraphKinds.h"
+
+#include <cstring>
+#include <string>
+
+#include "draw/ShiftJis.h"
+#include "graph/GraphFrame.h"
+
+namespace morvant {
+namespace {
+
+constexpr int kCaptionRows = 20;
+
+struct CaptionTables {
+    std::string x[kCaptionRows];
+    std::string y[kCaptionRows];
+};
+
+const CaptionTables& captionTables() {
+    static const CaptionTables tables = [] {
+        static const char* const kX[kCaptionRows] = {
+            "入力", "時間 ［ｓ］", "入力電圧［Ｖ］", "実軸", "－＞Ｘ", "周波数［Ｈｚ］", "周波数［Ｈｚ］",
+            "周波数［Ｈｚ］", "周波数［Ｈｚ］", "周波数［Ｈｚ］", "周波数［Ｈｚ］", "周波数［Ｈｚ］",
+            "周波数［Ｈｚ］", "周波数［Ｈｚ］", "周波数［Ｈｚ］", "ＡＤ　２進ステージ", "周波数［Ｈｚ］",
+            "周波数［Ｈｚ］", "周波数［Ｈｚ］", "周波数［Ｈｚ］",
+        };
+        static const char* const kY[kCaptionRows] = {
+            "出力", "出力電圧［Ｖ］", "出力電圧［Ｖ］", "虚軸", "－＞Ｙ", "利得［ｄＢ］", "位相［度］",
+            "｜Ｚ｜ ［Ω］", "位相［度］", "抵抗［Ω］", "リアクタンス［Ω］", "群遅延時間［ｓ］", "位相［度］",
+            "出力振幅", "位相［度］", "Ａ－＞Ｄ　出力", "｜Ｙ｜ ［Ｓ］", "位相［度］", "｜Ｚ｜ ［Ω］",
+            "位相［度］",
+        };
+        CaptionTables t;
+        for (int i = 0; i < kCaptionRows; ++i) {
+            t.x[i] = toSjis(kX[i]);
+            t.y[i] = toSjis(kY[i]);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+void copyCaption(char (&field)[40], const char* text) {
+    std::strncpy(field, text, sizeof field - 1);
+    field[sizeof field - 1] = '\0';
+}
+
+// One-shot x ranges: 0.0 stands for the base value, end by end.
+void resolveOneShotRanges(GraphDescriptor& d) {
+    if (d.timeAxisMin == 0.0) d.timeAxisMin = d.timeMin;
+    if (d.timeAxisMax == 0.0) d.timeAxisMax = d.timeMax;
+    if (d.freqAxisMin == 0.0) d.freqAxisMin = d.freqMin;
+    if (d.freqAxisMax == 0.0) d.freqAxisMax = d.freqMax;
+    if (d.inputAxisMin == 0.0) d.inputAxisMin = d.inputMin;
+    if (d.inputAxisMax == 0.0) d.inputAxisMax = d.inputMax;
+}
+
+void clearOneShotRanges(GraphDescriptor& d) {
+    d.timeAxisMin = d.timeAxisMax = 0.0;
+    d.freqAxisMin = d.freqAxisMax = 0.0;
+    d.inputAxisMin = d.inputAxisMax = 0.0;
+}
+
+struct SinglePanelKind {
+    int xKind, yKind, captionRow;
+    double xMin, xMax, yMin, yMax;
+};
+
+bool singlePanelKind(int graphId, const GraphDescriptor& d, SinglePanelKind& k) {
+    switch (graphId) {
+        case 63: k = {3, 1, 5, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax}; return true;
+        case 70: k = {3, 2, 6, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax}; return true;
+        case 46: k = {4, 4, 3, d.locusRealMin, d.locusRealMax, d.locusImagMin, d.locusImagMax}; return true;
+        default: return false;
+    }
+}
+
+void layoutSinglePanel(int graphId, const GraphDescriptor& d, std::string_view title) {
+    SinglePanelKind k{};
+    if (!singlePanelKind(graphId, d, k)) return;  // graph kinds this program never draws
+    static PlotViewport scratch;
+    setAxes(singleViewport, k.xKind, k.yKind, 0, 0, xCaptionRow(k.captionRow), yCaptionRow(k.captionRow));
+    setRanges(singleViewport, k.xMin, k.xMax, k.yMin, k.yMax);
+    drawFrameAndTitle(1, singleViewport, scratch, title);
+}
+
+void layoutGainAndPhase(const GraphDescriptor& d, std::string_view title) {
+    constexpr int kRow = 5;
+    setAxes(upperViewport, 3, 1, 0, 0, xCaptionRow(kRow), yCaptionRow(kRow));
+    setAxes(lowerViewport, 3, 2, 0, 0, xCaptionRow(kRow + 1), yCaptionRow(kRow + 1));
+    setRanges(upperViewport, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax);
+    setRanges(lowerViewport, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax);
+    drawFrameAndTitle(0, upperViewport, lowerViewport, title);
+}
+
+}  // namespace
+
+const char* xCaptionRow(int row) { return captionTables().x[row].c_str(); }
+const char* yCaptionRow(int row) { return captionTables().y[row].c_str(); }
+
+void setAxes(PlotViewport& v, int xKind, int yKind, int xDivisions, int yDivisions, const char* xCaption,
+             const char* yCaption) {
+    v.xKind = xKind;
+    v.yKind = yKind;
+    v.xDivisions = xDivisions;
+    v.yDivisions = yDivisions;
+    copyCaption(v.xCaption, xCaption);
+    copyCaption(v.yCaption, yCaption);
+}
+
+void setRanges(PlotViewport& v, double xMin, double xMax, double yMin, double yMax) {
+    v.xMin = xMin;
+    v.xMax = xMax;
+    v.yMin = yMin;
+    v.yMax = yMax;
+}
+
+void layoutGraph(int graphId, GraphDescriptor& d, std::string_view title) {
+    resolveOneShotRanges(d);
+    copyPenSettings(d);
+    if (graphId >= 2 && graphId <= 98)
+        layoutSinglePanel(graphId, d, title);
+    else if (graphId == 105)
+        layoutGainAndPhase(d, title);
+    clearOneShotRanges(d);
+}
+
+}  // namespace morvant

@@ -1,0 +1,19 @@
+#pragma once
+// The single entry through which the analysis driver draws a curve.
+
+#include <string_view>
+
+#include "graph/GraphDescriptor.h"
+#include "model/Amplifier.h"
+
+namespace morvant {
+
+// The print hint: the three print keys with their paper sizes (Shift-JIS, 46 bytes).
+const std::string& printHintText();
+
+// Lays the graph out on the first curve of a pass, sweeps and draws the curve,
+// then the legend tag and, on screen, the print hint with the last key echoed.
+// Returns the new curvesDrawn.
+int plotCurve(int graphId, ResponseFunction response, GraphDescriptor& d, int curveIndex, std::string_view title);
+
+}  // namespace morvant

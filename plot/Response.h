@@ -1,0 +1,58 @@
+#pragma once
+// The numbers behind every frequency-response curve: the logarithmic sweep,
+// one evaluation of the response, gain and phase, and phase unwrapping.
+
+#include "graph/GraphDescriptor.h"
+#include "model/Amplifier.h"
+
+namespace morvant {
+
+struct SweepState {
+    double sweepRatio = 0.0;      // factor between neighbouring frequencies
+    double sweepFrequency = 0.0;  // frequency of the current point [Hz]
+    bool sweepValid = false;      // false: the descriptor's range yields no points
+    double gainDb = 0.0;          // converted values of the current point
+    double phaseDeg = 0.0;
+};
+
+// Phase-unwrap memory. The counters live for one curve; the two doubles carry
+// over from curve to curve and from one drawing to the next.
+struct UnwrapState {
+    int wrapsDown = 0;               // upward jumps counted: each lowers by 360
+    int wrapsUp = 0;                 // downward jumps counted: each raises by 360
+    double previousRawPhase = 0.0;   // degrees
+    double previousPhaseStep = 0.0;  // degrees
+};
+
+extern SweepState sweepState;
+extern UnwrapState unwrapState;
+
+inline constexpr double kTwoPi = 6.2831854;  // the program's 2 pi
+inline constexpr double kPi = 3.1415927;     // the program's pi
+
+// sweepRatio = 10^(log10(freqMax / freqMin) / pointCount); sweepFrequency = freqMin.
+// A range whose start is not below its end, a point count below 1, or a ratio
+// that would not advance the frequency yields no points.
+void startSweep(const GraphDescriptor& d);
+void nextSweepFrequency();  // sweepFrequency *= sweepRatio
+bool sweepContinues(const GraphDescriptor& d);  // sweepFrequency <= freqMax
+
+// complexFrequency = (0, 6.2831854 f); lastResponse = response().
+void evaluateResponse(ResponseFunction response);
+
+struct GainPhase {
+    double gainDb;    // 20 log10(hypot(re, im))
+    double phaseDeg;  // atan2(im, re) * 180, then / 3.1415927: within +-179.99999734089107
+};
+GainPhase convertResponse(const Complex& response);
+
+// Stores convertResponse into gainDb and phaseDeg.
+void gainAndPhase(const Complex& response);
+
+// Corrects `phase` in place by the wraps counted so far on this curve.
+void unwrapPhase(double& phase);
+
+// Clears the wrap counters at the start of a curve.
+void resetPhaseUnwrap();
+
+}  // namespace morvant

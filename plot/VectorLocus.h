@@ -1,0 +1,15 @@
+#pragma once
+// The vector locus: each response as a point of the complex plane, joined to
+// the previous point of the same curve.
+
+#include "graph/GraphDescriptor.h"
+#include "model/Complex.h"
+
+namespace morvant {
+
+// At the curve's first frequency (freqMin) takes the response as the start
+// point; stores its real part in locusStartReal, so that a point with that real
+// part starts a new polyline; plots (re, im) in curve slot 0.
+void plotLocusPoint(int graphId, const Complex& response, double frequency, GraphDescriptor& d, int curveIndex);
+
+}  // namespace morvant
