@@ -21,7 +21,7 @@
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
-#include "shell/HeadlessPrint.h"
+#include "app/PdfOutput.h"
 
 namespace morvant {
 namespace {

@@ -1,0 +1,80 @@
+#include "app/PdfOutput.h"
+
+#include <QFile>
+#include <cstdio>
+
+#include "shell/DesktopServices.h"
+#include "shell/DisplayState.h"
+#include "shell/Printing.h"
+#include "shell/QtPrintJob.h"
+
+namespace morvant {
+namespace {
+
+// Forwards to the PDF job and remembers whether finishing it wrote the file.
+class CheckedJob final : public PrintJob {
+public:
+    CheckedJob(std::unique_ptr<QtPrintJob> job, bool& finished) : job_(std::move(job)), finished_(finished) {}
+    ~CheckedJob() override { finished_ = job_->finish(); }
+    Surface& surface() override { return job_->surface(); }
+    int dpiX() const override { return job_->dpiX(); }
+    int dpiY() const override { return job_->dpiY(); }
+
+private:
+    std::unique_ptr<QtPrintJob> job_;
+    bool& finished_;
+};
+
+// A desktop without a window: the print dialog always chooses the PDF file,
+// and the window's other services are never asked for.
+class PdfDesktop final : public DesktopServices {
+public:
+    PdfDesktop(QString path, int dpi, WindowLink* window) : path_(std::move(path)), dpi_(dpi), window_(window) {}
+    bool started = false;
+    bool finished = false;
+
+    ClientSize clientSize() const override { return window_->clientSize(); }
+    void beep() override { window_->beep(); }
+    void flashCaption() override { window_->flashCaption(); }
+    void messageBox(std::string_view, std::string_view, MessageIcon) override {}
+    int runDialog(std::string_view, std::map<int, std::string>&) override { return 0; }
+    void invalidate(bool) override {}
+    std::optional<QString> openFileName(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const FileDialogRequest&) override { return std::nullopt; }
+    std::unique_ptr<PrintJob> startPrintJob(std::string_view documentName) override {
+        std::unique_ptr<QtPrintJob> job = openPdfPrintJob(path_, dpi_, documentName);
+        if (!job || !job->active()) return nullptr;
+        started = true;
+        return std::make_unique<CheckedJob>(std::move(job), finished);
+    }
+    void setWaitCursor(bool) override {}
+    void closeMainWindow() override {}
+
+private:
+    QString path_;
+    int dpi_;
+    WindowLink* window_;
+};
+
+}  // namespace
+
+bool printToPdf(const QString& path, int printerDpi, std::string& error) {
+    QString partial = path + ".part";
+    PdfDesktop desktop(partial, printerDpi, displayState.mainWindow);
+    printGraph(desktop);
+    if (!desktop.started || !desktop.finished) {
+        QFile::remove(partial);
+        error = "cannot write " + path.toStdString();
+        return false;
+    }
+    // rename() replaces an existing file in one step, so the old one stays
+    // until the new one is complete.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace morvant

@@ -1,0 +1,98 @@
+// The complex arithmetic and the amplifier model.
+#include <cmath>
+
+#include "TestSupport.h"
+#include "model/Amplifier.h"
+#include "plot/Response.h"
+
+namespace morvant {
+namespace {
+
+TEST(Complex, OperatorsFollowTheStatedOrder) {
+    struct Case {
+        const char* name;
+        Complex result, expected;
+    };
+    const Case cases[] = {
+        {"(1+2i)+(3+4i)", Complex(1, 2) + Complex(3, 4), {4, 6}},
+        {"1+(2+3i)", 1.0 + Complex(2, 3), {3, 3}},
+        {"1-(2+3i)", 1.0 - Complex(2, 3), {-1, -3}},
+        {"(1+2i)(3+4i)", Complex(1, 2) * Complex(3, 4), {-5, 10}},
+        {"2(3+4i)", 2.0 * Complex(3, 4), {6, 8}},
+        {"1/i", 1.0 / Complex(0, 1), {0, -1}},
+        {"i*i", Complex(0, 1) * Complex(0, 1), {-1, 0}},
+        {"(1+2i)/(3+4i)", Complex(1, 2) / Complex(3, 4), {(1.0 * 3 + 2.0 * 4) / 25.0, (2.0 * 3 - 1.0 * 4) / 25.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, c.expected);
+    }
+    Complex q = Complex(1, 2) / Complex(3, 4);
+    EXPECT_NEAR(real(q), 0.44, 1e-15);
+    EXPECT_NEAR(imag(q), 0.08, 1e-15);
+}
+
+TEST(Complex, DivisionByZeroGivesNonFiniteParts) {
+    Complex q = Complex(1, 0) / Complex(0, 0);
+    EXPECT_FALSE(std::isfinite(q.re) && std::isfinite(q.im));
+    Complex r = 1.0 / Complex(0, 0);
+    EXPECT_FALSE(std::isfinite(r.re) && std::isfinite(r.im));
+}
+
+// Exactly the products and sums written, without a fused multiply-add: a
+// contracted a.re*b.re - a.im*b.im would keep the exact product's low bits.
+TEST(Complex, ProductIsNotContracted) {
+    volatile double x = 1.0 + 0x1p-30;
+    Complex a(x, x);
+    Complex p = a * a;
+    double rounded = x * x;
+    EXPECT_EQ(p.re, rounded - rounded);
+}
+
+class AmplifierTest : public testing::ProgramStateTest {};
+
+TEST_F(AmplifierTest, DerivedValues) {
+    deriveAmplifierValues();
+    EXPECT_DOUBLE_EQ(amplifierDerived.loadResistance, 8000.0);
+    EXPECT_DOUBLE_EQ(amplifierDerived.outputCapacitance, 6e-12);
+    EXPECT_EQ(amplifierDerived.nextGateResistance, 1e6);
+    EXPECT_DOUBLE_EQ(amplifierDerived.midbandGain, -80.0);
+    EXPECT_DOUBLE_EQ(amplifierDerived.inputCapacitance, 2.63e-10);
+}
+
+TEST_F(AmplifierTest, FeedbackGainAtTabledPoints) {
+    struct Case {
+        double frequency, beta, re, im, gainDb, phaseDeg;
+    };
+    const Case cases[] = {
+        {0.1, 0, -0.00326648, -0.502634, -5.9748, -90.372},
+        {1000, 0, -77.3462, -0.178438, 37.7688, -179.868},
+        {1000, 0.01, -43.6132, -0.056734, 32.7924, -179.925},
+        {1000, 1, -0.987236, -2.90703e-5, -0.1116, -179.998},
+        {10000, 0, -76.0754, 9.83407, 37.6969, 172.634},
+        {1e7, 0, -0.00452022, 0.591273, -4.5640, 90.438},
+    };
+    deriveAmplifierValues();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frequency << " Hz, beta " << c.beta);
+        complexFrequency = Complex(0.0, kTwoPi * c.frequency);
+        feedbackRatio = c.beta;
+        Complex af = feedbackAmplifierGain();
+        EXPECT_NEAR(af.re, c.re, 6e-6 * std::fabs(c.re));
+        EXPECT_NEAR(af.im, c.im, 6e-6 * std::fabs(c.im));
+        double gain = 20.0 * std::log10(std::hypot(af.re, af.im));
+        double phase = std::atan2(af.im, af.re) * 180.0 / 3.141592653589793;
+        EXPECT_NEAR(gain, c.gainDb, 1e-4);
+        EXPECT_NEAR(phase, c.phaseDeg, 1e-3);
+    }
+}
+
+TEST_F(AmplifierTest, NoFeedbackGivesTheOpenLoopGain) {
+    deriveAmplifierValues();
+    complexFrequency = Complex(0.0, kTwoPi * 1234.5);
+    feedbackRatio = 0.0;
+    EXPECT_EQ(feedbackAmplifierGain(), amplifierGain());
+}
+
+}  // namespace
+}  // namespace morvant

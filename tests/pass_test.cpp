@@ -1,0 +1,131 @@
+// Whole drawing passes of the four analyses, as the window paints them.
+#include "TestSupport.h"
+#include "model/AnalysisDriver.h"
+#include "plot/CurvePlot.h"
+#include "plot/Response.h"
+#include "shell/DisplayState.h"
+#include "shell/PaintPass.h"
+
+namespace morvant {
+namespace {
+
+class PassTest : public testing::DrawingTest {
+protected:
+    // The start-up drawing (gain and phase) first, as after the window opens,
+    // then the chosen analysis on a clean recording.
+    void paint(int analysisIndex) {
+        paintAnalysis(surface);
+        displayState.analysisIndex = analysisIndex;
+        surface.clear();
+        paintAnalysis(surface);
+    }
+    size_t firstIndexOf(std::string_view fragment) const {
+        for (size_t i = 0; i < surface.lines().size(); ++i)
+            if (surface.lines()[i].find(fragment) != std::string::npos) return i;
+        return std::string::npos;
+    }
+};
+
+TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
+    paint(1);
+    const auto& lines = surface.lines();
+    EXPECT_EQ(lines.front(), R"({"op":"mapping","window":[640,480],"viewport":[960,720]})");
+    // Both panels carry the decade grid.
+    for (int x = 64; x <= 512; x += 56) {
+        EXPECT_TRUE(hasLine(R"({"op":"line","from":[)" + std::to_string(x) + R"(,180],"to":[)" + std::to_string(x) +
+                            R"(,24],"colour":"#000000","width":1,"style":"solid"})"));
+        EXPECT_TRUE(hasLine(R"({"op":"line","from":[)" + std::to_string(x) + R"(,352],"to":[)" + std::to_string(x) +
+                            R"(,196],"colour":"#000000","width":1,"style":"solid"})"));
+    }
+    EXPECT_EQ(linesWith({"\"at\":[116,4]", "ＦＥＴ負帰還増幅器の利得、位相－周波数特性 \""}).size(), 1u);
+    EXPECT_EQ(linesWith({"\"at\":[520,398]", "\"text\":\"20"}).size(), 1u);
+    EXPECT_EQ(linesWith({"\"at\":[522,24]", "負帰還率"}).size(), 1u);
+    EXPECT_EQ(linesWith({"\"at\":[526,40]", "  ［％］"}).size(), 1u);
+    const char* values[] = {"0 ", "1.00 ", "3.00 ", "10.0 ", "30.0 ", "100 "};
+    const char* colours[] = {"#000000", "#0000ff", "#ff0000", "#ff00ff", "#00ff00", "#00ffff"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(values[i]);
+        std::string at = "\"at\":[528," + std::to_string(56 + 16 * i) + "]";
+        EXPECT_EQ(linesWith({at, std::string("\"text\":\"") + values[i] + "\"", colours[i]}).size(), 1u);
+    }
+    // The tag after every curve, always at the same spot, in slot 3.
+    EXPECT_EQ(linesWith({"\"at\":[412,25]", "(Quelvrin)", "#ff00ff"}).size(), 6u);
+    // The print hint at column -7 and the empty key echo at column 36, row 24.
+    EXPECT_EQ(linesWith({R"({"op":"rect","from":[8,401],"to":[403,416],"colour":"#0000ff"})"}).size(), 6u);
+    EXPECT_EQ(linesWith({R"({"op":"rect","from":[352,401],"to":[357,416],"colour":"#0000ff"})"}).size(), 6u);
+    EXPECT_EQ(linesWith({"\"at\":[10,400]", "印刷", "#ffffff"}).size(), 6u);
+    // The completion signal ends the pass.
+    ASSERT_GE(lines.size(), 101u);
+    EXPECT_EQ(lines[lines.size() - 101], R"({"op":"beep"})");
+    EXPECT_EQ(lines.back(), R"({"op":"flash"})");
+    EXPECT_EQ(countOp("flash"), 100u);
+    EXPECT_EQ(displayState.curvesDrawn, 0);
+    EXPECT_EQ(displayState.labelsDrawn, 0);
+    EXPECT_EQ(feedbackRatio, 1.0);
+}
+
+TEST_F(PassTest, EveryCurveIsTwoPolylinesOf250Points) {
+    paint(1);
+    // Curve 1 (blue): per panel one start dot and 250 segments, the first of zero length.
+    EXPECT_EQ(linesWith({"\"op\":\"line\"", "#0000ff", "\"width\":1,"}).size(), 2u * 251u);
+    // No line joins one curve's end to the next curve's start: every curve
+    // begins with a dot at the left edge of each panel.
+    EXPECT_EQ(linesWith({"\"op\":\"line\"", "\"from\":[64,", "\"to\":[64,", "#00ffff"}).size(), 4u);
+}
+
+TEST_F(PassTest, FrameIsDrawnBeforeTheCurvesAndOnlyOnce) {
+    paint(2);
+    size_t title = firstIndexOf("ＦＥＴ負帰還増幅器の利得－周波数特性 ");
+    size_t firstClip = firstIndexOf("\"op\":\"clip\"");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_LT(title, firstClip);
+    EXPECT_EQ(linesWith({"\"at\":[140,4]", "利得－周波数特性"}).size(), 1u);
+    EXPECT_EQ(linesWith({"\"at\":[232,348]", "周波数［Ｈｚ］"}).size(), 1u);
+    // Single-panel graphs keep the hint grid of the two-panel layout: column 1, echo at 43.
+    EXPECT_EQ(linesWith({R"({"op":"rect","from":[72,401],"to":[467,416],"colour":"#0000ff"})"}).size(), 6u);
+    EXPECT_EQ(linesWith({R"({"op":"rect","from":[408,401],"to":[413,416],"colour":"#0000ff"})"}).size(), 6u);
+}
+
+TEST_F(PassTest, VectorLocusUsesTheNarrowFrame) {
+    paint(4);
+    EXPECT_EQ(linesWith({"\"at\":[392,398]", "\"text\":\"20"}).size(), 1u);
+    EXPECT_EQ(linesWith({"\"at\":[394,24]", "負帰還率"}).size(), 1u);
+    EXPECT_TRUE(hasLine(R"({"op":"clip","from":[96,36],"to":[576,492]})"));
+    EXPECT_EQ(linesWith({"ＦＥＴ負帰還増幅器のベクトル軌跡 "}).size(), 1u);
+}
+
+TEST_F(PassTest, KeyEchoFollowsThePrintHint) {
+    displayState.keyText[0] = 'x';
+    paint(3);
+    EXPECT_EQ(linesWith({R"({"op":"rect","from":[408,401],"to":[421,416],"colour":"#0000ff"})"}).size(), 6u);
+    EXPECT_EQ(linesWith({"\"at\":[410,400]", "\"text\":\"x\"", "#ff0000"}).size(), 6u);
+}
+
+TEST_F(PassTest, PrintJobLeavesOutHintAndEcho) {
+    paintAnalysis(surface);
+    surface.clear();
+    displayState.keyText[0] = 'p';
+    displayState.printing = 1;
+    displayState.printScaleX = 7.5;
+    displayState.printScaleY = 7.5;
+    drawAnalysis();
+    EXPECT_TRUE(linesWith({"印刷"}).empty());
+    EXPECT_TRUE(linesWith({"\"text\":\"p\""}).empty());
+    EXPECT_EQ(linesWith({"(Quelvrin)"}).size(), 6u);
+    EXPECT_EQ(surface.lines().back(), R"({"op":"flash"})");
+    EXPECT_TRUE(linesWith({"\"op\":\"mapping\""}).empty());
+}
+
+TEST_F(PassTest, GainDrawingLeavesThePhaseMemoryAlone) {
+    paintAnalysis(surface);
+    UnwrapState afterStartup = unwrapState;
+    displayState.analysisIndex = 2;
+    paintAnalysis(surface);
+    displayState.analysisIndex = 4;
+    paintAnalysis(surface);
+    EXPECT_EQ(unwrapState.previousRawPhase, afterStartup.previousRawPhase);
+    EXPECT_EQ(unwrapState.previousPhaseStep, afterStartup.previousPhaseStep);
+}
+
+}  // namespace
+}  // namespace morvant
