@@ -1,6 +1,6 @@
 #include "draw/RecordingSurface.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "draw/ShiftJis.h"
 
@@ -17,46 +17,65 @@ const char* styleName(PenStyle style) {
     return "solid";
 }
 
-std::string colourText(Colour c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(c & 0xffffff));
-    return buffer;
-}
-
-std::string pointText(Point p) { return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]"; }
-
-std::string jsonString(std::string_view utf8) {
-    std::string out = "\"";
+void appendJsonString(std::string& out, std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
     for (char ch : utf8) {
         unsigned char c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += ch;
         } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         } else {
             out += ch;
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
 }  // namespace
 
-std::string RecordingSurface::text() const {
-    std::string out;
-    for (const std::string& line : lines_) {
-        out += line;
-        out += '\n';
+std::vector<std::string> RecordingSurface::lines() const {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end = text_.find('\n'); end != std::string::npos; end = text_.find('\n', start)) {
+        out.emplace_back(text_, start, end - start);
+        start = end + 1;
     }
     return out;
 }
 
+void RecordingSurface::appendInt(int v) {
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    text_.append(buffer, result.ptr);
+}
+
+void RecordingSurface::appendPoint(Point p) {
+    text_ += '[';
+    appendInt(p.x);
+    text_ += ',';
+    appendInt(p.y);
+    text_ += ']';
+}
+
+void RecordingSurface::appendColour(Colour c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    char buffer[9] = {'"', '#'};
+    for (int i = 0; i < 6; ++i) buffer[2 + i] = kHex[(c >> (20 - 4 * i)) & 15];
+    buffer[8] = '"';
+    text_.append(buffer, sizeof buffer);
+}
+
 void RecordingSurface::setMapping(int windowW, int windowH, int viewportW, int viewportH) {
-    lines_.push_back("{\"op\":\"mapping\",\"window\":" + pointText({windowW, windowH}) +
-                     ",\"viewport\":" + pointText({viewportW, viewportH}) + "}");
+    text_ += "{\"op\":\"mapping\",\"window\":";
+    appendPoint({windowW, windowH});
+    text_ += ",\"viewport\":";
+    appendPoint({viewportW, viewportH});
+    text_ += "}\n";
 }
 
 Pen RecordingSurface::selectPen(const Pen& pen) {
@@ -83,29 +102,59 @@ void RecordingSurface::lineTo(Point to) {
 }
 
 void RecordingSurface::line(Point from, Point to) {
-    lines_.push_back("{\"op\":\"line\",\"from\":" + pointText(from) + ",\"to\":" + pointText(to) +
-                     ",\"colour\":\"" + colourText(pen_.colour) + "\",\"width\":" + std::to_string(pen_.width) +
-                     ",\"style\":\"" + styleName(pen_.style) + "\"}");
+    text_ += "{\"op\":\"line\",\"from\":";
+    appendPoint(from);
+    text_ += ",\"to\":";
+    appendPoint(to);
+    text_ += ",\"colour\":";
+    appendColour(pen_.colour);
+    text_ += ",\"width\":";
+    appendInt(pen_.width);
+    text_ += ",\"style\":\"";
+    text_ += styleName(pen_.style);
+    text_ += "\"}\n";
 }
 
 void RecordingSurface::setPixel(Point at, Colour colour) {
-    lines_.push_back("{\"op\":\"pixel\",\"at\":" + pointText(at) + ",\"colour\":\"" + colourText(colour) + "\"}");
+    text_ += "{\"op\":\"pixel\",\"at\":";
+    appendPoint(at);
+    text_ += ",\"colour\":";
+    appendColour(colour);
+    text_ += "}\n";
 }
 
 void RecordingSurface::rectangle(Point from, Point to) {
-    lines_.push_back("{\"op\":\"rect\",\"from\":" + pointText(from) + ",\"to\":" + pointText(to) +
-                     ",\"colour\":\"" + colourText(brush_.colour) + "\"}");
+    text_ += "{\"op\":\"rect\",\"from\":";
+    appendPoint(from);
+    text_ += ",\"to\":";
+    appendPoint(to);
+    text_ += ",\"colour\":";
+    appendColour(brush_.colour);
+    text_ += "}\n";
 }
 
 void RecordingSurface::textOut(Point at, std::string_view sjis) {
-    lines_.push_back("{\"op\":\"text\",\"at\":" + pointText(at) + ",\"text\":" + jsonString(sjisToUtf8(sjis)) +
-                     ",\"height\":" + std::to_string(font_.height) + ",\"width\":" + std::to_string(font_.width) +
-                     ",\"angle\":" + std::to_string(font_.angle / 10) + ",\"colour\":\"" + colourText(textColour_) +
-                     "\",\"align\":\"" + (align_ == TextAlign::TopLeft ? "top-left" : "baseline") + "\"}");
+    text_ += "{\"op\":\"text\",\"at\":";
+    appendPoint(at);
+    text_ += ",\"text\":";
+    appendJsonString(text_, sjisToUtf8(sjis));
+    text_ += ",\"height\":";
+    appendInt(font_.height);
+    text_ += ",\"width\":";
+    appendInt(font_.width);
+    text_ += ",\"angle\":";
+    appendInt(font_.angle / 10);
+    text_ += ",\"colour\":";
+    appendColour(textColour_);
+    text_ += align_ == TextAlign::TopLeft ? ",\"align\":\"top-left\"}\n" : ",\"align\":\"baseline\"}\n";
 }
 
 void RecordingSurface::selectClipRect(Point from, Point to) {
-    lines_.push_back("{\"op\":\"clip\",\"from\":" + pointText(from) + ",\"to\":" + pointText(to) + "}");
+    text_ += "{\"op\":\"clip\",\"from\":";
+    appendPoint(from);
+    text_ += ",\"to\":";
+    appendPoint(to);
+    text_ += "}\n";
 }
 
 void HeadlessWindow::beep() {

@@ -15,12 +15,14 @@ class RecordingSurface final : public Surface {
 public:
     explicit RecordingSurface(int dpi = 96) : dpi_(dpi) {}
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    std::string text() const;  // all lines, each ending in a newline
-    void clear() { lines_.clear(); }
+    // All lines, each ending in a newline.
+    const std::string& text() const { return text_; }
+    // The lines one by one, without their newlines.
+    std::vector<std::string> lines() const;
+    void clear() { text_.clear(); }
     // The completion signal, recorded where a window would beep and flash.
-    void recordBeep() { lines_.emplace_back("{\"op\":\"beep\"}"); }
-    void recordFlash() { lines_.emplace_back("{\"op\":\"flash\"}"); }
+    void recordBeep() { text_ += "{\"op\":\"beep\"}\n"; }
+    void recordFlash() { text_ += "{\"op\":\"flash\"}\n"; }
 
     void setMapping(int windowW, int windowH, int viewportW, int viewportH) override;
     int dpiX() const override { return dpi_; }
@@ -42,8 +44,12 @@ public:
     void selectClipRect(Point from, Point to) override;
 
 private:
+    void appendInt(int v);
+    void appendPoint(Point p);
+    void appendColour(Colour c);
+
     int dpi_;
-    std::vector<std::string> lines_;
+    std::string text_;
     Pen pen_{};
     Brush brush_{};
     Font font_{};

@@ -20,13 +20,15 @@ struct ShownMessage {
 // A print job that records onto a RecordingSurface at a fixed resolution.
 class RecordingPrintJob final : public PrintJob {
 public:
-    RecordingPrintJob(int dpi, RecordingSurface* target) : dpi_(dpi), target_(target) {}
+    RecordingPrintJob(int dpi, RecordingSurface* target) : RecordingPrintJob(dpi, dpi, target) {}
+    RecordingPrintJob(int dpiX, int dpiY, RecordingSurface* target) : dpiX_(dpiX), dpiY_(dpiY), target_(target) {}
     Surface& surface() override { return *target_; }
-    int dpiX() const override { return dpi_; }
-    int dpiY() const override { return dpi_; }
+    int dpiX() const override { return dpiX_; }
+    int dpiY() const override { return dpiY_; }
 
 private:
-    int dpi_;
+    int dpiX_;
+    int dpiY_;
     RecordingSurface* target_;
 };
 
@@ -81,8 +83,13 @@ public:
 private:
     std::optional<QString> nextFile(const FileDialogRequest& request) {
         fileRequests.push_back(request);
-        if (fileAnswers.empty()) return std::nullopt;
-        auto answer = fileAnswers.front();
+        // The QString is copied out, not the optional: GCC 12 warns falsely
+        // (maybe-uninitialized) about copying an optional<QString> here.
+        if (fileAnswers.empty() || !fileAnswers.front()) {
+            if (!fileAnswers.empty()) fileAnswers.pop_front();
+            return std::nullopt;
+        }
+        QString answer = *fileAnswers.front();
         fileAnswers.pop_front();
         return answer;
     }

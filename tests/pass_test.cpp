@@ -20,8 +20,9 @@ protected:
         paintAnalysis(surface);
     }
     size_t firstIndexOf(std::string_view fragment) const {
-        for (size_t i = 0; i < surface.lines().size(); ++i)
-            if (surface.lines()[i].find(fragment) != std::string::npos) return i;
+        std::vector<std::string> lines = surface.lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(fragment) != std::string::npos) return i;
         return std::string::npos;
     }
 };

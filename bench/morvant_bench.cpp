@@ -1,0 +1,136 @@
+// Figures to compare from one release to the next: the sweep alone, one
+// complete drawing pass per analysis onto each kind of surface, PNG encoding.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "draw/QtOutput.h"
+#include "draw/QtSurface.h"
+#include "draw/RecordingSurface.h"
+#include "model/AnalysisDriver.h"
+#include "plot/Response.h"
+#include "shell/DisplayState.h"
+#include "shell/PaintPass.h"
+
+namespace morvant {
+namespace {
+
+const char* const kAnalyses[] = {"gain-phase", "gain", "phase", "locus"};
+
+// A window that neither beeps nor flashes: the signal is the desktop's cost.
+HeadlessWindow quietWindow({960, 720}, nullptr);
+
+// The program as after start-up: the gain-and-phase drawing has run once.
+void startProgram(int analysisIndex) {
+    displayState = DisplayState{};
+    initColourSlots();
+    displayState.mainWindow = &quietWindow;
+    RecordingSurface scratch;
+    paintAnalysis(scratch);
+    displayState.analysisIndex = analysisIndex;
+}
+
+void Sweep(benchmark::State& state) {
+    GraphDescriptor d;
+    storeAnalysisDescriptor(d, 1);
+    deriveAmplifierValues();
+    for (auto _ : state) {
+        for (double beta : FeedbackRatios) {
+            feedbackRatio = beta;
+            for (startSweep(d); sweepContinues(d); nextSweepFrequency()) {
+                evaluateResponse(feedbackAmplifierGain);
+                gainAndPhase(lastResponse);
+                unwrapPhase(sweepState.phaseDeg);
+            }
+        }
+        benchmark::DoNotOptimize(sweepState.phaseDeg);
+    }
+}
+
+void RasterPass(benchmark::State& state) {
+    startProgram(static_cast<int>(state.range(0)));
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) paintAnalysis(surface);
+}
+
+void RecordingPass(benchmark::State& state) {
+    startProgram(static_cast<int>(state.range(0)));
+    RecordingSurface surface;
+    for (auto _ : state) {
+        surface.clear();
+        paintAnalysis(surface);
+    }
+}
+
+// The print path at 600 dots per inch at a print magnification of 1.2.
+void PrintPass(benchmark::State& state) {
+    startProgram(static_cast<int>(state.range(0)));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    QtSurface surface(painter);
+    DisplayState& ds = displayState;
+    for (auto _ : state) {
+        ds.dc = &surface;
+        ds.printing = 1;
+        ds.printScaleX = 600 * 1.2 / 96;
+        ds.printScaleY = 600 * 1.2 / 96;
+        drawAnalysis();
+        ds.printing = 0;
+    }
+}
+
+void EncodePng(benchmark::State& state) {
+    startProgram(1);
+    QImage image = newCanvas(1.5);
+    {
+        QPainter painter(&image);
+        QtSurface surface(painter);
+        paintAnalysis(surface);
+    }
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        writeCompactPng(image, buffer);
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+
+void registerPasses(const char* kind, void (*pass)(benchmark::State&)) {
+    for (int i = 0; i < 4; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Pass/%s/%s", kind, kAnalyses[i]);
+        benchmark::RegisterBenchmark(name, pass)->Arg(i + 1)->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+}  // namespace morvant
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    using namespace morvant;
+    benchmark::RegisterBenchmark("Sweep", Sweep)->Unit(benchmark::kMicrosecond);
+    registerPasses("raster", RasterPass);
+    registerPasses("recording", RecordingPass);
+    registerPasses("print", PrintPass);
+    benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,519 @@
+#include "draw/QtSurface.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "draw/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+// The program's face is the platform's "MSMINCHO"; these stand in for it, in
+// order of likeness. When none is installed Qt picks any serif face.
+const QStringList& minchoFaces() {
+    static const QStringList faces = {QStringLiteral("IPAMincho"),         QStringLiteral("IPAexMincho"),
+                                      QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Source Han Serif JP"),
+                                      QStringLiteral("TakaoMincho"),       QStringLiteral("TakaoExMincho"),
+                                      QStringLiteral("IPAPMincho")};
+    return faces;
+}
+
+// Device cells are held within what a font engine can sensibly render; a cell
+// larger than this only appears at magnifications that put the text far off
+// any device.
+constexpr int kMaxCell = 16384;
+
+// floor(v + 0.5), held inside the int range.
+int roundToInt(double v) {
+    double r = std::floor(v + 0.5);
+    if (!(r > -2147483648.0)) return r != r ? 0 : -2147483647 - 1;
+    if (r >= 2147483647.0) return 2147483647;
+    return static_cast<int>(r);
+}
+
+// The pixels a line from a to b may touch with a pen `width` pixels wide (its
+// caps included); null when that is beyond what a clip could hold anyway.
+QRect reachOf(QPoint a, QPoint b, int width) {
+    const std::int64_t margin = width;
+    const std::int64_t left = std::int64_t(std::min(a.x(), b.x())) - margin;
+    const std::int64_t right = std::int64_t(std::max(a.x(), b.x())) + margin;
+    const std::int64_t top = std::int64_t(std::min(a.y(), b.y())) - margin;
+    const std::int64_t bottom = std::int64_t(std::max(a.y(), b.y())) + margin;
+    constexpr std::int64_t kLimit = std::int64_t(1) << 30;
+    if (left < -kLimit || top < -kLimit || right > kLimit || bottom > kLimit) return {};
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+}
+
+QColor qColour(Colour c) { return QColor(QRgb(0xff000000u | (c & 0xffffffu))); }
+
+Qt::PenStyle qtStyle(PenStyle style) {
+    switch (style) {
+        case PenStyle::Solid: return Qt::SolidLine;
+        case PenStyle::Dash: return Qt::DashLine;
+        case PenStyle::Dot: return Qt::DotLine;
+        case PenStyle::DashDot: return Qt::DashDotLine;
+    }
+    return Qt::SolidLine;
+}
+
+// --- Process-wide caches ----------------------------------------------------
+// A surface lives for one paint, so what it converts (pens, fonts, texts laid
+// out into glyphs) is kept here for the next one. One thread draws; no locks.
+// The caches are emptied when the application object goes, before Qt's font
+// machinery that their fonts and glyph runs hang on.
+
+struct PenKey {
+    PenStyle style;
+    int deviceWidth;  // 0 or 1: one device pixel, cosmetic
+    Colour colour;
+    bool operator==(const PenKey&) const = default;
+};
+
+struct FontKey {
+    int cellHeight;  // device units
+    int halfWidth;   // device units; 0 keeps the face's own proportions
+    int dpi;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontEntry {
+    FontKey key;
+    QFont font;
+    int ascent = 0;  // device units, baseline below the top of the cell
+};
+
+struct TextEntry {
+    QString text;
+    std::vector<QGlyphRun> runs;  // raster devices only; positions relative to the baseline origin
+};
+
+class DrawCache {
+public:
+    static DrawCache& instance();
+
+    const QPen& pen(const PenKey& key);
+    const FontEntry& font(const FontKey& key, const QPaintDevice* device);
+    const TextEntry& text(std::string_view sjis, const FontEntry& font, const QPaintDevice* device, bool withRuns);
+    void clear();
+
+private:
+    std::vector<std::pair<PenKey, QPen>> pens_;
+    std::vector<std::unique_ptr<FontEntry>> fonts_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::string key_;  // scratch, reused to look texts up without allocating
+};
+
+DrawCache& cacheObject() {
+    static DrawCache cache;
+    return cache;
+}
+
+bool clearsAtExit = false;
+
+void clearDrawCacheAtExit() {
+    cacheObject().clear();
+    clearsAtExit = false;  // a later application object registers again
+}
+
+DrawCache& DrawCache::instance() {
+    if (!clearsAtExit && QCoreApplication::instance() != nullptr) {
+        qAddPostRoutine(clearDrawCacheAtExit);
+        clearsAtExit = true;
+    }
+    return cacheObject();
+}
+
+void DrawCache::clear() {
+    pens_.clear();
+    fonts_.clear();
+    texts_.clear();
+}
+
+const QPen& DrawCache::pen(const PenKey& key) {
+    for (const auto& [k, p] : pens_)
+        if (k == key) return p;
+    if (pens_.size() >= 256) pens_.clear();
+    QPen pen;
+    const QBrush colour(qColour(key.colour));
+    if (key.deviceWidth <= 1) {
+        // Square caps keep both end pixels of a cosmetic line. The platform
+        // leaves the end out and the primitives set it themselves, so the pixels
+        // come out the same; a flat cap would drop the start of a line drawn
+        // leftwards or upwards instead.
+        pen = QPen(colour, 0, qtStyle(key.style), Qt::SquareCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+    } else if (key.deviceWidth == 2) {
+        // A round end of a two-pixel pen covers the same two-by-two pixels as a
+        // square one, and Qt strokes square ends several times faster.
+        pen = QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    } else {
+        // The platform has no dashed pens wider than one device pixel: they draw solid.
+        pen = QPen(colour, key.deviceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    }
+    pens_.emplace_back(key, pen);
+    return pens_.back().second;
+}
+
+QFont minchoFont(int pixelSize, int stretch) {
+    QFont font;
+    font.setFamilies(minchoFaces());
+    font.setStyleHint(QFont::Serif, QFont::NoAntialias);
+    // Aliased glyphs keep the picture flat-coloured and put the ink on the pixels
+    // the platform's bitmap text would use; vertical-only hinting keeps the
+    // glyphs crisp with unrounded advances, so a string is as wide as its bytes
+    // say, and the same on every desktop whatever its font settings.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setKerning(false);
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(pixelSize);
+    font.setStretch(stretch);
+    return font;
+}
+
+int cellOf(int pixelSize, const QPaintDevice* device) {
+    QFontMetrics metrics(minchoFont(pixelSize, 100), device);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The pixel size (Qt's em) whose cell, ascent plus descent, is nearest the
+// requested height, the smaller on a tie; and the stretch that makes a
+// half-width glyph as wide as requested.
+FontEntry buildFont(const FontKey& key, const QPaintDevice* device) {
+    const int wanted = key.cellHeight;
+    int guess = std::max(1, static_cast<int>(std::lround(double(wanted) * wanted / std::max(1, cellOf(wanted, device)))));
+    int bestSize = 1;
+    int bestError = -1;
+    for (int size = std::max(1, guess - 2); size <= guess + 2; ++size) {
+        int error = std::abs(cellOf(size, device) - wanted);
+        if (bestError < 0 || error < bestError) {
+            bestError = error;
+            bestSize = size;
+        }
+    }
+    int stretch = 100;
+    if (key.halfWidth > 0) {
+        qreal natural = QFontMetricsF(minchoFont(bestSize, 100), device).horizontalAdvance(QLatin1Char('0'));
+        if (natural > 0) stretch = std::clamp(static_cast<int>(std::lround(100.0 * key.halfWidth / natural)), 1, 4000);
+    }
+    FontEntry entry{key, minchoFont(bestSize, stretch), 0};
+    entry.ascent = QFontMetrics(entry.font, device).ascent();
+    return entry;
+}
+
+const FontEntry& DrawCache::font(const FontKey& key, const QPaintDevice* device) {
+    for (const auto& f : fonts_)
+        if (f->key == key) return *f;
+    if (fonts_.size() >= 64) fonts_.clear();  // texts keep their own glyphs: they stay valid
+    fonts_.push_back(std::make_unique<FontEntry>(buildFont(key, device)));
+    return *fonts_.back();
+}
+
+const TextEntry& DrawCache::text(std::string_view sjis, const FontEntry& font, const QPaintDevice* device,
+                                 bool withRuns) {
+    key_.assign(reinterpret_cast<const char*>(&font.key), sizeof font.key);
+    key_.push_back(withRuns ? 'r' : 'v');
+    key_.append(sjis);
+    auto found = texts_.find(key_);
+    if (found != texts_.end()) return found->second;
+    if (texts_.size() >= 4096) texts_.clear();
+
+    TextEntry entry;
+    const std::string utf8 = sjisToUtf8(sjis);
+    entry.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (withRuns) {
+        QTextLayout layout(entry.text, font.font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            const qreal baseline = line.y() + line.ascent();
+            for (QGlyphRun& run : layout.glyphRuns()) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& p : positions) p.ry() -= baseline;
+                run.setPositions(positions);
+                entry.runs.push_back(run);
+            }
+        }
+    }
+    return texts_.emplace(key_, std::move(entry)).first->second;
+}
+
+}  // namespace
+
+QFont textCellFont(int cellHeight, int halfWidth, const QPaintDevice* device) {
+    const int dpi = device != nullptr ? device->logicalDpiY() : 96;
+    return DrawCache::instance()
+        .font(FontKey{std::clamp(cellHeight, 1, kMaxCell), std::clamp(halfWidth, 0, kMaxCell), dpi}, device)
+        .font;
+}
+
+QtSurface::QtSurface(QPainter& painter) : painter_(painter), base_(painter.worldTransform()) {
+    if (const QPaintDevice* device = painter_.device()) {
+        dpiX_ = device->logicalDpiX();
+        dpiY_ = device->logicalDpiY();
+    }
+    const QPaintEngine* engine = painter_.paintEngine();
+    raster_ = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    QPaintDevice* device = painter_.device();
+    if (raster_ && device != nullptr && device->devType() == QInternal::Image) {
+        QImage* image = static_cast<QImage*>(device);
+        const QImage::Format format = image->format();
+        const bool plain = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                           format == QImage::Format_ARGB32_Premultiplied;
+        // Only where a pixel of ours is a pixel of the image and nothing else
+        // limits the painter; and never on shared data, which bits() would copy
+        // away from under the painter.
+        if (plain && image->devicePixelRatio() == 1.0 && base_.type() == QTransform::TxNone &&
+            !painter_.hasClipping() && image->isDetached()) {
+            pixels_ = image->bits();
+            bytesPerLine_ = image->bytesPerLine();
+            imageRect_ = image->rect();
+            pixelBounds_ = imageRect_;
+        }
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setBackground(QBrush(Qt::white));
+    painter_.setBackgroundMode(Qt::OpaqueMode);
+}
+
+QtSurface::~QtSurface() = default;
+
+int QtSurface::toDeviceRounded(int v) const { return roundToInt(v * scale_); }
+
+void QtSurface::setMapping(int windowW, int windowH, int viewportW, int viewportH) {
+    if (windowW <= 0 || windowH <= 0 || viewportW <= 0 || viewportH <= 0) return;
+    scale_ = std::max(double(viewportW) / windowW, double(viewportH) / windowH);
+}
+
+Pen QtSurface::selectPen(const Pen& pen) {
+    Pen old = pen_;
+    pen_ = pen;
+    return old;
+}
+
+Brush QtSurface::selectBrush(const Brush& brush) {
+    Brush old = brush_;
+    brush_ = brush;
+    return old;
+}
+
+Font QtSurface::selectFont(const Font& font) {
+    Font old = font_;
+    font_ = font;
+    return old;
+}
+
+void QtSurface::setTransparentBackground() { painter_.setBackgroundMode(Qt::TransparentMode); }
+
+int QtSurface::devicePenWidth() const {
+    return pen_.width <= 0 ? 0 : std::clamp(toDevice(pen_.width), 1, kMaxCell);
+}
+
+void QtSurface::applyLinePen() {
+    if (painterPen_ == PainterPen::Line && painterLinePen_ == pen_) return;
+    painter_.setPen(DrawCache::instance().pen(PenKey{pen_.style, devicePenWidth(), pen_.colour & 0xffffffu}));
+    painterPen_ = PainterPen::Line;
+    painterLinePen_ = pen_;
+}
+
+void QtSurface::applyTextPen() {
+    if (painterPen_ == PainterPen::Text && painterTextColour_ == textColour_) return;
+    painter_.setPen(QPen(qColour(textColour_)));
+    painterPen_ = PainterPen::Text;
+    painterTextColour_ = textColour_;
+}
+
+// The drawing code selects a plot area's clip and lifts it again around every
+// curve point, and the two panels of a graph take turns. Changing the painter's
+// clip costs more than the line drawn under it, so the painter only hears of
+// the selected clip when something drawn would reach outside it; drawing that
+// stays inside comes out the same with any clip that holds it, or none.
+// `reach`: every device pixel the drawing may touch, or a null rectangle when
+// that is not known.
+void QtSurface::clipFor(const QRect& reach) {
+    if (!clipSelected_) return;
+    if (!reach.isNull() && clip_.contains(reach)) {
+        if (!painterClipped_ || painterClip_.contains(reach)) return;
+        painter_.setClipping(false);
+        painterClipped_ = false;
+        return;
+    }
+    if (painterClipped_ && painterClip_ == clip_) return;
+    painter_.setClipRect(clip_, Qt::ReplaceClip);
+    painterClip_ = clip_;
+    painterClipped_ = true;
+}
+
+// One pixel per step along the longer axis, both ends included, on the pixel
+// nearest the exact line, halves going to the smaller coordinate, so that a line
+// covers the same pixels whichever way round it is drawn. A `thick` line (a pen
+// two pixels wide) also sets the pixel before each along the shorter axis and
+// starts one step early, which is how Qt covers such a pen along the axes.
+// Callers keep every pixel inside the image and the clip.
+void QtSurface::plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour) {
+    const QRgb value = 0xff000000u | (colour & 0xffffffu);
+    const bool xMajor = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+    auto major = [xMajor](QPoint p) { return xMajor ? p.x() : p.y(); };
+    auto minor = [xMajor](QPoint p) { return xMajor ? p.y() : p.x(); };
+    if (major(b) < major(a)) std::swap(a, b);
+    const std::int64_t n = major(b) - major(a);
+    const std::int64_t d = minor(b) - minor(a);
+    auto put = [&](int along, int across) {
+        const int x = xMajor ? along : across;
+        const int y = xMajor ? across : along;
+        reinterpret_cast<QRgb*>(pixels_ + y * bytesPerLine_)[x] = value;
+    };
+    // The minor offset at step i is ceil((2 i d - n) / 2n), the exact offset
+    // i d / n rounded half down; q is that offset and r what ceil added, 0 <= r < 2n.
+    std::int64_t q = 0;
+    std::int64_t r = n;
+    const int start = major(a);
+    const int across = minor(a);
+    if (thick) {
+        put(start - 1, across);
+        put(start - 1, across - 1);
+    }
+    for (std::int64_t i = 0; i <= n; ++i) {
+        const int along = start + static_cast<int>(i);
+        const int at = across + static_cast<int>(q);
+        put(along, at);
+        if (thick) put(along, at - 1);
+        r -= 2 * d;
+        if (r < 0) {
+            r += 2 * n;
+            ++q;
+        } else if (r >= 2 * n) {
+            r -= 2 * n;
+            --q;
+        }
+    }
+}
+
+void QtSurface::putPixel(QPoint at, Colour colour) {
+    if (pixels_ != nullptr) {
+        if (pixelBounds_.contains(at))
+            reinterpret_cast<QRgb*>(pixels_ + at.y() * bytesPerLine_)[at.x()] = 0xff000000u | (colour & 0xffffffu);
+        return;
+    }
+    clipFor(QRect(at, at));
+    painter_.fillRect(QRect(at, QSize(1, 1)), qColour(colour));
+}
+
+void QtSurface::strokeLine(Point from, Point to) {
+    const QPoint a = toDevice(from);
+    const QPoint b = toDevice(to);
+    const int width = devicePenWidth();
+    if (a == b && width <= 1) {
+        putPixel(a, pen_.colour);  // whatever the style: every pattern starts with a pixel set
+        return;
+    }
+    const QRect reach = reachOf(a, b, width);
+    // The curves and solid grid lines of the screen: written straight into the
+    // image when they lie wholly inside it and the clip (a pen of two pixels is
+    // solid whatever its style).
+    if (pixels_ != nullptr && (width == 2 || (width <= 1 && pen_.style == PenStyle::Solid)) && !reach.isNull() &&
+        pixelBounds_.contains(reach)) {
+        plotSolidLine(a, b, width == 2, pen_.colour);
+        return;
+    }
+    clipFor(reach);
+    applyLinePen();
+    // Qt draws nothing for a zero-length line with a wide round-capped pen;
+    // the platform draws its round cap, a dot of the pen's width, and the
+    // printed dotted grids are made of such dots.
+    if (a == b)
+        painter_.drawPoint(a);
+    else
+        painter_.drawLine(a, b);
+}
+
+void QtSurface::lineTo(Point to) {
+    strokeLine(position_, to);
+    position_ = to;
+}
+
+void QtSurface::line(Point from, Point to) { strokeLine(from, to); }
+
+void QtSurface::setPixel(Point at, Colour colour) { putPixel(toDevice(at), colour); }
+
+void QtSurface::rectangle(Point from, Point to) {
+    QPoint a = toDevice(from);
+    QPoint b = toDevice(to);
+    const int left = std::min(a.x(), b.x());
+    const int right = std::max(a.x(), b.x());
+    const int top = std::min(a.y(), b.y());
+    const int bottom = std::max(a.y(), b.y());
+    if (right == left || bottom == top) return;
+    clipFor(reachOf(QPoint(left, top), QPoint(right - 1, bottom - 1), devicePenWidth()));
+    painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), qColour(brush_.colour));
+    // The outline runs through the outermost pixels inside the rectangle; a
+    // closed polygon also draws a rectangle one pixel thin.
+    applyLinePen();
+    const QPoint outline[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    painter_.drawPolygon(outline, 4);
+}
+
+void QtSurface::textOut(Point at, std::string_view sjis) {
+    if (sjis.empty()) return;
+    const int cell = std::clamp(toDevice(font_.height > 0 ? font_.height : 16), 1, kMaxCell);
+    const int halfWidth = std::clamp(toDevice(font_.width), 0, kMaxCell);
+    DrawCache& cache = DrawCache::instance();
+    const FontEntry& font = cache.font(FontKey{cell, halfWidth, dpiY_}, painter_.device());
+    const TextEntry& text = cache.text(sjis, font, painter_.device(), raster_);
+    clipFor(QRect());
+    applyTextPen();
+
+    const QPoint anchor = toDevice(at);
+    const int down = align_ == TextAlign::TopLeft ? font.ascent : 0;  // anchor to baseline, along the glyphs' down
+    const bool rotated = font_.angle % 3600 != 0;
+    QPointF baseline(anchor.x(), anchor.y() + down);
+    if (rotated) {
+        QTransform t = base_;
+        t.translate(anchor.x(), anchor.y());
+        t.rotate(-font_.angle / 10.0);  // counter-clockwise, reading upwards for 900
+        painter_.setWorldTransform(t);
+        baseline = QPointF(0, down);
+    }
+    if (raster_) {
+        for (const QGlyphRun& run : text.runs) painter_.drawGlyphRun(baseline, run);
+    } else {
+        painter_.setFont(font.font);
+        painter_.drawText(baseline, text.text);
+    }
+    if (rotated) painter_.setWorldTransform(base_);
+}
+
+void QtSurface::selectClipRect(Point from, Point to) {
+    const std::int64_t left = std::min(from.x, to.x);
+    const std::int64_t right = std::max(from.x, to.x);
+    const std::int64_t top = std::min(from.y, to.y);
+    const std::int64_t bottom = std::max(from.y, to.y);
+    constexpr std::int64_t kMaxSide = 2147483647;
+    clip_ = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::min(right - left, kMaxSide)),
+                  static_cast<int>(std::min(bottom - top, kMaxSide)));
+    clipSelected_ = true;
+    if (pixels_ != nullptr) pixelBounds_ = imageRect_.intersected(clip_);
+}
+
+}  // namespace morvant

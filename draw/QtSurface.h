@@ -1,0 +1,126 @@
+#pragma once
+// The drawing surface on a QPainter: the window's picture, PNG and SVG files,
+// PDF files and printers. The painter must already be active on its device.
+//
+// Every logical point is mapped to a whole device pixel here, by one uniform
+// scale rounded to the nearest pixel as the platform's mapping does, and drawn
+// with the painter's own transform left alone. So the end pixel a primitive sets
+// always lands on the end of its line, whatever the magnification; with Qt's
+// transform doing the scaling, a line end and a pixel at the same point can
+// round to different pixels.
+//
+// A new surface starts like a fresh device context: black cosmetic pen, white
+// brush, black text, top-left alignment, copy-pen, no clip, and an opaque
+// white background (so the gaps of dotted lines drawn before the first text
+// are painted white, as on the platform).
+
+#include <QFont>
+#include <QPainter>
+#include <QTransform>
+
+#include "draw/Surface.h"
+
+class QPaintDevice;
+
+namespace morvant {
+
+// The font that text is drawn in for a cell of `cellHeight` device units
+// (ascent plus descent, the nearest Qt's whole pixel sizes allow) whose
+// half-width glyphs are `halfWidth` units wide (0: the face's own width).
+QFont textCellFont(int cellHeight, int halfWidth, const QPaintDevice* device);
+
+class QtSurface final : public Surface {
+public:
+    explicit QtSurface(QPainter& painter);
+    ~QtSurface() override;
+    QtSurface(const QtSurface&) = delete;
+    QtSurface& operator=(const QtSurface&) = delete;
+
+    // Extents of zero or below leave the mapping as it was, as the platform
+    // refuses them; without any mapping one logical unit is one device unit.
+    void setMapping(int windowW, int windowH, int viewportW, int viewportH) override;
+    int dpiX() const override { return dpiX_; }
+    int dpiY() const override { return dpiY_; }
+
+    Pen selectPen(const Pen& pen) override;
+    Brush selectBrush(const Brush& brush) override;
+    Font selectFont(const Font& font) override;
+    int rasterOp() const override { return rop_; }
+    // Stored only: copy-pen is the only operation the program uses, and Qt's
+    // default composition of opaque colours is exactly that.
+    void setRasterOp(int rop) override { rop_ = rop; }
+    void setTextColour(Colour colour) override { textColour_ = colour; }
+    void setTextAlign(TextAlign align) override { align_ = align; }
+    void setTransparentBackground() override;
+
+    void moveTo(Point at) override { position_ = at; }
+    void lineTo(Point to) override;
+    void line(Point from, Point to) override;
+    void setPixel(Point at, Colour colour) override;
+    void rectangle(Point from, Point to) override;
+    void textOut(Point at, std::string_view sjis) override;
+    void selectClipRect(Point from, Point to) override;
+
+    // The logical-to-device scale in use (1 until a valid setMapping).
+    double scale() const { return scale_; }
+    // A logical point or length in device units: the nearest pixel of v x scale,
+    // halves upwards as the platform rounds, held inside the int range.
+    QPoint toDevice(Point p) const { return {toDevice(p.x), toDevice(p.y)}; }
+    int toDevice(int v) const {
+        if (scale_ == 1.0) return v;
+        // floor(r) without a library call, since this runs for every point
+        const double r = v * scale_ + 0.5;
+        if (!(r > -2147483648.0 && r < 2147483647.0)) return toDeviceRounded(v);
+        const int i = static_cast<int>(r);
+        return r < i ? i - 1 : i;
+    }
+
+    // End of public interface.
+
+private:
+    enum class PainterPen { Unknown, Line, Text };
+
+    int toDeviceRounded(int v) const;
+    void strokeLine(Point from, Point to);
+    void putPixel(QPoint at, Colour colour);
+    void plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour);
+    void applyLinePen();
+    void applyTextPen();
+    void clipFor(const QRect& reach);
+    int devicePenWidth() const;
+
+    QPainter& painter_;
+    QTransform base_;       // the painter's transform at construction: "device" space
+    bool raster_ = false;   // painting into pixels (cached glyph runs) or vectors (plain text)
+    int dpiX_ = 96;
+    int dpiY_ = 96;
+    double scale_ = 1.0;
+
+    Pen pen_{};
+    Brush brush_{};
+    Font font_{};
+    int rop_ = kCopyPen;
+    Colour textColour_ = 0;
+    TextAlign align_ = TextAlign::TopLeft;
+    Point position_{};
+
+    // What the painter holds now, so that selecting an object and putting it
+    // back costs nothing until something is drawn with it.
+    PainterPen painterPen_ = PainterPen::Unknown;
+    Pen painterLinePen_{};
+    Colour painterTextColour_ = 0;
+    QRect clip_;           // selected clip, device units; null before the first
+    QRect painterClip_;    // the clip the painter holds
+    bool clipSelected_ = false;
+    bool painterClipped_ = false;
+
+    // Pixels of a plain 32-bit image, written directly where one pixel is all a
+    // call draws (the end pixels and the dots of dotted lines); null when the
+    // painter draws anywhere else.
+    uchar* pixels_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    QRect imageRect_;
+    QRect pixelBounds_;    // the image, cut to the clip
+};
+
+}  // namespace morvant

@@ -1,0 +1,150 @@
+#include "shell/DataFile.h"
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "draw/ShiftJis.h"
+
+namespace morvant {
+
+DataArrays dataArrays;
+
+namespace {
+
+// Value i of the file: `first` for 0..500, `second` for 501..1001.
+double& valueAt(DataArrays& arrays, std::size_t i) {
+    return i < kDataValues ? arrays.first[i] : arrays.second[i - kDataValues];
+}
+
+double valueAt(const DataArrays& arrays, std::size_t i) {
+    return i < kDataValues ? arrays.first[i] : arrays.second[i - kDataValues];
+}
+
+void showMessage(DesktopServices& desktop, const char* textUtf8, const char* captionUtf8, MessageIcon icon) {
+    desktop.messageBox(toSjis(textUtf8), toSjis(captionUtf8), icon);
+}
+
+// The first 8016 bytes of the file (fewer if it is shorter), or nothing when it
+// cannot be opened or a read fails. Opens for reading only, so read-only files
+// and files on read-only media open too.
+std::optional<QByteArray> readDataBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(kDataFileBytes), '\0');
+    qint64 total = 0;
+    while (total < static_cast<qint64>(kDataFileBytes)) {
+        const qint64 n = file.read(bytes.data() + total, static_cast<qint64>(kDataFileBytes) - total);
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;  // end of file
+        total += n;
+    }
+    bytes.truncate(static_cast<qsizetype>(total));
+    return bytes;
+}
+
+// A device node (a terminal, /dev/null, /dev/full) cannot be replaced by a new
+// file the way QSaveFile does it: that would put a regular file where the node
+// was. There is nothing on it to keep safe, so it is written directly.
+bool writeDirectly(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// Writes all bytes to a new file beside the target and puts it in place only
+// when every byte is written and flushed; the old file is untouched otherwise.
+bool writeDataBytes(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) return writeDirectly(path, bytes);
+    QSaveFile file(path);
+    // Unbuffered, and flushed by hand before commit(): QSaveFile (Qt 6.4) does
+    // not notice a write that fails while commit() flushes its buffer, and would
+    // put a truncated file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit();  // discards the new file
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+void decodeDataFile(std::span<const unsigned char> bytes, DataArrays& arrays) {
+    if (bytes.size() > kDataFileBytes) bytes = bytes.first(kDataFileBytes);
+    for (std::size_t i = 0; i < 2 * kDataValues; ++i) {
+        std::uint64_t bits = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            const std::size_t at = i * 8 + b;
+            if (at < bytes.size()) bits |= std::uint64_t{bytes[at]} << (8 * b);
+        }
+        valueAt(arrays, i) = std::bit_cast<double>(bits);
+    }
+}
+
+std::array<unsigned char, kDataFileBytes> encodeDataFile(const DataArrays& arrays) {
+    std::array<unsigned char, kDataFileBytes> bytes{};
+    for (std::size_t i = 0; i < 2 * kDataValues; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(valueAt(arrays, i));
+        for (std::size_t b = 0; b < 8; ++b) bytes[i * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
+    }
+    return bytes;
+}
+
+FileDialogRequest prepareFileDialog(bool forSaving) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select Data File");
+    request.filter = QStringLiteral("Data (*.dat);;*.* (*.*)");
+    request.defaultSuffix = QStringLiteral("dat");
+    request.forSaving = forSaving;
+    return request;
+}
+
+void openDataFile(DesktopServices& desktop) {
+    const std::optional<QString> path = desktop.openFileName(prepareFileDialog(false));
+    if (!path) {
+        showMessage(desktop, "GetOpenFileName Error", "Open error", MessageIcon::Error);
+        return;
+    }
+    // Read everything first: a file that fails half-way must not leave the
+    // arrays half replaced.
+    const std::optional<QByteArray> bytes = readDataBytes(*path);
+    if (!bytes) {
+        showMessage(desktop, "ファイル読み込みに失敗しました。", "確認", MessageIcon::Error);
+        return;
+    }
+    DataArrays loaded;
+    decodeDataFile(std::span(reinterpret_cast<const unsigned char*>(bytes->constData()),
+                             static_cast<std::size_t>(bytes->size())),
+                   loaded);
+    dataArrays = loaded;
+}
+
+void saveDataFile(DesktopServices& desktop) {
+    const std::optional<QString> path = desktop.saveFileName(prepareFileDialog(true));
+    if (!path) {
+        showMessage(desktop, "GetSaveFileName Error", "Open error", MessageIcon::Error);
+        return;
+    }
+    // Case-sensitive on the whole path, as users of the program know it: "a.DAT"
+    // is refused, "a.dat.txt" passes.
+    if (!path->contains(QStringLiteral(".dat"), Qt::CaseSensitive)) {
+        showMessage(desktop, "DATファイルではありません", "File", MessageIcon::None);
+        return;
+    }
+    const auto encoded = encodeDataFile(dataArrays);
+    const QByteArray bytes(reinterpret_cast<const char*>(encoded.data()), static_cast<qsizetype>(encoded.size()));
+    if (!writeDataBytes(*path, bytes))
+        showMessage(desktop, "ファイル書き込みに失敗しました。", "確認", MessageIcon::Error);
+}
+
+}  // namespace morvant

@@ -1,0 +1,205 @@
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QThread>
+#include <QWindow>
+
+#include "draw/QtSurface.h"
+#include "draw/ShiftJis.h"
+#include "shell/Commands.h"
+#include "shell/PaintPass.h"
+#include "shell/QtDesktopServices.h"
+#include "shell/Resources.h"
+#include "shell/WindowTrace.h"
+
+namespace morvant {
+
+namespace {
+
+constexpr QRgb kBackground = 0xffffffff;  // the stock white brush of the window class
+constexpr int kStartupWaitMs = 5000;
+
+// Runs the event loop until `done` holds or the time is up; start-up uses it
+// before the program's own loop begins.
+template <typename Condition>
+void processEventsUntil(Condition done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!done()) QThread::msleep(2);
+    }
+}
+
+}  // namespace
+
+QString mainWindowCaption() {
+    return QStringLiteral("電子回路解析（Ｍｏｒｖａｎｔ）");
+}
+
+// ---------------------------------------------------------------------------
+
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
+    // The picture covers every pixel; Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void PictureWidget::invalidate(bool erase) {
+    pendingFull_ = true;
+    pendingErase_ = pendingErase_ || erase;
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent* event) {
+    if (pendingFull_) redrawAll();
+    else redrawRegion(event->region());
+    QPainter painter(this);
+    painter.drawImage(event->rect(), picture_, event->rect());
+}
+
+void PictureWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A new size shows a new picture: erased, then drawn completely.
+    picture_ = blankPicture();
+    pendingFull_ = true;
+    pendingErase_ = true;
+}
+
+QImage PictureWidget::blankPicture() const {
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(kBackground);
+    // The surface reports the image's resolution as the screen's.
+    const int dotsPerMeterX = qRound(logicalDpiX() / 0.0254);
+    const int dotsPerMeterY = qRound(logicalDpiY() / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeterX);
+    image.setDotsPerMeterY(dotsPerMeterY);
+    return image;
+}
+
+void PictureWidget::drawPass(QImage& target) {
+    if (target.isNull()) return;
+    QPainter painter(&target);
+    QtSurface surface(painter);
+    paintAnalysis(surface);
+    displayState.dc = nullptr;  // the painter ends with this paint
+    ++passes_;
+}
+
+void PictureWidget::redrawAll() {
+    const bool erase = pendingErase_;
+    if (erase) picture_.fill(kBackground);
+    pendingFull_ = false;
+    pendingErase_ = false;
+    drawPass(picture_);
+    tracePaint("full", erase, picture_);
+}
+
+// A part uncovered or exposed by the system, not by a command: that part is
+// erased and gets the whole pass; the rest keeps what it had.
+void PictureWidget::redrawRegion(const QRegion& region) {
+    QImage fresh = blankPicture();
+    drawPass(fresh);
+    QPainter painter(&picture_);
+    painter.setClipRegion(region);
+    painter.drawImage(0, 0, fresh);
+    painter.end();
+    tracePaint("region", true, picture_);
+}
+
+// ---------------------------------------------------------------------------
+
+MainWindow::MainWindow() : desktop_(std::make_unique<QtDesktopServices>(*this)) {
+    setWindowTitle(mainWindowCaption());
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFocusPolicy(Qt::StrongFocus);
+    client_ = new PictureWidget(this);
+    setCentralWidget(client_);
+    buildMenu();
+    displayState.mainWindow = desktop_.get();
+}
+
+MainWindow::~MainWindow() {
+    if (displayState.mainWindow == desktop_.get()) displayState.mainWindow = nullptr;
+}
+
+void MainWindow::buildMenu() {
+    for (const MenuPopupResource& popup : loadMenuResource("MenuControl")) {
+        QMenu* menu = menuBar()->addMenu(popup.caption);
+        traceMenuWhenShown(*menu);
+        for (const MenuItemResource& item : popup.items) {
+            QAction* action = menu->addAction(item.caption);
+            action->setData(item.commandId);
+            const int id = item.commandId;
+            connect(action, &QAction::triggered, this, [this, id] {
+                traceCommand(id);
+                handleCommand(id, *desktop_);
+            });
+        }
+    }
+}
+
+void MainWindow::placeAtStart() {
+    const DisplayState& ds = displayState;
+    const int outerWidth = static_cast<int>(ds.logicalWidth * ds.displayMagnification);
+    const int outerHeight = static_cast<int>(ds.logicalHeight * ds.displayMagnification);
+    resize(outerWidth, outerHeight);
+    move(0, 0);
+}
+
+// The size asked for is the outer one, frame and caption included; Qt sizes
+// the inside, so take off what the window manager added once it is known.
+void MainWindow::fitOuterSize() {
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    if (frameExtra.width() <= 0 && frameExtra.height() <= 0) return;
+    const QSize inner = size() - frameExtra;
+    resize(inner);
+    move(0, 0);
+}
+
+void MainWindow::showWithFirstDrawing() {
+    placeAtStart();
+    // The client area waits for its final size: drawing at the size before the
+    // frame is known would only be thrown away by the resize.
+    client_->setUpdatesEnabled(false);
+    show();
+    setFocus();
+    processEventsUntil([this] { return windowHandle() && windowHandle()->isExposed(); }, kStartupWaitMs);
+    fitOuterSize();
+    client_->setUpdatesEnabled(true);
+    processEventsUntil([this] { return client_->hasCompleteDrawing(); }, kStartupWaitMs);
+    traceMenuBar(*menuBar());
+}
+
+void MainWindow::flashCaption() {
+    captionInverted_ = !captionInverted_;
+    if (!captionInverted_ || attentionRequested_ || isActiveWindow()) return;
+    attentionRequested_ = true;
+    QApplication::alert(this);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const std::string bytes = toSjis(event->text().toStdString());
+    if (bytes.empty()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // A character outside ASCII arrives as its Shift-JIS bytes, one at a time.
+    for (char byte : bytes) {
+        traceKey(static_cast<unsigned char>(byte));
+        handleChar(static_cast<unsigned char>(byte), *desktop_);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) attentionRequested_ = false;
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace morvant

@@ -1,0 +1,84 @@
+#pragma once
+// The main window: caption, menu bar from the resource "MENUCONTROL", typed keys,
+// and a client area that keeps its picture between paints, so that overlay mode
+// piles drawings up as the user asked.
+
+#include <memory>
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+
+#include "shell/DesktopServices.h"
+
+namespace morvant {
+
+// The client area. It owns a persistent image of itself; every paint runs the
+// whole drawing pass into it with the screen mapping.
+class PictureWidget final : public QWidget {
+public:
+    explicit PictureWidget(QWidget* parent = nullptr);
+
+    // The next paint redraws all of the picture, erasing it first when `erase`
+    // (or an earlier invalidation not yet painted) asks for it.
+    void invalidate(bool erase);
+
+    const QImage& picture() const { return picture_; }
+    int passesDrawn() const { return passes_; }
+    // True once a pass has drawn the picture and no invalidation waits for its paint.
+    bool hasCompleteDrawing() const { return passes_ > 0 && !pendingFull_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage blankPicture() const;
+    void drawPass(QImage& target);
+    void redrawAll();
+    void redrawRegion(const QRegion& region);
+
+    QImage picture_;
+    bool pendingFull_ = true;   // an invalidation (or a resize) waits for its paint
+    bool pendingErase_ = true;  // ... and asked for erasing
+    int passes_ = 0;
+};
+
+class MainWindow final : public QMainWindow {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    DesktopServices& desktop() { return *desktop_; }
+    PictureWidget& client() { return *client_; }
+
+    // Outer size trunc(640 m) x trunc(480 m) for the display magnification m, at
+    // (0, 0), then shown; returns once the first complete drawing is on the
+    // screen (or after a few seconds without a display that paints).
+    void showWithFirstDrawing();
+
+    // One inversion of the caption. Cheap: it only asks for the user's
+    // attention, once, when the window is not the active one.
+    void flashCaption();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // The window has no controls to move between: Tab is typed like any other key.
+    bool focusNextPrevChild(bool) override { return false; }
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenu();
+    void placeAtStart();
+    void fitOuterSize();
+
+    std::unique_ptr<DesktopServices> desktop_;
+    PictureWidget* client_ = nullptr;
+    bool captionInverted_ = false;
+    bool attentionRequested_ = false;
+};
+
+// The window caption, also the program's class name on the platform it came from.
+QString mainWindowCaption();
+
+}  // namespace morvant

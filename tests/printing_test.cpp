@@ -1,0 +1,243 @@
+// Printing: the scale a page is drawn at, what a cancelled print dialog leaves,
+// what stays off the paper, and one real page through Qt's printer into a PDF.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "FakeDesktopServices.h"
+#include "TestSupport.h"
+#include "draw/RecordingSurface.h"
+#include "shell/PaintPass.h"
+#include "shell/Printing.h"
+#include "shell/QtPrintJob.h"
+
+namespace morvant::testing {
+namespace {
+
+// The plot frame of the gain-and-phase graph spans logical x 64 to 512; its
+// vertical edges are drawn as lines from the bottom of the upper panel (y 180)
+// up to its top (y 24).
+constexpr int kFrameLeft = 64;
+constexpr int kFrameRight = 512;
+constexpr int kFrameTop = 24;
+constexpr int kPanelBottom = 180;
+
+std::string verticalLine(int x, int yFrom, int yTo) {
+    return "\"from\":[" + std::to_string(x) + "," + std::to_string(yFrom) + "],\"to\":[" + std::to_string(x) + "," +
+           std::to_string(yTo) + "]";
+}
+
+bool hasOpWith(const RecordingSurface& surface, const std::string& op, const std::string& fragment) {
+    const std::string key = "{\"op\":\"" + op + "\"";
+    for (const std::string& line : surface.lines())
+        if (line.rfind(key, 0) == 0 && line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+class PrintingTest : public ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        displayState.mainWindow = &desktop;
+        // The window's first paint, on a 96 dot-per-inch screen.
+        paintAnalysis(screen);
+        ASSERT_EQ(displayState.screenDpiX, 96);
+    }
+
+    // Prints with the print dialog answered by a job recording onto `paper`.
+    void printOnPaper(int dpiX, int dpiY) {
+        paper.clear();
+        desktop.printAnswers.push_back([this, dpiX, dpiY] {
+            return std::make_unique<RecordingPrintJob>(dpiX, dpiY, &paper);
+        });
+        printGraph(desktop);
+    }
+
+    FakeDesktopServices desktop;
+    RecordingSurface screen{96};
+    RecordingSurface paper{600};
+};
+
+TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
+    struct Case {
+        const char* name;
+        double magnification;
+        double scale;  // printer dots per logical unit
+    };
+    const Case cases[] = {
+        {"key p: 640 units print 4800 dots, 8 inches", 1.2, 7.5},
+        {"key q: 4000 dots, 6.67 inches", 1.0, 6.25},
+        {"key r: 3200 dots, 5.33 inches", 0.8, 5.0},
+        // (600 x 0.17) / 96 rounds up in the last bit; 600 x (0.17 / 96) and
+        // (600 / 96) x 0.17 both give 1.0625 exactly.
+        {"dpi times magnification first, then divided", 0.17, 1.0625000000000002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        displayState.printMagnification = c.magnification;
+        printOnPaper(600, 600);
+        EXPECT_EQ(displayState.printScaleX, c.scale);
+        EXPECT_EQ(displayState.printScaleY, c.scale);
+        const int left = static_cast<int>(kFrameLeft * c.scale);
+        const int right = static_cast<int>(kFrameRight * c.scale);
+        const int top = static_cast<int>(kFrameTop * c.scale);
+        const int bottom = static_cast<int>(kPanelBottom * c.scale);
+        EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(left, bottom, top)));
+        EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(right, bottom, top)));
+    }
+}
+
+TEST_F(PrintingTest, EachAxisUsesItsOwnResolutions) {
+    displayState.screenDpiY = 72;
+    printOnPaper(600, 300);
+    EXPECT_EQ(displayState.printScaleX, 7.5);
+    EXPECT_EQ(displayState.printScaleY, 5.0);  // 300 x 1.2 / 72
+    EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(3840, 900, 120)));
+}
+
+TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
+    Surface* const screenDc = displayState.dc;
+    printOnPaper(600, 600);
+    EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
+    EXPECT_GT(paper.lines().size(), 1000u);  // the whole graph went to the job
+    EXPECT_EQ(displayState.printing, 0);
+    EXPECT_EQ(displayState.dc, screenDc);  // not left on the ended job
+    EXPECT_EQ(desktop.waitCursorOn, 1);
+    EXPECT_EQ(desktop.waitCursorOff, 1);
+    EXPECT_TRUE(desktop.messages.empty());
+    // No mapping on paper: printer dots, scaled by the primitives.
+    EXPECT_FALSE(hasOpWith(paper, "mapping", ""));
+}
+
+TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
+    displayState.keyText[0] = 'Z';
+    screen.clear();
+    paintAnalysis(screen);
+    printOnPaper(600, 600);
+    const std::string hint = "\"text\":\" 印刷：";
+    const std::string echo = "\"text\":\"Z\"";
+    EXPECT_TRUE(hasOpWith(screen, "text", hint));
+    EXPECT_TRUE(hasOpWith(screen, "text", echo));
+    EXPECT_FALSE(hasOpWith(paper, "text", hint));
+    EXPECT_FALSE(hasOpWith(paper, "text", echo));
+    EXPECT_TRUE(hasOpWith(paper, "text", "(Quelvrin)"));  // the legend tag stays
+}
+
+TEST_F(PrintingTest, CancelledDialogChangesNothing) {
+    displayState.printScaleX = 2.5;  // whatever the last print left
+    displayState.printScaleY = 3.5;
+    Surface* const screenDc = displayState.dc;
+    screen.clear();
+    printGraph(desktop);  // no answer queued: cancelled
+    EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
+    EXPECT_EQ(displayState.printing, 0);
+    EXPECT_EQ(displayState.printScaleX, 2.5);
+    EXPECT_EQ(displayState.printScaleY, 3.5);
+    EXPECT_EQ(displayState.dc, screenDc);
+    EXPECT_TRUE(screen.lines().empty());
+    EXPECT_EQ(desktop.waitCursorOn, 0);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(desktop.beeps, 1);  // only the start-up paint's
+}
+
+TEST_F(PrintingTest, PrintBeforeAnyPaintAssumesA96DpiScreen) {
+    displayState.screenDpiX = 0;
+    displayState.screenDpiY = 0;
+    printOnPaper(600, 600);
+    EXPECT_EQ(displayState.printScaleX, 7.5);
+    EXPECT_EQ(displayState.printScaleY, 7.5);
+}
+
+// Runs a command-line tool; its standard output, or a failure naming the tool.
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " (from poppler-utils) failed: "
+                      << process.errorString().toStdString() << " " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct HorizontalRun {
+    int length = 0;
+    int first = 0;  // first and last dark column
+    int last = 0;
+};
+
+// The longest horizontal run of dark pixels on the page.
+HorizontalRun longestDarkRun(const QImage& page) {
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    HorizontalRun best;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        int run = 0;
+        for (int x = 0; x < grey.width(); ++x) {
+            run = row[x] < 128 ? run + 1 : 0;
+            if (run > best.length) best = {run, x - run + 1, x};
+        }
+    }
+    return best;
+}
+
+TEST_F(PrintingTest, PdfPageThroughTheRealPrintPath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("page.pdf");
+    desktop.printAnswers.push_back([&] { return std::unique_ptr<PrintJob>(openPdfPrintJob(pdf, 600, "PRT")); });
+    printGraph(desktop);
+    EXPECT_EQ(displayState.printScaleX, 7.5);
+
+    const QString info = runTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("^Page size:.*\\(A4\\)$", QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(info.contains(QRegularExpression("^Title:\\s+PRT$", QRegularExpression::MultilineOption)));
+
+    // At 150 pixels per inch one pixel is 4 printer dots. The frame's top edge
+    // runs from logical 64 to 512, that is dots 480 to 3840 at 7.5 dots a unit:
+    // pixels 120 to 960 from the sheet's left edge (the pen is 8 dots wide, so
+    // its ends reach a pixel further).
+    runTool("pdftoppm", {"-r", "150", "-gray", "-singlefile", pdf, dir.filePath("page")});
+    const QImage page(dir.filePath("page.pgm"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 1240);  // A4 portrait: 8.27 inches
+    const HorizontalRun frame = longestDarkRun(page);
+    EXPECT_NEAR(frame.first, 120, 2);
+    EXPECT_NEAR(frame.last, 960, 2);
+}
+
+TEST(QtPrintJobTest, PdfJobThatCannotStartIsNull) {
+    EXPECT_EQ(openPdfPrintJob("/proc/no-such-folder/page.pdf", 600, "PRT"), nullptr);
+}
+
+TEST(QtPrintJobTest, PrintDialogOffersNoRangeAndCancelGivesNoJob) {
+    bool sawDialog = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(widget);
+            if (!dialog || !dialog->isVisible()) continue;
+            sawDialog = true;
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    EXPECT_EQ(runPrintDialog(nullptr, "PRT"), nullptr);
+    EXPECT_TRUE(sawDialog);
+}
+
+}  // namespace
+}  // namespace morvant::testing

@@ -1,0 +1,184 @@
+// The real main window on the offscreen platform: its size and menu, and the
+// picture it keeps between paints (overlay piles up, erasing clears, an exposed
+// part is erased and redrawn, a resize starts afresh).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "shell/Commands.h"
+#include "shell/MainWindow.h"
+
+namespace morvant::testing {
+namespace {
+
+bool isInk(QRgb pixel) {
+    return (pixel & 0xffffffu) != 0xffffffu;
+}
+
+// Bounding box of the non-white pixels.
+QRect inkBox(const QImage& picture) {
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (isInk(picture.pixel(x, y))) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Pixels inked in `picture` where `reference` is white.
+int extraInk(const QImage& picture, const QImage& reference) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (isInk(picture.pixel(x, y)) && !isInk(reference.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+class ShellWindowTest : public ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        window = std::make_unique<MainWindow>();
+        window->showWithFirstDrawing();
+    }
+
+    PictureWidget& client() { return window->client(); }
+
+    // Runs the command or key, then waits for the paint it causes.
+    void command(int id) { waitForPaint([&] { handleCommand(id, window->desktop()); }); }
+
+    template <typename Action>
+    void waitForPaint(Action action) {
+        const int before = client().passesDrawn();
+        action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client().passesDrawn() > before; }, 10000));
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
+    EXPECT_EQ(window->windowTitle(), QString("電子回路解析（Ｍｏｒｖａｎｔ）"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 960, 720));  // no frame offscreen
+    EXPECT_EQ(client().picture().size(), client().size());
+    EXPECT_EQ(client().passesDrawn(), 1);
+    EXPECT_EQ(displayState.mainWindow, &window->desktop());
+    EXPECT_EQ(displayState.dc, nullptr);  // the painter ended with the paint
+    EXPECT_GT(displayState.screenDpiX, 0);
+    EXPECT_EQ(displayState.printing, 0);
+
+    const QList<QAction*> titles = window->menuBar()->actions();
+    ASSERT_EQ(titles.size(), 7);
+    EXPECT_EQ(titles[3]->text(), QString("解析特性  　"));
+    const QList<QAction*> analyses = titles[3]->menu()->actions();
+    ASSERT_EQ(analyses.size(), 4);
+    EXPECT_EQ(analyses[1]->text(), QString("利得周波数特性"));
+    EXPECT_EQ(analyses[1]->data().toInt(), 402);
+}
+
+TEST_F(ShellWindowTest, MenuItemRunsItsCommand) {
+    QAction* locus = window->menuBar()->actions()[3]->menu()->actions()[3];
+    waitForPaint([&] { locus->trigger(); });
+    EXPECT_EQ(displayState.analysisIndex, 4);
+}
+
+TEST_F(ShellWindowTest, OverlayPilesUpAndErasingClears) {
+    const QImage gainPhase = client().picture();
+    command(202);  // overlay
+    command(404);  // the locus on top of what was there
+    const QImage piled = client().picture();
+    command(201);  // redraw: erase, then the locus alone
+    const QImage locusAlone = client().picture();
+
+    EXPECT_NE(piled, locusAlone);
+    EXPECT_NE(locusAlone, gainPhase);
+    // Ink of the first picture survives under the second.
+    EXPECT_GT(extraInk(piled, locusAlone), 1000);
+    EXPECT_EQ(extraInk(locusAlone, gainPhase) > 0, true);
+
+    command(202);
+    command(203);  // clear erases even in overlay mode
+    EXPECT_EQ(client().picture(), locusAlone);
+}
+
+TEST_F(ShellWindowTest, ExposedPartIsErasedAndRedrawnAlone) {
+    command(202);
+    command(404);
+    const QImage piled = client().picture();
+    command(201);
+    const QImage locusAlone = client().picture();
+    command(202);
+    command(401);
+    command(404);  // piled up again: gain-phase then locus
+    ASSERT_EQ(client().picture(), piled);
+
+    const QRect exposed(0, 0, 300, 200);
+    const int before = client().passesDrawn();
+    client().repaint(exposed);  // as the system does when a covering window goes away
+    EXPECT_EQ(client().passesDrawn(), before + 1);
+    const QImage after = client().picture();
+    EXPECT_EQ(after.copy(exposed), locusAlone.copy(exposed));
+    EXPECT_EQ(after.copy(300, 0, after.width() - 300, after.height()),
+              piled.copy(300, 0, piled.width() - 300, piled.height()));
+}
+
+TEST_F(ShellWindowTest, ResizeErasesAndRedrawsEverything) {
+    command(202);
+    command(404);  // piled
+    waitForPaint([&] { window->resize(800, 600); });
+    const QImage resized = client().picture();
+    EXPECT_EQ(resized.size(), client().size());
+    command(201);  // erase and redraw at the new size
+    EXPECT_EQ(client().picture(), resized);
+}
+
+TEST_F(ShellWindowTest, KeyBShrinksThePictureTo768x576) {
+    // At 1.5 the picture is wider than the client area and clipped there.
+    EXPECT_GT(inkBox(client().picture()).right(), 767);
+    waitForPaint([&] { QTest::keyClick(window.get(), 'b'); });
+    EXPECT_EQ(displayState.displayMagnification, 1.2);
+    const QRect ink = inkBox(client().picture());
+    EXPECT_LE(ink.right(), 767);
+    EXPECT_LE(ink.bottom(), 575);
+    EXPECT_GT(ink.right(), 700);  // and it still spans the drawing
+    EXPECT_EQ(window->frameGeometry().size(), QSize(960, 720));  // the window keeps its size
+}
+
+TEST_F(ShellWindowTest, NonAsciiKeyArrivesAsItsShiftJisBytes) {
+    waitForPaint([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString("あ"));
+        QApplication::sendEvent(window.get(), &press);
+    });
+    EXPECT_EQ(std::string(displayState.keyText), "\xa0");
+}
+
+TEST_F(ShellWindowTest, TabIsATypedCharacter) {
+    waitForPaint([&] { QTest::keyClick(window.get(), Qt::Key_Tab); });
+    EXPECT_EQ(std::string(displayState.keyText), "\t");
+}
+
+TEST_F(ShellWindowTest, ExtremeMagnificationsNeverEnlargeThePicture) {
+    for (double m : {kMaxMagnification, 0.0, 1e-300}) {
+        SCOPED_TRACE(m);
+        displayState.displayMagnification = m;
+        waitForPaint([&] { window->desktop().invalidate(true); });
+        EXPECT_EQ(client().picture().size(), client().size());
+    }
+}
+
+TEST_F(ShellWindowTest, ExitClosesTheWindow) {
+    handleCommand(104, window->desktop());
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace morvant::testing
