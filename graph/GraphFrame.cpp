@@ -84,9 +84,12 @@ std::string dateStampFrom(std::string_view compilerDate) {
     return buffer;
 }
 
+const char* buildDateText = MORVANT_BUILD_DATE;
+
 const char* buildDateStamp() {
-    static const std::string stamp = dateStampFrom(MORVANT_BUILD_DATE);
-    return stamp.c_str();
+    static char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%s", dateStampFrom(buildDateText).c_str());
+    return stamp;
 }
 
 }  // namespace morvant

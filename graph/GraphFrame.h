@@ -20,7 +20,11 @@ void drawFrameAndTitle(int layout, PlotViewport& first, PlotViewport& second, st
 
 // "yyyy-mm-dd" from a compiler-style date "Mmm dd yyyy" (a blank before days below 10).
 std::string dateStampFrom(std::string_view compilerDate);
-// The build's date as "yyyy-mm-dd".
+// The build date in the compiler's form, as the build tools gave it; tests may
+// point it elsewhere to fix the date the pictures show.
+extern const char* buildDateText;
+
+// dateStampFrom(buildDateText) in a static buffer.
 const char* buildDateStamp();
 
 }  // namespace morvant

@@ -141,6 +141,10 @@ TEST(DateStamp, ParsesTheCompilerDate) {
     ASSERT_EQ(stamp.size(), 10u);
     EXPECT_EQ(stamp[4], '-');
     EXPECT_EQ(stamp[7], '-');
+    const char* saved = buildDateText;
+    buildDateText = "Feb  3 2030";
+    EXPECT_STREQ(buildDateStamp(), "2030-02-03");
+    buildDateText = saved;
 }
 
 TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
