@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +45,12 @@ int roundToInt(double v) {
     return static_cast<int>(r);
 }
 
+// Rectangles and clips are held within +-2^23 device units, far beyond any
+// device, which keeps Qt's rectangle arithmetic (right - left + 1) from
+// overflowing and its rasterizer within its coordinate limit.
+constexpr std::int64_t kFar = std::int64_t(1) << 23;
+int held(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
+
 // The pixels a line from a to b may touch with a pen `width` pixels wide (its
 // caps included); null when that is beyond what a clip could hold anyway.
 QRect reachOf(QPoint a, QPoint b, int width) {
@@ -54,9 +59,38 @@ QRect reachOf(QPoint a, QPoint b, int width) {
     const std::int64_t right = std::int64_t(std::max(a.x(), b.x())) + margin;
     const std::int64_t top = std::int64_t(std::min(a.y(), b.y())) - margin;
     const std::int64_t bottom = std::int64_t(std::max(a.y(), b.y())) + margin;
-    constexpr std::int64_t kLimit = std::int64_t(1) << 30;
-    if (left < -kLimit || top < -kLimit || right > kLimit || bottom > kLimit) return {};
+    if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return {};
     return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+}
+
+// Cuts the segment p..q to `r` (edges included); false when nothing of it is left.
+bool cutToRect(QPointF& p, QPointF& q, const QRectF& r) {
+    if (r.width() < 0 || r.height() < 0) return false;
+    const qreal dx = q.x() - p.x();
+    const qreal dy = q.y() - p.y();
+    qreal t0 = 0.0;
+    qreal t1 = 1.0;
+    // Each edge: the segment enters (denominator < 0) or leaves (> 0) its side.
+    const qreal edges[4][2] = {{-dx, p.x() - r.left()},
+                               {dx, r.right() - p.x()},
+                               {-dy, p.y() - r.top()},
+                               {dy, r.bottom() - p.y()}};
+    for (const auto& [denominator, distance] : edges) {
+        if (denominator == 0) {
+            if (distance < 0) return false;
+            continue;
+        }
+        const qreal t = distance / denominator;
+        if (denominator < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = p;
+    p = start + QPointF(dx, dy) * t0;
+    q = start + QPointF(dx, dy) * t1;
+    return true;
 }
 
 QColor qColour(Colour c) { return QColor(QRgb(0xff000000u | (c & 0xffffffu))); }
@@ -93,8 +127,10 @@ struct FontKey {
 
 struct FontEntry {
     FontKey key;
-    QFont font;
-    int ascent = 0;  // device units, baseline below the top of the cell
+    QFont font;          // stretched to the requested width
+    int ascent = 0;      // device units, baseline below the top of the cell
+    QFont vectorFont;    // unstretched, for vector devices ...
+    qreal widthScale = 1.0;  // ... which scale it along the text instead (SVG keeps no stretch)
 };
 
 struct TextEntry {
@@ -196,7 +232,9 @@ int cellOf(int pixelSize, const QPaintDevice* device) {
 // half-width glyph as wide as requested.
 FontEntry buildFont(const FontKey& key, const QPaintDevice* device) {
     const int wanted = key.cellHeight;
-    int guess = std::max(1, static_cast<int>(std::lround(double(wanted) * wanted / std::max(1, cellOf(wanted, device)))));
+    // The cell grows in proportion to the pixel size: one measurement lands close.
+    const double cellAtWanted = std::max(1, cellOf(wanted, device));
+    const int guess = std::max(1, static_cast<int>(std::lround(wanted * (wanted / cellAtWanted))));
     int bestSize = 1;
     int bestError = -1;
     for (int size = std::max(1, guess - 2); size <= guess + 2; ++size) {
@@ -206,12 +244,14 @@ FontEntry buildFont(const FontKey& key, const QPaintDevice* device) {
             bestSize = size;
         }
     }
-    int stretch = 100;
+    FontEntry entry{key, minchoFont(bestSize, 100), 0, minchoFont(bestSize, 100), 1.0};
     if (key.halfWidth > 0) {
-        qreal natural = QFontMetricsF(minchoFont(bestSize, 100), device).horizontalAdvance(QLatin1Char('0'));
-        if (natural > 0) stretch = std::clamp(static_cast<int>(std::lround(100.0 * key.halfWidth / natural)), 1, 4000);
+        const qreal natural = QFontMetricsF(entry.font, device).horizontalAdvance(QLatin1Char('0'));
+        if (natural > 0) {
+            entry.widthScale = key.halfWidth / natural;
+            entry.font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * entry.widthScale)), 1, 4000));
+        }
     }
-    FontEntry entry{key, minchoFont(bestSize, stretch), 0};
     entry.ascent = QFontMetrics(entry.font, device).ascent();
     return entry;
 }
@@ -273,6 +313,7 @@ QtSurface::QtSurface(QPainter& painter) : painter_(painter), base_(painter.world
     }
     const QPaintEngine* engine = painter_.paintEngine();
     raster_ = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    cutsToClip_ = engine != nullptr && engine->type() == QPaintEngine::SVG;
     QPaintDevice* device = painter_.device();
     if (raster_ && device != nullptr && device->devType() == QInternal::Image) {
         QImage* image = static_cast<QImage*>(device);
@@ -303,7 +344,7 @@ int QtSurface::toDeviceRounded(int v) const { return roundToInt(v * scale_); }
 
 void QtSurface::setMapping(int windowW, int windowH, int viewportW, int viewportH) {
     if (windowW <= 0 || windowH <= 0 || viewportW <= 0 || viewportH <= 0) return;
-    scale_ = std::max(double(viewportW) / windowW, double(viewportH) / windowH);
+    scale_ = std::min(double(viewportW) / windowW, double(viewportH) / windowH);
 }
 
 Pen QtSurface::selectPen(const Pen& pen) {
@@ -330,15 +371,26 @@ int QtSurface::devicePenWidth() const {
     return pen_.width <= 0 ? 0 : std::clamp(toDevice(pen_.width), 1, kMaxCell);
 }
 
-void QtSurface::applyLinePen() {
-    if (painterPen_ == PainterPen::Line && painterLinePen_ == pen_) return;
-    painter_.setPen(DrawCache::instance().pen(PenKey{pen_.style, devicePenWidth(), pen_.colour & 0xffffffu}));
+void QtSurface::applyFill(Colour colour) {
+    if (painterPen_ == PainterPen::Fill && painterFillColour_ == colour) return;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(qColour(colour));
+    painterPen_ = PainterPen::Fill;
+    painterFillColour_ = colour;
+}
+
+void QtSurface::applyPen(const Pen& pen) {
+    if (painterPen_ == PainterPen::Line && painterLinePen_ == pen) return;
+    if (painterPen_ == PainterPen::Fill) painter_.setBrush(Qt::NoBrush);
+    const int width = pen.width <= 0 ? 0 : std::clamp(toDevice(pen.width), 1, kMaxCell);
+    painter_.setPen(DrawCache::instance().pen(PenKey{pen.style, width, pen.colour & 0xffffffu}));
     painterPen_ = PainterPen::Line;
-    painterLinePen_ = pen_;
+    painterLinePen_ = pen;
 }
 
 void QtSurface::applyTextPen() {
     if (painterPen_ == PainterPen::Text && painterTextColour_ == textColour_) return;
+    if (painterPen_ == PainterPen::Fill) painter_.setBrush(Qt::NoBrush);
     painter_.setPen(QPen(qColour(textColour_)));
     painterPen_ = PainterPen::Text;
     painterTextColour_ = textColour_;
@@ -417,7 +469,19 @@ void QtSurface::putPixel(QPoint at, Colour colour) {
         return;
     }
     clipFor(QRect(at, at));
-    painter_.fillRect(QRect(at, QSize(1, 1)), qColour(colour));
+    if (raster_) {
+        painter_.fillRect(QRect(at, QSize(1, 1)), qColour(colour));
+        return;
+    }
+    // Vector output: the painter keeps the pixel's colour as its fill, so that a
+    // run of dots (a dotted grid line) is written as one group of squares.
+    if (coveredValid_ && coveredAt_ == at && coveredColour_ == colour) return;
+    if (cutsToClip_ && clipSelected_ && !clip_.contains(at)) return;
+    coveredValid_ = true;
+    coveredAt_ = at;
+    coveredColour_ = colour;
+    applyFill(colour);
+    painter_.drawRect(QRect(at, QSize(1, 1)));
 }
 
 void QtSurface::strokeLine(Point from, Point to) {
@@ -428,24 +492,57 @@ void QtSurface::strokeLine(Point from, Point to) {
         putPixel(a, pen_.colour);  // whatever the style: every pattern starts with a pixel set
         return;
     }
-    const QRect reach = reachOf(a, b, width);
     // The curves and solid grid lines of the screen: written straight into the
     // image when they lie wholly inside it and the clip (a pen of two pixels is
     // solid whatever its style).
-    if (pixels_ != nullptr && (width == 2 || (width <= 1 && pen_.style == PenStyle::Solid)) && !reach.isNull() &&
-        pixelBounds_.contains(reach)) {
-        plotSolidLine(a, b, width == 2, pen_.colour);
+    const bool solid = width >= 2 || pen_.style == PenStyle::Solid;
+    if (pixels_ != nullptr && width <= 2 && solid) {
+        const QRect reach = reachOf(a, b, width);
+        if (!reach.isNull() && pixelBounds_.contains(reach)) {
+            plotSolidLine(a, b, width == 2, pen_.colour);
+            return;
+        }
+    }
+    strokeDevice(a, b, width);
+    if (!raster_) {
+        // A solid stroke ends on its last pixel; a pattern may end in a gap.
+        coveredValid_ = solid;
+        coveredAt_ = b;
+        coveredColour_ = pen_.colour;
+    }
+}
+
+// A line in device units through the painter. On a vector device a stroke of
+// odd width runs through the middle of its pixels, half a unit off the whole
+// coordinates, as Qt's aliased raster drawing places it; where the device keeps
+// no clip the line is cut to it here, less the reach of its caps.
+void QtSurface::strokeDevice(QPoint a, QPoint b, int width) {
+    applyPen(pen_);
+    if (raster_) {
+        clipFor(reachOf(a, b, width));
+        // Qt draws nothing for a zero-length line with a wide round-capped pen;
+        // the platform draws its round cap, a dot of the pen's width, and the
+        // printed dotted grids are made of such dots.
+        if (a == b)
+            painter_.drawPoint(a);
+        else
+            painter_.drawLine(a, b);
         return;
     }
-    clipFor(reach);
-    applyLinePen();
-    // Qt draws nothing for a zero-length line with a wide round-capped pen;
-    // the platform draws its round cap, a dot of the pen's width, and the
-    // printed dotted grids are made of such dots.
-    if (a == b)
-        painter_.drawPoint(a);
+    const qreal shift = width >= 2 && width % 2 == 0 ? 0.0 : 0.5;
+    QPointF from = QPointF(a) + QPointF(shift, shift);
+    QPointF to = QPointF(b) + QPointF(shift, shift);
+    if (cutsToClip_ && clipSelected_) {
+        const qreal cap = std::max(width, 1) / 2.0;
+        const QRectF inside = QRectF(clip_).adjusted(cap, cap, -cap, -cap);
+        if (a == b ? !clip_.contains(a) : !cutToRect(from, to, inside)) return;
+    } else {
+        clipFor(reachOf(a, b, width));
+    }
+    if (from == to)
+        painter_.drawPoint(from);
     else
-        painter_.drawLine(a, b);
+        painter_.drawLine(from, to);
 }
 
 void QtSurface::lineTo(Point to) {
@@ -460,22 +557,41 @@ void QtSurface::setPixel(Point at, Colour colour) { putPixel(toDevice(at), colou
 void QtSurface::rectangle(Point from, Point to) {
     QPoint a = toDevice(from);
     QPoint b = toDevice(to);
-    const int left = std::min(a.x(), b.x());
-    const int right = std::max(a.x(), b.x());
-    const int top = std::min(a.y(), b.y());
-    const int bottom = std::max(a.y(), b.y());
+    const int left = held(std::min(a.x(), b.x()));
+    const int right = held(std::max(a.x(), b.x()));
+    const int top = held(std::min(a.y(), b.y()));
+    const int bottom = held(std::max(a.y(), b.y()));
+    coveredValid_ = false;
     if (right == left || bottom == top) return;
-    clipFor(reachOf(QPoint(left, top), QPoint(right - 1, bottom - 1), devicePenWidth()));
-    painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), qColour(brush_.colour));
-    // The outline runs through the outermost pixels inside the rectangle; a
-    // closed polygon also draws a rectangle one pixel thin.
-    applyLinePen();
-    const QPoint outline[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
-    painter_.drawPolygon(outline, 4);
+    const QRect inside(QPoint(left, top), QPoint(right - 1, bottom - 1));  // right and bottom exclusive
+    const int width = devicePenWidth();
+    if (raster_) {
+        clipFor(reachOf(inside.topLeft(), inside.bottomRight(), width));
+        painter_.fillRect(inside, qColour(brush_.colour));
+        // The outline runs through the outermost pixels inside the rectangle; a
+        // closed polygon also draws a rectangle one pixel thin.
+        applyPen(pen_);
+        const QPoint outline[4] = {inside.topLeft(), inside.topRight(), inside.bottomRight(), inside.bottomLeft()};
+        painter_.drawPolygon(outline, 4);
+        return;
+    }
+    // Vector devices: the sides as four capped strokes, which cover the corner
+    // pixels whole where a renderer's joins of a polygon may not.
+    if (cutsToClip_ && clipSelected_) {
+        painter_.fillRect(inside.intersected(clip_), qColour(brush_.colour));
+    } else {
+        clipFor(reachOf(inside.topLeft(), inside.bottomRight(), width));
+        painter_.fillRect(inside, qColour(brush_.colour));
+    }
+    strokeDevice(inside.topLeft(), inside.topRight(), width);
+    strokeDevice(inside.topRight(), inside.bottomRight(), width);
+    strokeDevice(inside.bottomRight(), inside.bottomLeft(), width);
+    strokeDevice(inside.bottomLeft(), inside.topLeft(), width);
 }
 
 void QtSurface::textOut(Point at, std::string_view sjis) {
     if (sjis.empty()) return;
+    coveredValid_ = false;
     const int cell = std::clamp(toDevice(font_.height > 0 ? font_.height : 16), 1, kMaxCell);
     const int halfWidth = std::clamp(toDevice(font_.width), 0, kMaxCell);
     DrawCache& cache = DrawCache::instance();
@@ -486,33 +602,38 @@ void QtSurface::textOut(Point at, std::string_view sjis) {
 
     const QPoint anchor = toDevice(at);
     const int down = align_ == TextAlign::TopLeft ? font.ascent : 0;  // anchor to baseline, along the glyphs' down
-    const bool rotated = font_.angle % 3600 != 0;
-    QPointF baseline(anchor.x(), anchor.y() + down);
-    if (rotated) {
-        QTransform t = base_;
-        t.translate(anchor.x(), anchor.y());
-        t.rotate(-font_.angle / 10.0);  // counter-clockwise, reading upwards for 900
-        painter_.setWorldTransform(t);
-        baseline = QPointF(0, down);
-    }
     if (raster_) {
+        QPointF baseline(anchor.x(), anchor.y() + down);
+        const bool rotated = font_.angle % 3600 != 0;
+        if (rotated) {
+            QTransform t = base_;
+            t.translate(anchor.x(), anchor.y());
+            t.rotate(-font_.angle / 10.0);  // counter-clockwise, reading upwards for 900
+            painter_.setWorldTransform(t);
+            baseline = QPointF(0, down);
+        }
         for (const QGlyphRun& run : text.runs) painter_.drawGlyphRun(baseline, run);
-    } else {
-        painter_.setFont(font.font);
-        painter_.drawText(baseline, text.text);
+        if (rotated) painter_.setWorldTransform(base_);
+        return;
     }
-    if (rotated) painter_.setWorldTransform(base_);
+    QTransform t = base_;
+    t.translate(anchor.x(), anchor.y());
+    t.rotate(-font_.angle / 10.0);
+    t.scale(font.widthScale, 1.0);
+    painter_.setWorldTransform(t);
+    painter_.setFont(font.vectorFont);
+    painter_.drawText(QPointF(0, down), text.text);
+    painter_.setWorldTransform(base_);
 }
 
 void QtSurface::selectClipRect(Point from, Point to) {
-    const std::int64_t left = std::min(from.x, to.x);
-    const std::int64_t right = std::max(from.x, to.x);
-    const std::int64_t top = std::min(from.y, to.y);
-    const std::int64_t bottom = std::max(from.y, to.y);
-    constexpr std::int64_t kMaxSide = 2147483647;
-    clip_ = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::min(right - left, kMaxSide)),
-                  static_cast<int>(std::min(bottom - top, kMaxSide)));
+    const int left = held(std::min(from.x, to.x));
+    const int right = held(std::max(from.x, to.x));
+    const int top = held(std::min(from.y, to.y));
+    const int bottom = held(std::max(from.y, to.y));
+    clip_ = QRect(left, top, right - left, bottom - top);
     clipSelected_ = true;
+    coveredValid_ = false;
     if (pixels_ != nullptr) pixelBounds_ = imageRect_.intersected(clip_);
 }
 

@@ -7,7 +7,19 @@
 // with the painter's own transform left alone. So the end pixel a primitive sets
 // always lands on the end of its line, whatever the magnification; with Qt's
 // transform doing the scaling, a line end and a pixel at the same point can
-// round to different pixels.
+// round to different pixels. A pen of width w is round(w x scale) pixels wide,
+// at least one; pens wider than one pixel are solid with round ends, as the
+// platform's are.
+//
+// Devices:
+// - a plain 32-bit QImage (the window's picture, PNG): dots, end pixels and
+//   solid lines up to two pixels wide are written straight into the pixels,
+//   everything else goes through the painter; no antialiasing, text included,
+//   so the picture keeps the program's few flat colours;
+// - vector devices (SVG, PDF, printers): strokes run through the middle of
+//   their pixels, where raster drawing puts them, and text stays text. The SVG
+//   generator writes no clip, so the clip is cut into strokes and fills here
+//   (text is not clipped there).
 //
 // A new surface starts like a fresh device context: black cosmetic pen, white
 // brush, black text, top-left alignment, copy-pen, no clip, and an opaque
@@ -78,13 +90,15 @@ public:
     // End of public interface.
 
 private:
-    enum class PainterPen { Unknown, Line, Text };
+    enum class PainterPen { Unknown, Line, Text, Fill };
 
     int toDeviceRounded(int v) const;
     void strokeLine(Point from, Point to);
+    void strokeDevice(QPoint a, QPoint b, int width);
     void putPixel(QPoint at, Colour colour);
     void plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour);
-    void applyLinePen();
+    void applyPen(const Pen& pen);
+    void applyFill(Colour colour);
     void applyTextPen();
     void clipFor(const QRect& reach);
     int devicePenWidth() const;
@@ -92,6 +106,7 @@ private:
     QPainter& painter_;
     QTransform base_;       // the painter's transform at construction: "device" space
     bool raster_ = false;   // painting into pixels (cached glyph runs) or vectors (plain text)
+    bool cutsToClip_ = false;  // the device ignores clips (SVG): strokes and fills are cut here
     int dpiX_ = 96;
     int dpiY_ = 96;
     double scale_ = 1.0;
@@ -109,14 +124,20 @@ private:
     PainterPen painterPen_ = PainterPen::Unknown;
     Pen painterLinePen_{};
     Colour painterTextColour_ = 0;
+    Colour painterFillColour_ = 0;
     QRect clip_;           // selected clip, device units; null before the first
     QRect painterClip_;    // the clip the painter holds
     bool clipSelected_ = false;
     bool painterClipped_ = false;
 
-    // Pixels of a plain 32-bit image, written directly where one pixel is all a
-    // call draws (the end pixels and the dots of dotted lines); null when the
-    // painter draws anywhere else.
+    // Vector output: the pixel that the last stroke or dot already covers in
+    // its colour, so that the end pixel the primitives add is not written again.
+    bool coveredValid_ = false;
+    QPoint coveredAt_;
+    Colour coveredColour_ = 0;
+
+    // Pixels of a plain 32-bit image, written directly for dots, end pixels and
+    // thin solid lines; null when the painter draws everything.
     uchar* pixels_ = nullptr;
     qsizetype bytesPerLine_ = 0;
     QRect imageRect_;
