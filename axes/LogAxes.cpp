@@ -29,55 +29,58 @@ void minorLine(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-bool drawLogXAxis(PlotViewport& vp, char inputLetter) {
-    if (!widenToDecades(vp.xMin, vp.xMax)) return false;
-    double l = std::log10(vp.xMax / vp.xMin);
+namespace {
+
+enum class Direction { Horizontal, Vertical };
+
+// One decade walk: a horizontal axis moves right from `left`, a vertical one up
+// from `bottom`, as the linear axes do.
+bool drawLogAxis(PlotViewport& vp, Direction dir, char inputLetter) {
+    bool horizontal = dir == Direction::Horizontal;
+    double& min = horizontal ? vp.xMin : vp.yMin;
+    double& max = horizontal ? vp.xMax : vp.yMax;
+    if (!widenToDecades(min, max)) return false;
+    double l = std::log10(max / min);
     int n = static_cast<int>(l);
-    double d = vp.width / l;
-    double v = vp.xMin;
-    double p = vp.left;
+    double d = (horizontal ? vp.width : vp.height) / l;
+    double v = min;
+    double p = horizontal ? vp.left : vp.bottom;
     int top = vp.bottom - vp.height;
+    int right = vp.left + vp.width;
     for (int i = 0; i <= n; ++i) {
-        int x = saturateLogical(p);
-        decadeLine(x, vp.bottom, x, top);
-        drawTickLabel(saturateLogical(p - 8), vp.bottom, v, 0.9, 0.9, 0, inputLetter);
-        if (!(v == vp.xMax || i == n)) {
-            // Minor lines run top to bottom, which fixes where their pattern starts.
+        int at = saturateLogical(p);
+        if (horizontal) {
+            decadeLine(at, vp.bottom, at, top);
+            drawTickLabel(saturateLogical(p - 8), vp.bottom, v, 0.9, 0.9, 0, inputLetter);
+        } else {
+            decadeLine(vp.left, at, right, at);
+            int w = 8 * static_cast<int>(tickLabelText(v, '\0').size());
+            int rise = v == min ? 13 : v == max ? 3 : 8;
+            drawTickLabel(vp.left - 4 - w, saturateLogical(p - rise), v, 0.9, 0.9, 0, '\0');
+        }
+        if (!(v == max || i == n)) {
             for (int j = 2; j <= 9; ++j) {
-                int mx = saturateLogical(p + std::log10(static_cast<double>(j)) * d);
-                minorLine(mx, top, mx, vp.bottom);
+                double offset = std::log10(static_cast<double>(j)) * d;
+                // Minor lines run top to bottom, which fixes where their pattern starts.
+                if (horizontal) {
+                    int x = saturateLogical(p + offset);
+                    minorLine(x, top, x, vp.bottom);
+                } else {
+                    int y = saturateLogical(p - offset);
+                    minorLine(vp.left, y, right, y);
+                }
             }
         }
         v = v * 10.0;
-        p = p + d;
+        p = horizontal ? p + d : p - d;
     }
     return true;
 }
 
-bool drawLogYAxis(PlotViewport& vp, char /*inputLetter*/) {
-    if (!widenToDecades(vp.yMin, vp.yMax)) return false;
-    double l = std::log10(vp.yMax / vp.yMin);
-    int n = static_cast<int>(l);
-    double d = vp.height / l;
-    double v = vp.yMin;
-    double p = vp.bottom;
-    int right = vp.left + vp.width;
-    for (int i = 0; i <= n; ++i) {
-        int y = saturateLogical(p);
-        decadeLine(vp.left, y, right, y);
-        int w = 8 * static_cast<int>(tickLabelText(v, '\0').size());
-        int rise = v == vp.yMin ? 13 : v == vp.yMax ? 3 : 8;
-        drawTickLabel(vp.left - 4 - w, saturateLogical(p - rise), v, 0.9, 0.9, 0, '\0');
-        if (!(v == vp.yMax || i == n)) {
-            for (int j = 2; j <= 9; ++j) {
-                int my = saturateLogical(p - std::log10(static_cast<double>(j)) * d);
-                minorLine(vp.left, my, right, my);
-            }
-        }
-        v = v * 10.0;
-        p = p - d;
-    }
-    return true;
-}
+}  // namespace
+
+bool drawLogXAxis(PlotViewport& v, char inputLetter) { return drawLogAxis(v, Direction::Horizontal, inputLetter); }
+
+bool drawLogYAxis(PlotViewport& v, char inputLetter) { return drawLogAxis(v, Direction::Vertical, inputLetter); }
 
 }  // namespace morvant

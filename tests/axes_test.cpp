@@ -140,6 +140,17 @@ TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
     }
 }
 
+TEST_F(AxesTest, VerticalLogAxisMirrorsTheHorizontalWalk) {
+    setRange(9, 0, 1, 3, 2, 50);
+    ASSERT_TRUE(drawLogYAxis(v, ' '));
+    EXPECT_EQ(v.yMin, 1.0);
+    EXPECT_EQ(v.yMax, 100.0);
+    std::vector<std::string> decades = linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""});
+    ASSERT_EQ(decades.size(), 3u);
+    EXPECT_EQ(decades[1], R"({"op":"line","from":[64,176],"to":[512,176],"colour":"#000000","width":1,"style":"solid"})");
+    EXPECT_EQ(linesWith({"\"at\":[44,315]", "\"text\":\"1 \""}).size(), 1u);
+}
+
 TEST_F(AxesTest, LocusAxesEmphasiseOnlyTheZeroLine) {
     v.width = 320;
     setRange(4, -80, 0, 4, -40, 40);
