@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +14,14 @@
 #include "draw/PlotViewport.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
+#include "draw/DiscardingSurface.h"
 #include "draw/RecordingSurface.h"
 #include "model/AnalysisDriver.h"
 #include "plot/BodeCurves.h"
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
+#include "app/OutputFile.h"
 #include "app/PdfOutput.h"
 
 namespace morvant {
@@ -68,7 +69,7 @@ void startProgram(const RenderOptions& options, HeadlessWindow& window) {
     displayState.mainWindow = &window;
     displayState.displayMagnification = options.magnification;
     displayState.printMagnification = options.printMagnification;
-    RecordingSurface scratch;
+    DiscardingSurface scratch;  // only the state it leaves matters
     paintAnalysis(scratch);
     displayState.analysisIndex = options.analysisIndex;
 }
@@ -86,19 +87,14 @@ void appendCsvRow(const SweepPoint& p) {
 
 bool writeOutput(const std::string& path, const QByteArray& data, std::string& error) {
     if (path.empty() || path == "-") {
-        std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
-        if (std::fflush(stdout) != 0) {
+        const size_t size = static_cast<size_t>(data.size());
+        if (std::fwrite(data.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
             error = "cannot write to standard output";
             return false;
         }
         return true;
     }
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = "cannot write " + path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return writeOutputFile(QString::fromLocal8Bit(path.c_str()), data, error);
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
+#include <string>
 
+#include "draw/DiscardingSurface.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "draw/RecordingSurface.h"
 #include "model/AnalysisDriver.h"
+#include "model/VectorState.h"
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
@@ -31,7 +34,7 @@ void startProgram(int analysisIndex) {
     displayState = DisplayState{};
     initColourSlots();
     displayState.mainWindow = &quietWindow;
-    RecordingSurface scratch;
+    DiscardingSurface scratch;
     paintAnalysis(scratch);
     displayState.analysisIndex = analysisIndex;
 }
@@ -40,6 +43,9 @@ void Sweep(benchmark::State& state) {
     GraphDescriptor d;
     storeAnalysisDescriptor(d, 1);
     deriveAmplifierValues();
+    // As a drawing pass does before its arithmetic (Qt's start-up leaves the
+    // vector registers in their slow state).
+    clearUpperVectorState();
     for (auto _ : state) {
         for (double beta : FeedbackRatios) {
             feedbackRatio = beta;
@@ -53,16 +59,16 @@ void Sweep(benchmark::State& state) {
     }
 }
 
-void RasterPass(benchmark::State& state) {
-    startProgram(static_cast<int>(state.range(0)));
+void RasterPass(benchmark::State& state, int analysisIndex) {
+    startProgram(analysisIndex);
     QImage image = newCanvas(1.5);
     QPainter painter(&image);
     QtSurface surface(painter);
     for (auto _ : state) paintAnalysis(surface);
 }
 
-void RecordingPass(benchmark::State& state) {
-    startProgram(static_cast<int>(state.range(0)));
+void RecordingPass(benchmark::State& state, int analysisIndex) {
+    startProgram(analysisIndex);
     RecordingSurface surface;
     for (auto _ : state) {
         surface.clear();
@@ -70,26 +76,42 @@ void RecordingPass(benchmark::State& state) {
     }
 }
 
-// The print path at 600 dots per inch at a print magnification of 1.2.
-void PrintPass(benchmark::State& state) {
-    startProgram(static_cast<int>(state.range(0)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QtSurface surface(painter);
+// The print path at 600 dots per inch at a print magnification of 1.2, onto a
+// fresh A4 page of a PDF document held in memory. Only the pass is timed; the
+// page's start is not, and the document's end (compressing the page, embedding
+// the font) is shown apart, as end_ms.
+void PrintPass(benchmark::State& state, int analysisIndex) {
+    startProgram(analysisIndex);
     DisplayState& ds = displayState;
+    double endSeconds = 0.0;
     for (auto _ : state) {
-        ds.dc = &surface;
-        ds.printing = 1;
-        ds.printScaleX = 600 * 1.2 / 96;
-        ds.printScaleY = 600 * 1.2 / 96;
-        drawAnalysis();
-        ds.printing = 0;
+        state.PauseTiming();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        {
+            QtSurface surface(painter);
+            state.ResumeTiming();
+            ds.dc = &surface;
+            ds.printing = 1;
+            ds.printScaleX = 600 * 1.2 / 96;
+            ds.printScaleY = 600 * 1.2 / 96;
+            drawAnalysis();
+            ds.printing = 0;
+            ds.dc = nullptr;
+            state.PauseTiming();
+        }
+        const auto ending = std::chrono::steady_clock::now();
+        painter.end();
+        endSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+        state.ResumeTiming();
     }
+    state.counters["end_ms"] = benchmark::Counter(1000.0 * endSeconds, benchmark::Counter::kAvgIterations);
 }
 
 void EncodePng(benchmark::State& state) {
@@ -109,11 +131,13 @@ void EncodePng(benchmark::State& state) {
     }
 }
 
-void registerPasses(const char* kind, void (*pass)(benchmark::State&)) {
+// Registered by name alone (no argument suffix), so that the names stay the
+// same from one release to the next.
+void registerPasses(const char* kind, void (*pass)(benchmark::State&, int)) {
     for (int i = 0; i < 4; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Pass/%s/%s", kind, kAnalyses[i]);
-        benchmark::RegisterBenchmark(name, pass)->Arg(i + 1)->Unit(benchmark::kMillisecond);
+        const std::string name = std::string("Pass/") + kind + "/" + kAnalyses[i];
+        benchmark::RegisterBenchmark(name.c_str(), [pass, i](benchmark::State& state) { pass(state, i + 1); })
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

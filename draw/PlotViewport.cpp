@@ -1,6 +1,8 @@
 #include "draw/PlotViewport.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "draw/Primitives.h"
 #include "shell/DisplayState.h"
@@ -11,31 +13,78 @@ PlotViewport singleViewport;
 PlotViewport upperViewport;
 PlotViewport lowerViewport;
 
-int saturateLogical(double v) {
-    constexpr double kFar = 1.0e8;
-    if (v != v) return static_cast<int>(-kFar);
-    if (v < -kFar) return static_cast<int>(-kFar);
-    if (v > kFar) return static_cast<int>(kFar);
-    return static_cast<int>(v);
-}
-
 namespace {
 
-double axisPosition(int kind, double value, double min, double max) {
-    if (kind == 3) return (std::log10(value) - std::log10(min)) / (std::log10(max) - std::log10(min));
+// log10 of the last argument it was asked for. Every curve point maps its x
+// through both panels of a graph with the same range ends, so most of the
+// logarithms a pass needs are ones it has just computed.
+class Log10Memo {
+public:
+    double operator()(double v) {
+        // NaN never equals itself and is computed afresh; -0 and +0 share -inf.
+        if (!(v == argument_)) {
+            argument_ = v;
+            value_ = std::log10(v);
+        }
+        return value_;
+    }
+
+private:
+    double argument_ = 1.0;
+    double value_ = 0.0;
+};
+
+struct AxisLogs {
+    Log10Memo value, min, max;
+};
+AxisLogs xLogs;
+AxisLogs yLogs;
+
+double axisPosition(int kind, double value, double min, double max, AxisLogs& logs) {
+    if (kind == 3) return (logs.value(value) - logs.min(min)) / (logs.max(max) - logs.min(min));
     return (value - min) / (max - min);
 }
+
+std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The last mapping of each direction with all it depended on, bit for bit:
+// both panels of a two-panel graph map every curve point's x alike.
+struct MappedCoordinate {
+    int kind = -1;
+    std::uint64_t value = 0, min = 0, max = 0;
+    int extent = 0;  // the panel's width or height
+    int offset = 0;  // the result: logical units from the panel's left or bottom edge
+    bool matches(int k, double v, double lo, double hi, int size) const {
+        return kind == k && value == bitsOf(v) && min == bitsOf(lo) && max == bitsOf(hi) && extent == size;
+    }
+    void store(int k, double v, double lo, double hi, int size, int scaled) {
+        kind = k;
+        value = bitsOf(v);
+        min = bitsOf(lo);
+        max = bitsOf(hi);
+        extent = size;
+        offset = scaled;
+    }
+};
+MappedCoordinate lastX;
+MappedCoordinate lastY;
 
 }  // namespace
 
 int worldToLogicalX(const PlotViewport& v, double x) {
-    double t = axisPosition(v.xKind, x, v.xMin, v.xMax);
-    return v.left + saturateLogical(std::floor(v.width * t + 0.5));
+    if (!lastX.matches(v.xKind, x, v.xMin, v.xMax, v.width)) {
+        double t = axisPosition(v.xKind, x, v.xMin, v.xMax, xLogs);
+        lastX.store(v.xKind, x, v.xMin, v.xMax, v.width, saturateLogical(std::floor(v.width * t + 0.5)));
+    }
+    return v.left + lastX.offset;
 }
 
 int worldToLogicalY(const PlotViewport& v, double y) {
-    double t = axisPosition(v.yKind, y, v.yMin, v.yMax);
-    return v.bottom - saturateLogical(std::floor(v.height * t + 0.5));
+    if (!lastY.matches(v.yKind, y, v.yMin, v.yMax, v.height)) {
+        double t = axisPosition(v.yKind, y, v.yMin, v.yMax, yLogs);
+        lastY.store(v.yKind, y, v.yMin, v.yMax, v.height, saturateLogical(std::floor(v.height * t + 0.5)));
+    }
+    return v.bottom - lastY.offset;
 }
 
 void moveToPoint(PlotViewport& v, double x, double y, int colour, int slot) {

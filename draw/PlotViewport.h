@@ -39,7 +39,14 @@ extern PlotViewport lowerViewport;   // lower panel of two-panel graphs
 
 // Clamps a double to a logical coordinate far outside any surface but safe to
 // scale and add to; NaN goes far to the left/top so that it is clipped away.
-int saturateLogical(double v);
+// Inline: it runs several times for every curve point.
+inline int saturateLogical(double v) {
+    constexpr double kFar = 1.0e8;
+    if (v != v) return static_cast<int>(-kFar);
+    if (v < -kFar) return static_cast<int>(-kFar);
+    if (v > kFar) return static_cast<int>(kFar);
+    return static_cast<int>(v);
+}
 
 // left + floor(width * t + 0.5), t the position of x in the x range (log10 on kind 3).
 int worldToLogicalX(const PlotViewport& v, double x);

@@ -18,12 +18,32 @@ bool isTwoPanel(int graphId) { return (graphId >= 99 && graphId <= 129) || (grap
 
 // Device rectangle of logical (l, t)-(r, b): the screen uses the display
 // magnification, a print job its scale factors.
+// A pass selects the same two or three clips around every curve point: the
+// last few are kept with their device corners.
+struct ScaledClip {
+    int l = 0, t = 0, r = 0, b = 0;
+    double sx = 0.0, sy = 0.0;  // 0: an empty entry (no scale is 0 when it is used)
+    Point from, to;
+};
+ScaledClip scaledClips[4];
+unsigned nextScaledClip = 0;
+
 void selectScaledClip(int l, int t, int r, int b) {
     const DisplayState& ds = displayState;
     double sx = ds.printing == 1 ? ds.printScaleX : ds.displayMagnification;
     double sy = ds.printing == 1 ? ds.printScaleY : ds.displayMagnification;
-    ds.dc->selectClipRect({saturateLogical(l * sx), saturateLogical(t * sy)},
-                          {saturateLogical(r * sx), saturateLogical(b * sy)});
+    for (const ScaledClip& c : scaledClips) {
+        // Equal scales give equal products; NaN scales never match and are computed.
+        if (c.l == l && c.t == t && c.r == r && c.b == b && c.sx == sx && c.sy == sy && sx != 0.0 && sy != 0.0) {
+            ds.dc->selectClipRect(c.from, c.to);
+            return;
+        }
+    }
+    ScaledClip& c = scaledClips[nextScaledClip];
+    nextScaledClip = (nextScaledClip + 1) % 4;
+    c = {l, t, r, b, sx, sy, {saturateLogical(l * sx), saturateLogical(t * sy)},
+         {saturateLogical(r * sx), saturateLogical(b * sy)}};
+    ds.dc->selectClipRect(c.from, c.to);
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ private:
 
 }  // namespace
 
-int toDeviceX(int x) { return truncToInt(x * displayState.printScaleX); }
-int toDeviceY(int y) { return truncToInt(y * displayState.printScaleY); }
+// The screen's scale is exactly 1, which leaves every coordinate as it is.
+int toDeviceX(int x) { return displayState.printScaleX == 1.0 ? x : truncToInt(x * displayState.printScaleX); }
+int toDeviceY(int y) { return displayState.printScaleY == 1.0 ? y : truncToInt(y * displayState.printScaleY); }
 
 void moveTo(int x, int y) { displayState.dc->moveTo(device(x, y)); }
 
@@ -110,12 +111,22 @@ void dottedLine(int x1, int y1, int x2, int y2, int colour, int width, int patte
     int dx = x2 - x1;
     int dy = y2 - y1;
     int n = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
-    for (int i = 0; i <= n; ++i) {
-        // A line whose ends coincide is the single point at its start.
-        double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
-        int px = truncToInt(x1 + t * dx);
-        int py = truncToInt(y1 + t * dy);
-        if ((pattern & (0x8000 >> (i % 16))) != 0) moveLineDot(px, py, colour, width, kCopyPen);
+    // Only the steps whose pattern bit is set draw, so only they are visited:
+    // the pattern's set bits, in order, in every run of 16 steps.
+    int setSteps[16];
+    int setCount = 0;
+    for (int k = 0; k < 16; ++k)
+        if ((pattern & (0x8000 >> k)) != 0) setSteps[setCount++] = k;
+    for (long long run = 0; run <= n; run += 16) {
+        for (int j = 0; j < setCount; ++j) {
+            const long long i = run + setSteps[j];
+            if (i > n) return;
+            // A line whose ends coincide is the single point at its start.
+            double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
+            int px = truncToInt(x1 + t * dx);
+            int py = truncToInt(y1 + t * dy);
+            moveLineDot(px, py, colour, width, kCopyPen);
+        }
     }
 }
 

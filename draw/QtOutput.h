@@ -19,7 +19,7 @@ QSize canvasSize(double magnification);
 // (32-bit RGB). Null when a side is 0.
 QImage newCanvas(double magnification);
 
-// Writes `image` as a PNG with the best compression. A picture of at most 256
+// Writes `image` as a PNG, compressed well and quickly. A picture of at most 256
 // colours (every aliased drawing of the program) is stored as an 8-bit palette
 // image; the pixels read back are exactly those of `image` either way.
 // False when the image is null or the device does not take the file.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -133,9 +134,32 @@ struct FontEntry {
     qreal widthScale = 1.0;  // ... which scale it along the text instead (SVG keeps no stretch)
 };
 
+// What Qt's raster engine draws for a text or a rectangle's outline, kept as
+// rows of covered pixels relative to an origin, to be written straight into an
+// image again: aliased drawing at whole-pixel positions covers the same pixels
+// wherever it is put. A drawing that covers any pixel only in part is not
+// kept (usable false) and goes on through the painter.
+struct Stamp {
+    bool usable = false;
+    std::vector<PixelSpan> spans;
+};
+
+struct TextStamp {
+    int angle;  // tenths of a degree
+    int down;   // baseline below the anchor
+    Stamp stamp;
+};
+
 struct TextEntry {
     QString text;
     std::vector<QGlyphRun> runs;  // raster devices only; positions relative to the baseline origin
+    mutable std::vector<TextStamp> stamps;  // per angle and alignment drawn so far
+};
+
+struct OutlineKey {
+    int width, height;  // of the rectangle, device pixels
+    int penWidth;       // device pixels
+    bool operator==(const OutlineKey&) const = default;
 };
 
 class DrawCache {
@@ -152,6 +176,9 @@ private:
     std::vector<std::unique_ptr<FontEntry>> fonts_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::string key_;  // scratch, reused to look texts up without allocating
+
+public:
+    std::vector<std::pair<OutlineKey, Stamp>> outlines;  // solid outlines of rectangles
 };
 
 DrawCache& cacheObject() {
@@ -175,6 +202,7 @@ DrawCache& DrawCache::instance() {
 }
 
 void DrawCache::clear() {
+    outlines.clear();
     pens_.clear();
     fonts_.clear();
     texts_.clear();
@@ -297,7 +325,154 @@ const TextEntry& DrawCache::text(std::string_view sjis, const FontEntry& font, c
     return texts_.emplace(key_, std::move(entry)).first->second;
 }
 
+// Lets `draw` paint in opaque black on a transparent scratch image of `size`
+// and keeps the pixels it covers, relative to `origin`. The painter has the
+// render hints `hints`, as the surface's painter. Not usable when a pixel is
+// covered only in part, or when the drawing reaches the scratch's edge (then
+// `reachedEdge`: the size was guessed too small).
+template <typename Draw>
+Stamp makeStamp(QSize size, QPoint origin, QPainter::RenderHints hints, bool& reachedEdge, Draw draw) {
+    Stamp stamp;
+    QImage scratch(size, QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull()) return stamp;
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(hints, true);
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(Qt::NoBrush);
+        draw(painter);
+    }
+    const QRgb ink = 0xff000000u;
+    const int w = scratch.width();
+    const int h = scratch.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < w;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            if (row[x] != ink) return stamp;
+            reachedEdge = reachedEdge || y == 0 || y == h - 1 || x == 0;
+            const int start = x;
+            while (x < w && row[x] == ink) ++x;
+            reachedEdge = reachedEdge || x == w;
+            if (reachedEdge) return stamp;
+            stamp.spans.push_back({y - origin.y(), start - origin.x(), x - origin.x()});
+        }
+    }
+    stamp.usable = true;
+    return stamp;
+}
+
 }  // namespace
+
+namespace {
+
+// Scratch images larger than this are not made: such drawings go through the painter.
+constexpr qint64 kMaxStampArea = qint64(1) << 22;
+
+// The pixels of `text` drawn with its baseline `down` below the anchor, turned
+// by `angle` (a multiple of 90 degrees, which Qt turns exactly), relative to
+// the anchor.
+const Stamp& textStamp(const TextEntry& text, int angle, int down, QPainter::RenderHints hints) {
+    for (const TextStamp& known : text.stamps)
+        if (known.angle == angle && known.down == down) return known.stamp;
+    // Where the glyphs should lie: their positions, with a pixel size of room
+    // around; a drawing that reaches the edge all the same is tried again
+    // with more room.
+    QRectF box;
+    for (const QGlyphRun& run : text.runs) {
+        const qreal em = std::max<qreal>(run.rawFont().pixelSize(), 1.0);
+        for (const QPointF& p : run.positions()) box |= QRectF(p.x() - em, p.y() - 2 * em, 4 * em, 3 * em);
+    }
+    box.translate(0, down);
+    if (angle != 0) {
+        QTransform turn;
+        turn.rotate(-angle / 10.0);
+        box = turn.mapRect(box);
+    }
+    Stamp stamp;
+    for (int margin = 4; box.isValid() && !stamp.usable; margin *= 4) {
+        const qint64 width = qint64(std::ceil(box.width())) + 2 * margin + 2;
+        const qint64 height = qint64(std::ceil(box.height())) + 2 * margin + 2;
+        if (width * height > kMaxStampArea) break;
+        const QPoint origin(margin - static_cast<int>(std::floor(box.left())),
+                            margin - static_cast<int>(std::floor(box.top())));
+        bool reachedEdge = false;
+        stamp = makeStamp(QSize(int(width), int(height)), origin, hints, reachedEdge, [&](QPainter& painter) {
+            // As textOut draws it through the painter.
+            QPointF baseline(origin.x(), origin.y() + down);
+            if (angle != 0) {
+                QTransform t;
+                t.translate(origin.x(), origin.y());
+                t.rotate(-angle / 10.0);
+                painter.setWorldTransform(t);
+                baseline = QPointF(0, down);
+            }
+            for (const QGlyphRun& run : text.runs) painter.drawGlyphRun(baseline, run);
+        });
+        if (!reachedEdge) break;
+    }
+    if (text.stamps.size() >= 8) text.stamps.clear();
+    text.stamps.push_back({angle, down, std::move(stamp)});
+    return text.stamps.back().stamp;
+}
+
+// The pixels of the outline of a rectangle of `key`'s size drawn with `pen`
+// (black, the shape of the surface's pen), relative to its top-left pixel.
+const Stamp& outlineStamp(const OutlineKey& key, const QPen& pen, QPainter::RenderHints hints) {
+    DrawCache& cache = DrawCache::instance();
+    for (const auto& [k, stamp] : cache.outlines)
+        if (k == key) return stamp;
+    Stamp stamp;
+    const int margin = key.penWidth + 3;
+    const qint64 width = qint64(key.width) + 2 * margin;
+    const qint64 height = qint64(key.height) + 2 * margin;
+    if (width * height <= kMaxStampArea) {
+        const QPoint origin(margin, margin);
+        bool reachedEdge = false;
+        stamp = makeStamp(QSize(int(width), int(height)), origin, hints, reachedEdge, [&](QPainter& painter) {
+            // As rectangle() draws it through the painter.
+            painter.setPen(pen);
+            const QRect inside(origin, QSize(key.width, key.height));
+            const QPoint outline[4] = {inside.topLeft(), inside.topRight(), inside.bottomRight(), inside.bottomLeft()};
+            painter.drawPolygon(outline, 4);
+        });
+    }
+    if (cache.outlines.size() >= 64) cache.outlines.clear();
+    cache.outlines.emplace_back(key, std::move(stamp));
+    return cache.outlines.back().second;
+}
+
+}  // namespace
+
+void QtSurface::fillDirect(const QRect& r, Colour colour) {
+    const QRgb value = 0xff000000u | (colour & 0xffffffu);
+    const int left = std::max(r.left(), boundsLeft_);
+    const int right = std::min(r.right() + 1, boundsRight_);
+    if (left >= right) return;
+    for (int y = std::max(r.top(), boundsTop_); y < std::min(r.bottom() + 1, boundsBottom_); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(pixels_ + y * bytesPerLine_);
+        std::fill(row + left, row + right, value);
+    }
+}
+
+// Writes `stamp` at `origin` in `colour`, cut to the image and the clip.
+void QtSurface::putStamp(const std::vector<PixelSpan>& spans, QPoint origin, Colour colour) {
+    const QRgb value = 0xff000000u | (colour & 0xffffffu);
+    for (const PixelSpan& span : spans) {
+        const std::int64_t y = std::int64_t(origin.y()) + span.dy;
+        if (y < boundsTop_ || y >= boundsBottom_) continue;
+        const std::int64_t x0 = std::max<std::int64_t>(std::int64_t(origin.x()) + span.x0, boundsLeft_);
+        const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(origin.x()) + span.x1, boundsRight_);
+        if (x0 >= x1) continue;
+        QRgb* row = reinterpret_cast<QRgb*>(pixels_ + y * bytesPerLine_);
+        std::fill(row + x0, row + x1, value);
+    }
+}
 
 QFont textCellFont(int cellHeight, int halfWidth, const QPaintDevice* device) {
     const int dpi = device != nullptr ? device->logicalDpiY() : 96;
@@ -327,10 +502,13 @@ QtSurface::QtSurface(QPainter& painter) : painter_(painter), base_(painter.world
             !painter_.hasClipping() && image->isDetached()) {
             pixels_ = image->bits();
             bytesPerLine_ = image->bytesPerLine();
-            imageRect_ = image->rect();
-            pixelBounds_ = imageRect_;
+            imageWidth_ = image->width();
+            imageHeight_ = image->height();
+            boundsRight_ = imageWidth_;
+            boundsBottom_ = imageHeight_;
         }
     }
+    useDeviceTable();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setBrush(Qt::NoBrush);
@@ -342,9 +520,33 @@ QtSurface::~QtSurface() = default;
 
 int QtSurface::toDeviceRounded(int v) const { return roundToInt(v * scale_); }
 
+// The device table for the surface's scale: the last few scales are kept, so
+// that the window's repaints and the renderer's passes fill it once.
+void QtSurface::useDeviceTable() {
+    struct Table {
+        double scale = 0.0;
+        int device[kTableSize];
+    };
+    static Table tables[4];
+    static unsigned next = 0;
+    for (const Table& t : tables) {
+        if (t.scale == scale_) {
+            deviceTable_ = t.device;
+            return;
+        }
+    }
+    Table& t = tables[next];
+    next = (next + 1) % std::size(tables);
+    t.scale = 0.0;  // not valid while being filled
+    for (unsigned i = 0; i < kTableSize; ++i) t.device[i] = computeDevice(kTableFirst + static_cast<int>(i));
+    t.scale = scale_;
+    deviceTable_ = t.device;
+}
+
 void QtSurface::setMapping(int windowW, int windowH, int viewportW, int viewportH) {
     if (windowW <= 0 || windowH <= 0 || viewportW <= 0 || viewportH <= 0) return;
     scale_ = std::min(double(viewportW) / windowW, double(viewportH) / windowH);
+    useDeviceTable();
 }
 
 Pen QtSurface::selectPen(const Pen& pen) {
@@ -462,12 +664,18 @@ void QtSurface::plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour) {
     }
 }
 
-void QtSurface::putPixel(QPoint at, Colour colour) {
-    if (pixels_ != nullptr) {
-        if (pixelBounds_.contains(at))
-            reinterpret_cast<QRgb*>(pixels_ + at.y() * bytesPerLine_)[at.x()] = 0xff000000u | (colour & 0xffffffu);
-        return;
-    }
+// Whether the pixels a line from a to b may touch with a pen `width` pixels
+// wide all lie in the image and the clip.
+bool QtSurface::reachInBounds(QPoint a, QPoint b, int width) const {
+    const std::int64_t left = std::int64_t(std::min(a.x(), b.x())) - width;
+    const std::int64_t right = std::int64_t(std::max(a.x(), b.x())) + width;
+    const std::int64_t top = std::int64_t(std::min(a.y(), b.y())) - width;
+    const std::int64_t bottom = std::int64_t(std::max(a.y(), b.y())) + width;
+    if (left < -kFar || top < -kFar || right > kFar || bottom > kFar) return false;  // as reachOf
+    return left >= boundsLeft_ && right < boundsRight_ && top >= boundsTop_ && bottom < boundsBottom_;
+}
+
+void QtSurface::paintPixel(QPoint at, Colour colour) {
     clipFor(QRect(at, at));
     if (raster_) {
         painter_.fillRect(QRect(at, QSize(1, 1)), qColour(colour));
@@ -497,8 +705,7 @@ void QtSurface::strokeLine(Point from, Point to) {
     // solid whatever its style).
     const bool solid = width >= 2 || pen_.style == PenStyle::Solid;
     if (pixels_ != nullptr && width <= 2 && solid) {
-        const QRect reach = reachOf(a, b, width);
-        if (!reach.isNull() && pixelBounds_.contains(reach)) {
+        if (reachInBounds(a, b, width)) {
             plotSolidLine(a, b, width == 2, pen_.colour);
             return;
         }
@@ -566,6 +773,17 @@ void QtSurface::rectangle(Point from, Point to) {
     const QRect inside(QPoint(left, top), QPoint(right - 1, bottom - 1));  // right and bottom exclusive
     const int width = devicePenWidth();
     if (raster_) {
+        // A solid outline (the program's filled boxes): straight into the image.
+        if (pixels_ != nullptr && (pen_.style == PenStyle::Solid || width >= 2)) {
+            const QPen& shape = DrawCache::instance().pen(PenKey{pen_.style, width, 0});
+            const Stamp& outline =
+                outlineStamp(OutlineKey{inside.width(), inside.height(), width}, shape, painter_.renderHints());
+            if (outline.usable) {
+                fillDirect(inside, brush_.colour);
+                putStamp(outline.spans, inside.topLeft(), pen_.colour);
+                return;
+            }
+        }
         clipFor(reachOf(inside.topLeft(), inside.bottomRight(), width));
         painter_.fillRect(inside, qColour(brush_.colour));
         // The outline runs through the outermost pixels inside the rectangle; a
@@ -597,14 +815,22 @@ void QtSurface::textOut(Point at, std::string_view sjis) {
     DrawCache& cache = DrawCache::instance();
     const FontEntry& font = cache.font(FontKey{cell, halfWidth, dpiY_}, painter_.device());
     const TextEntry& text = cache.text(sjis, font, painter_.device(), raster_);
+    const QPoint anchor = toDevice(at);
+    const int down = align_ == TextAlign::TopLeft ? font.ascent : 0;  // anchor to baseline, along the glyphs' down
+    const bool rotated = font_.angle % 3600 != 0;
+    if (pixels_ != nullptr && font_.angle % 900 == 0) {
+        // The pixels Qt drew for this text the first time, straight into the image.
+        const Stamp& stamp = textStamp(text, rotated ? font_.angle : 0, down, painter_.renderHints());
+        if (stamp.usable) {
+            putStamp(stamp.spans, anchor, textColour_);
+            return;
+        }
+    }
     clipFor(QRect());
     applyTextPen();
 
-    const QPoint anchor = toDevice(at);
-    const int down = align_ == TextAlign::TopLeft ? font.ascent : 0;  // anchor to baseline, along the glyphs' down
     if (raster_) {
         QPointF baseline(anchor.x(), anchor.y() + down);
-        const bool rotated = font_.angle % 3600 != 0;
         if (rotated) {
             QTransform t = base_;
             t.translate(anchor.x(), anchor.y());
@@ -631,10 +857,17 @@ void QtSurface::selectClipRect(Point from, Point to) {
     const int right = held(std::max(from.x, to.x));
     const int top = held(std::min(from.y, to.y));
     const int bottom = held(std::max(from.y, to.y));
-    clip_ = QRect(left, top, right - left, bottom - top);
-    clipSelected_ = true;
+    const QRect clip(left, top, right - left, bottom - top);
     coveredValid_ = false;
-    if (pixels_ != nullptr) pixelBounds_ = imageRect_.intersected(clip_);
+    if (clipSelected_ && clip == clip_) return;
+    clip_ = clip;
+    clipSelected_ = true;
+    if (pixels_ != nullptr) {
+        boundsLeft_ = std::max(left, 0);
+        boundsTop_ = std::max(top, 0);
+        boundsRight_ = std::min(right, imageWidth_);
+        boundsBottom_ = std::min(bottom, imageHeight_);
+    }
 }
 
 }  // namespace morvant

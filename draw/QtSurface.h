@@ -29,6 +29,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QTransform>
+#include <vector>
 
 #include "draw/Surface.h"
 
@@ -40,6 +41,12 @@ namespace morvant {
 // (ascent plus descent, the nearest Qt's whole pixel sizes allow) whose
 // half-width glyphs are `halfWidth` units wide (0: the face's own width).
 QFont textCellFont(int cellHeight, int halfWidth, const QPaintDevice* device);
+
+// A row of pixels a drawing covers, relative to where it is put.
+struct PixelSpan {
+    int dy;
+    int x0, x1;  // [x0, x1)
+};
 
 class QtSurface final : public Surface {
 public:
@@ -79,23 +86,48 @@ public:
     // halves upwards as the platform rounds, held inside the int range.
     QPoint toDevice(Point p) const { return {toDevice(p.x), toDevice(p.y)}; }
     int toDevice(int v) const {
+        // Logical coordinates of the program's pictures are small: their device
+        // units are looked up in a table the mapping fills, the same values
+        // the arithmetic below gives, without its conversions on every point.
+        const unsigned index = static_cast<unsigned>(v) - static_cast<unsigned>(kTableFirst);
+        if (index < kTableSize) return deviceTable_[index];
+        return computeDevice(v);
+    }
+
+private:
+    enum class PainterPen { Unknown, Line, Text, Fill };
+
+    int toDeviceRounded(int v) const;
+    void useDeviceTable();
+    int computeDevice(int v) const {
         if (scale_ == 1.0) return v;
-        // floor(r) without a library call, since this runs for every point
+        // floor(r) without a library call
         const double r = v * scale_ + 0.5;
         if (!(r > -2147483648.0 && r < 2147483647.0)) return toDeviceRounded(v);
         const int i = static_cast<int>(r);
         return r < i ? i - 1 : i;
     }
 
-    // End of public interface.
-
-private:
-    enum class PainterPen { Unknown, Line, Text, Fill };
-
-    int toDeviceRounded(int v) const;
+    static constexpr int kTableFirst = -512;
+    static constexpr unsigned kTableSize = 2048;
     void strokeLine(Point from, Point to);
     void strokeDevice(QPoint a, QPoint b, int width);
-    void putPixel(QPoint at, Colour colour);
+    // A dot, end pixel or pixel of a thin line: into the image's memory when
+    // the surface has it and the pixel lies in the image and the clip.
+    void putPixel(QPoint at, Colour colour) {
+        if (pixels_ == nullptr) {
+            paintPixel(at, colour);
+        } else if (inBounds(at)) {
+            reinterpret_cast<QRgb*>(pixels_ + at.y() * bytesPerLine_)[at.x()] = 0xff000000u | (colour & 0xffffffu);
+        }
+    }
+    void paintPixel(QPoint at, Colour colour);
+    bool inBounds(QPoint p) const {
+        return p.x() >= boundsLeft_ && p.x() < boundsRight_ && p.y() >= boundsTop_ && p.y() < boundsBottom_;
+    }
+    bool reachInBounds(QPoint a, QPoint b, int width) const;
+    void putStamp(const std::vector<PixelSpan>& spans, QPoint origin, Colour colour);
+    void fillDirect(const QRect& r, Colour colour);
     void plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour);
     void applyPen(const Pen& pen);
     void applyFill(Colour colour);
@@ -110,6 +142,9 @@ private:
     int dpiX_ = 96;
     int dpiY_ = 96;
     double scale_ = 1.0;
+    // computeDevice(kTableFirst + i) for the current scale, shared by every
+    // surface of that scale.
+    const int* deviceTable_ = nullptr;
 
     Pen pen_{};
     Brush brush_{};
@@ -140,8 +175,13 @@ private:
     // thin solid lines; null when the painter draws everything.
     uchar* pixels_ = nullptr;
     qsizetype bytesPerLine_ = 0;
-    QRect imageRect_;
-    QRect pixelBounds_;    // the image, cut to the clip
+    int imageWidth_ = 0;
+    int imageHeight_ = 0;
+    // The image cut to the clip, half-open: x in [left, right), y in [top, bottom).
+    int boundsLeft_ = 0;
+    int boundsTop_ = 0;
+    int boundsRight_ = 0;
+    int boundsBottom_ = 0;
 };
 
 }  // namespace morvant

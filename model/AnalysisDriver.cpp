@@ -6,6 +6,7 @@
 #include "axes/CurveLabels.h"
 #include "draw/Primitives.h"
 #include "draw/ShiftJis.h"
+#include "model/VectorState.h"
 #include "plot/CurvePlot.h"
 #include "shell/DisplayState.h"
 
@@ -73,6 +74,7 @@ void finishAnalysis() {
 }
 
 void drawAnalysis() {
+    clearUpperVectorState();
     GraphDescriptor& d = graphDescriptor;
     int analysisIndex = clampedAnalysisIndex(displayState.analysisIndex);
     storeAnalysisDescriptor(d, analysisIndex);

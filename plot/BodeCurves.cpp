@@ -1,6 +1,7 @@
 #include "plot/BodeCurves.h"
 
 #include "draw/PointPlot.h"
+#include "model/VectorState.h"
 #include "plot/Response.h"
 #include "plot/VectorLocus.h"
 
@@ -12,6 +13,9 @@ void sweepCurve(int graphId, ResponseFunction response, GraphDescriptor& d, int 
     resetPhaseUnwrap();
     startSweep(d);
     for (int index = 0; sweepContinues(d); ++index) {
+        // The surface drew the previous point, perhaps through library code
+        // that leaves the vector registers in their slow state.
+        clearUpperVectorState();
         evaluateResponse(response);
         double frequency = sweepState.sweepFrequency;
         if (graphId == 46)

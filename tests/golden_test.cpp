@@ -1,0 +1,242 @@
+// The regression guard of every change to the drawing code that is meant to
+// leave the pictures alone (speed-ups above all): the draw list and the PNG of
+// each analysis at the default options must match the files in tests/golden
+// exactly. PNGs are compared by their decoded pixels, so the encoder may change.
+//
+// When a change to the pictures is intended, regenerate the files with
+//     MORVANT_UPDATE_GOLDEN=1 build/test/tests/golden_test
+// (any build directory will do) and review what changed before committing.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/Render.h"
+#include "draw/DiscardingSurface.h"
+#include "draw/PlotViewport.h"
+#include "draw/QtOutput.h"
+#include "draw/QtSurface.h"
+#include "draw/RecordingSurface.h"
+#include "graph/GraphFrame.h"
+#include "shell/DisplayState.h"
+#include "shell/PaintPass.h"
+
+namespace morvant {
+namespace {
+
+const QString kGoldenDir = QStringLiteral(MORVANT_SOURCE_DIR "/tests/golden");
+// Where the pictures that did not match are left for a look.
+const QString kActualDir = QStringLiteral(MORVANT_BINARY_DIR "/golden-actual");
+
+bool updating() { return qEnvironmentVariableIntValue("MORVANT_UPDATE_GOLDEN") == 1; }
+
+QString goldenPath(int analysisIndex, const char* extension) {
+    return kGoldenDir + '/' + analysisName(analysisIndex) + '.' + extension;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// Keeps the actual output beside the build for comparing by eye or with diff.
+std::string keepActual(int analysisIndex, const char* extension, const QByteArray& bytes) {
+    const QString path = kActualDir + '/' + analysisName(analysisIndex) + '.' + extension;
+    writeFile(path, bytes);
+    return path.toStdString();
+}
+
+// Line number (from 1) and text of the first line where two draw lists differ.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    size_t line = 1;
+    size_t start = 0;
+    while (true) {
+        const size_t endE = expected.find('\n', start);
+        const size_t endA = actual.find('\n', start);
+        const std::string e = expected.substr(start, endE == std::string::npos ? std::string::npos : endE - start);
+        const std::string a = actual.substr(start, endA == std::string::npos ? std::string::npos : endA - start);
+        if (e != a || endE != endA || endE == std::string::npos)
+            return "line " + std::to_string(line) + "\n  golden: " + e + "\n  now:    " + a;
+        start = endE + 1;
+        ++line;
+    }
+}
+
+class GoldenTest : public testing::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        // The pictures show the build date; the golden ones a fixed one.
+        savedDate_ = buildDateText;
+        buildDateText = "Oct 30 1999";
+    }
+    void TearDown() override { buildDateText = savedDate_; }
+
+    static RenderOptions defaultsFor(int analysisIndex) {
+        RenderOptions options;
+        options.analysisIndex = analysisIndex;
+        return options;
+    }
+
+private:
+    const char* savedDate_ = nullptr;
+};
+
+TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
+    for (int analysis = 1; analysis <= 4; ++analysis) {
+        SCOPED_TRACE(analysisName(analysis));
+        testing::resetProgramState();
+        const std::string actual = renderDrawList(defaultsFor(analysis));
+        ASSERT_FALSE(actual.empty());
+        const QString path = goldenPath(analysis, "drawlist");
+        if (updating()) {
+            writeFile(path, QByteArray::fromStdString(actual));
+            continue;
+        }
+        const QByteArray golden = readFile(path);
+        ASSERT_FALSE(golden.isEmpty()) << "no golden draw list at " << path.toStdString()
+                                       << " (MORVANT_UPDATE_GOLDEN=1 makes it)";
+        const std::string expected = golden.toStdString();
+        if (expected != actual) {
+            ADD_FAILURE() << "the draw list differs from " << path.toStdString() << " at "
+                          << firstDifference(expected, actual) << "\n  whole list: "
+                          << keepActual(analysis, "drawlist", QByteArray::fromStdString(actual));
+        }
+    }
+}
+
+TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
+    for (int analysis = 1; analysis <= 4; ++analysis) {
+        SCOPED_TRACE(analysisName(analysis));
+        testing::resetProgramState();
+        const QByteArray png = renderPng(defaultsFor(analysis));
+        ASSERT_FALSE(png.isEmpty());
+        const QString path = goldenPath(analysis, "png");
+        if (updating()) {
+            writeFile(path, png);
+            continue;
+        }
+        QImage golden;
+        ASSERT_TRUE(golden.load(path, "png")) << "no golden PNG at " << path.toStdString()
+                                              << " (MORVANT_UPDATE_GOLDEN=1 makes it)";
+        QImage actual;
+        ASSERT_TRUE(actual.loadFromData(png, "png"));
+        golden = golden.convertToFormat(QImage::Format_RGB32);
+        actual = actual.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(actual.size(), golden.size()) << keepActual(analysis, "png", png);
+        long differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < golden.height(); ++y) {
+            const QRgb* g = reinterpret_cast<const QRgb*>(golden.constScanLine(y));
+            const QRgb* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+            for (int x = 0; x < golden.width(); ++x) {
+                if (g[x] == a[x]) continue;
+                if (differing++ == 0) first = QPoint(x, y);
+            }
+        }
+        if (differing != 0) {
+            ADD_FAILURE() << differing << " pixels differ from " << path.toStdString() << ", the first at ("
+                          << first.x() << ", " << first.y() << "): golden #" << std::hex
+                          << (golden.pixel(first) & 0xffffff) << ", now #" << (actual.pixel(first) & 0xffffff)
+                          << std::dec << "\n  whole picture: " << keepActual(analysis, "png", png);
+        }
+    }
+}
+
+// The start-up pass is run only for the state it leaves; drawn on a surface
+// that discards it, the pass after it records exactly the golden draw list.
+TEST_F(GoldenTest, StartUpPassMayBeDiscarded) {
+    for (int analysis = 1; analysis <= 4; ++analysis) {
+        SCOPED_TRACE(analysisName(analysis));
+        testing::resetProgramState();
+        HeadlessWindow window({960, 720}, nullptr);
+        displayState.mainWindow = &window;
+        DiscardingSurface scratch;
+        paintAnalysis(scratch);
+        displayState.analysisIndex = analysis;
+        RecordingSurface surface;
+        window.setRecorder(&surface);
+        paintAnalysis(surface);
+        EXPECT_TRUE(surface.text() == readFile(goldenPath(analysis, "drawlist")).toStdString());
+    }
+}
+
+// Passes on everything but lines and pixels: an image painter draws those
+// differently from the surface's own direct drawing, on purpose.
+class WithoutLines final : public Surface {
+public:
+    explicit WithoutLines(Surface& s) : s_(s) {}
+    void setMapping(int a, int b, int c, int d) override { s_.setMapping(a, b, c, d); }
+    int dpiX() const override { return s_.dpiX(); }
+    int dpiY() const override { return s_.dpiY(); }
+    Pen selectPen(const Pen& p) override { return s_.selectPen(p); }
+    Brush selectBrush(const Brush& b) override { return s_.selectBrush(b); }
+    Font selectFont(const Font& f) override { return s_.selectFont(f); }
+    int rasterOp() const override { return s_.rasterOp(); }
+    void setRasterOp(int r) override { s_.setRasterOp(r); }
+    void setTextColour(Colour c) override { s_.setTextColour(c); }
+    void setTextAlign(TextAlign a) override { s_.setTextAlign(a); }
+    void setTransparentBackground() override { s_.setTransparentBackground(); }
+    void moveTo(Point) override {}
+    void lineTo(Point) override {}
+    void line(Point, Point) override {}
+    void setPixel(Point, Colour) override {}
+    void rectangle(Point from, Point to) override { s_.rectangle(from, to); }
+    void textOut(Point at, std::string_view sjis) override { s_.textOut(at, sjis); }
+    void selectClipRect(Point from, Point to) override { s_.selectClipRect(from, to); }
+
+private:
+    Surface& s_;
+};
+
+// The texts and filled boxes of a pass at magnification `m`, drawn into the
+// image's pixels by the surface, or by Qt's painter when `throughPainter`
+// (a painter that clips keeps the surface off the pixels).
+QImage textsAndBoxes(int analysis, double m, bool throughPainter) {
+    testing::resetProgramState();
+    HeadlessWindow window({saturateLogical(640 * m), saturateLogical(480 * m)}, nullptr);
+    displayState.mainWindow = &window;
+    displayState.displayMagnification = m;
+    DiscardingSurface scratch;
+    paintAnalysis(scratch);
+    displayState.analysisIndex = analysis;
+    QImage image = newCanvas(m);
+    QPainter painter(&image);
+    if (throughPainter) painter.setClipRect(image.rect());
+    QtSurface surface(painter);
+    WithoutLines filter(surface);
+    paintAnalysis(filter);
+    return image;
+}
+
+// Texts and box outlines are drawn once by Qt and their pixels kept for the
+// passes after: they must be Qt's pixels, at every size, turned or not.
+TEST_F(GoldenTest, DirectTextsAndBoxesAreThePaintersPixels) {
+    for (double m : {0.4, 0.75, 1.0, 1.5, 2.2, 3.0}) {
+        for (int analysis = 1; analysis <= 4; ++analysis) {
+            SCOPED_TRACE(::testing::Message() << analysisName(analysis) << " at " << m);
+            const QImage direct = textsAndBoxes(analysis, m, false);
+            const QImage painted = textsAndBoxes(analysis, m, true);
+            ASSERT_EQ(direct.size(), painted.size());
+            long differing = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                differing += std::memcmp(direct.constScanLine(y), painted.constScanLine(y), direct.width() * 4) != 0;
+            EXPECT_EQ(differing, 0) << "rows differ";
+            EXPECT_NE(painted, newCanvas(m)) << "nothing was drawn";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvant
