@@ -1,8 +1,10 @@
 #include "app/PdfOutput.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/OutputFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/DisplayState.h"
 #include "shell/Printing.h"
@@ -59,21 +61,36 @@ private:
 }  // namespace
 
 bool printToPdf(const QString& path, int printerDpi, std::string& error) {
-    QString partial = path + ".part";
+    error = "cannot write " + path.toStdString();
+    // The page goes to a file beside the target and takes its place once it is
+    // whole. A device or pipe (/dev/stdout, /dev/full) is not replaced but
+    // written in place, so its page is made in a scratch folder instead.
+    const bool special = isSpecialFile(path);
+    QTemporaryDir scratch;
+    if (special && !scratch.isValid()) return false;
+    const QString partial = special ? scratch.filePath(QStringLiteral("page.pdf")) : path + ".part";
     PdfDesktop desktop(partial, printerDpi, displayState.mainWindow);
     printGraph(desktop);
-    if (!desktop.started || !desktop.finished) {
+    bool complete = desktop.started && desktop.finished;
+    // The PDF engine does not report failed writes (a disk that fills up):
+    // read the file back and check that all of it arrived.
+    QByteArray bytes;
+    if (complete) {
+        QFile file(partial);
+        complete = file.open(QIODevice::ReadOnly) && isCompletePdf(bytes = file.readAll());
+    }
+    if (!complete) {
         QFile::remove(partial);
-        error = "cannot write " + path.toStdString();
         return false;
     }
+    if (special) return writeOutputFile(path, bytes, error);
     // rename() replaces an existing file in one step, so the old one stays
     // until the new one is complete.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(partial);
-        error = "cannot write " + path.toStdString();
         return false;
     }
+    error.clear();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include "draw/ShiftJis.h"
 
 namespace morvant {
@@ -32,8 +34,11 @@ void showMessage(DesktopServices& desktop, const char* textUtf8, const char* cap
 
 // The first 8016 bytes of the file (fewer if it is shorter), or nothing when it
 // cannot be opened or a read fails. Opens for reading only, so read-only files
-// and files on read-only media open too.
+// and files on read-only media open too. Only a regular file is a data file:
+// opening a pipe would freeze the window until another program wrote to it,
+// reading a terminal until someone typed.
 std::optional<QByteArray> readDataBytes(const QString& path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(kDataFileBytes), '\0');
@@ -46,6 +51,11 @@ std::optional<QByteArray> readDataBytes(const QString& path) {
     }
     bytes.truncate(static_cast<qsizetype>(total));
     return bytes;
+}
+
+bool isPipeOrSocket(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 // A device node (a terminal, /dev/null, /dev/full) cannot be replaced by a new
@@ -63,7 +73,11 @@ bool writeDirectly(const QString& path, const QByteArray& bytes) {
 // when every byte is written and flushed; the old file is untouched otherwise.
 bool writeDataBytes(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) return writeDirectly(path, bytes);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        // Opening a pipe would freeze the window until some program read from it.
+        if (isPipeOrSocket(path)) return false;
+        return writeDirectly(path, bytes);
+    }
     QSaveFile file(path);
     // Unbuffered, and flushed by hand before commit(): QSaveFile (Qt 6.4) does
     // not notice a write that fails while commit() flushes its buffer, and would
