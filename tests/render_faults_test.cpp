@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "app/OutputFile.h"
 #include "app/Render.h"
@@ -29,34 +30,10 @@
 namespace morvant {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ProgramStateTest;
 
 const char* const kFormats[] = {"png", "svg", "pdf", "drawlist", "csv"};
-
-// Lowers the file-size limit of this process for one scope: writes past it fail
-// with EFBIG, for the super-user too, like a disk that fills up half-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 
 bool hasFileType(const QString& path, mode_t type) {
     struct stat st {};
