@@ -531,7 +531,7 @@ void QtSurface::useDeviceTable() {
     static unsigned next = 0;
     for (const Table& t : tables) {
         if (t.scale == scale_) {
-            deviceTable_ = t.device;
+            std::copy(std::begin(t.device), std::end(t.device), deviceTable_);
             return;
         }
     }
@@ -540,7 +540,7 @@ void QtSurface::useDeviceTable() {
     t.scale = 0.0;  // not valid while being filled
     for (unsigned i = 0; i < kTableSize; ++i) t.device[i] = computeDevice(kTableFirst + static_cast<int>(i));
     t.scale = scale_;
-    deviceTable_ = t.device;
+    std::copy(std::begin(t.device), std::end(t.device), deviceTable_);
 }
 
 void QtSurface::setMapping(int windowW, int windowH, int viewportW, int viewportH) {

@@ -142,9 +142,10 @@ private:
     int dpiX_ = 96;
     int dpiY_ = 96;
     double scale_ = 1.0;
-    // computeDevice(kTableFirst + i) for the current scale, shared by every
-    // surface of that scale.
-    const int* deviceTable_ = nullptr;
+    // computeDevice(kTableFirst + i) for the current scale: a copy of the
+    // table the surfaces of that scale share, so that another surface filling
+    // a shared table for its own scale never changes this one's.
+    int deviceTable_[kTableSize];
 
     Pen pen_{};
     Brush brush_{};
