@@ -8,7 +8,7 @@
 
 namespace morvant {
 
-class DiscardingSurface final : public Surface {
+class DiscardingSurface : public Surface {
 public:
     explicit DiscardingSurface(int dpi = 96) : dpi_(dpi) {}
 
@@ -30,6 +30,10 @@ public:
     void rectangle(Point, Point) override {}
     void textOut(Point, std::string_view) override {}
     void selectClipRect(Point, Point) override {}
+
+    // True when the selected objects and raster operation are a fresh
+    // surface's: every primitive has put back what it selected.
+    bool balanced() const { return pen_ == Pen{} && brush_ == Brush{} && font_ == Font{} && rop_ == kCopyPen; }
 
 private:
     template <typename T>
