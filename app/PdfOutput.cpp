@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/OutputFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/DisplayState.h"
 #include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
+#include "shell/SafeSave.h"
 
 namespace morvant {
 namespace {
@@ -83,7 +83,7 @@ bool printToPdf(const QString& path, int printerDpi, std::string& error) {
         QFile::remove(partial);
         return false;
     }
-    if (special) return writeOutputFile(path, bytes, error);
+    if (special) return writeFileSafely(path, bytes, error);
     // rename() replaces an existing file in one step, so the old one stays
     // until the new one is complete.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -92,6 +92,15 @@ bool printToPdf(const QString& path, int printerDpi, std::string& error) {
     }
     error.clear();
     return true;
+}
+
+bool isCompletePdf(const QByteArray& bytes) {
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0) return false;
+    bool ok = false;
+    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
 }
 
 }  // namespace morvant

@@ -21,7 +21,7 @@
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
-#include "app/OutputFile.h"
+#include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 
 namespace morvant {
@@ -94,7 +94,7 @@ bool writeOutput(const std::string& path, const QByteArray& data, std::string& e
         }
         return true;
     }
-    return writeOutputFile(QString::fromLocal8Bit(path.c_str()), data, error);
+    return writeFileSafely(QString::fromLocal8Bit(path.c_str()), data, error);
 }
 
 }  // namespace

@@ -97,6 +97,16 @@ constexpr char kPairs[] =
     return p;
 }
 
+// `{"op":"<op>","from":[x,y],"to":[x,y]`, the start of a line, box or clip.
+template <size_t N>
+[[gnu::always_inline]] inline char* putSpan(char* p, const char (&opStart)[N], Point from, Point to) {
+    p = put(p, opStart);
+    p = put(p, ",\"from\":");
+    p = putPoint(p, from);
+    p = put(p, ",\"to\":");
+    return putPoint(p, to);
+}
+
 char* putColour(char* p, Colour c) {
     static constexpr char kHex[] = "0123456789abcdef";
     p[0] = '"';
@@ -218,10 +228,7 @@ void RecordingSurface::lineTo(Point to) {
 void RecordingSurface::line(Point from, Point to) {
     const std::string_view tail = penTail();
     char* p = lineRoom();
-    p = put(p, "{\"op\":\"line\",\"from\":");
-    p = putPoint(p, from);
-    p = put(p, ",\"to\":");
-    p = putPoint(p, to);
+    p = putSpan(p, "{\"op\":\"line\"", from, to);
     // The whole tail buffer in one fixed-size copy: the line's room holds it.
     static_assert(sizeof tail_ + 80 <= kLineRoom);
     std::memcpy(p, tail_, sizeof tail_);
@@ -245,10 +252,7 @@ void RecordingSurface::setPixel(Point at, Colour colour) {
 
 void RecordingSurface::rectangle(Point from, Point to) {
     char* p = lineRoom();
-    p = put(p, "{\"op\":\"rect\",\"from\":");
-    p = putPoint(p, from);
-    p = put(p, ",\"to\":");
-    p = putPoint(p, to);
+    p = putSpan(p, "{\"op\":\"rect\"", from, to);
     p = put(p, ",\"colour\":");
     p = putColour(p, brush_.colour);
     commit(put(p, "}\n"));
@@ -282,11 +286,7 @@ void RecordingSurface::selectClipRect(Point from, Point to) {
             return;
         }
     }
-    char* end = put(p, "{\"op\":\"clip\",\"from\":");
-    end = putPoint(end, from);
-    end = put(end, ",\"to\":");
-    end = putPoint(end, to);
-    end = put(end, "}\n");
+    char* end = put(putSpan(p, "{\"op\":\"clip\"", from, to), "}\n");
     FormattedClip& entry = clips_[nextClip_];
     nextClip_ = (nextClip_ + 1) % std::size(clips_);
     entry.from = from;

@@ -3,15 +3,16 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
 #include "draw/ShiftJis.h"
+#include "shell/SafeSave.h"
 
 namespace morvant {
 
@@ -58,37 +59,13 @@ bool isPipeOrSocket(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
-// A device node (a terminal, /dev/null, /dev/full) cannot be replaced by a new
-// file the way QSaveFile does it: that would put a regular file where the node
-// was. There is nothing on it to keep safe, so it is written directly.
-bool writeDirectly(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
-// Writes all bytes to a new file beside the target and puts it in place only
-// when every byte is written and flushed; the old file is untouched otherwise.
+// Saved like every file the program writes (see SafeSave.h), but never into a
+// pipe or socket: opening one would freeze the window until some program read
+// from it.
 bool writeDataBytes(const QString& path, const QByteArray& bytes) {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        // Opening a pipe would freeze the window until some program read from it.
-        if (isPipeOrSocket(path)) return false;
-        return writeDirectly(path, bytes);
-    }
-    QSaveFile file(path);
-    // Unbuffered, and flushed by hand before commit(): QSaveFile (Qt 6.4) does
-    // not notice a write that fails while commit() flushes its buffer, and would
-    // put a truncated file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        file.commit();  // discards the new file
-        return false;
-    }
-    return file.commit();
+    if (isPipeOrSocket(path)) return false;
+    std::string ignored;  // the user sees one message for every failure
+    return writeFileSafely(path, bytes, ignored);
 }
 
 }  // namespace

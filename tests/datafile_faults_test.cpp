@@ -34,12 +34,19 @@ DataArrays markerArrays() {
 
 bool sameBits(const DataArrays& a, const DataArrays& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A named pipe "pipe.dat" in `dir` that nobody reads or writes; empty if none
+// could be made.
+QString makePipe(const QTemporaryDir& dir) {
+    if (!dir.isValid()) return {};
+    const QString pipe = dir.filePath("pipe.dat");
+    return ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 ? pipe : QString();
+}
+
 TEST_F(ProgramStateTest, OpeningSomethingThatIsNotAFileNeverWaitsOnIt) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pipe = dir.filePath("pipe.dat");
+    const QString pipe = makePipe(dir);
+    ASSERT_FALSE(pipe.isEmpty());
     const QByteArray native = QFile::encodeName(pipe);
-    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
     for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         FakeDesktopServices desktop;
@@ -63,10 +70,9 @@ TEST_F(ProgramStateTest, OpeningSomethingThatIsNotAFileNeverWaitsOnIt) {
 
 TEST_F(ProgramStateTest, SavingIntoAPipeNeverWaitsForAReader) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pipe = dir.filePath("pipe.dat");
+    const QString pipe = makePipe(dir);
+    ASSERT_FALSE(pipe.isEmpty());
     const QByteArray native = QFile::encodeName(pipe);
-    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
     FakeDesktopServices desktop;
     desktop.fileAnswers.push_back(pipe);
     auto saving = std::async(std::launch::async, [&] { saveDataFile(desktop); });

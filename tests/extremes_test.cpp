@@ -12,7 +12,7 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
-#include "app/OutputFile.h"
+#include "app/PdfOutput.h"
 #include "draw/QtSurface.h"
 #include "shell/Commands.h"
 #include "shell/PaintPass.h"

@@ -24,8 +24,9 @@
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
-#include "app/OutputFile.h"
+#include "app/PdfOutput.h"
 #include "app/Render.h"
+#include "shell/SafeSave.h"
 
 namespace morvant {
 namespace {

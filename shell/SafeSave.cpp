@@ -1,4 +1,4 @@
-#include "app/OutputFile.h"
+#include "shell/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,17 +59,8 @@ bool isSpecialFile(const QString& path) {
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
-bool writeOutputFile(const QString& path, const QByteArray& data, std::string& error) {
+bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error) {
     return isSpecialFile(path) ? writeInPlace(path, data, error) : writeReplacing(path, data, error);
-}
-
-bool isCompletePdf(const QByteArray& bytes) {
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype at = bytes.lastIndexOf("startxref");
-    if (at < 0) return false;
-    bool ok = false;
-    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
 }
 
 }  // namespace morvant
