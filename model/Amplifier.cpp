@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/Circuit.h"
+
 namespace morvant {
 
 Complex complexFrequency;
@@ -11,20 +13,17 @@ const AmplifierConstants amplifierConstants;
 AmplifierDerived amplifierDerived;
 double feedbackRatio = 0.0;
 
-void deriveAmplifierValues() {
-    const AmplifierConstants& k = amplifierConstants;
-    AmplifierDerived& d = amplifierDerived;
+AmplifierDerived deriveAmplifier(const AmplifierConstants& k) {
+    AmplifierDerived d;
     d.loadResistance = (k.drainResistance * k.drainResistor) / (k.drainResistance + k.drainResistor);
     d.outputCapacitance = k.drainSourceCapacitance + k.gateDrainCapacitance;
     d.nextGateResistance = k.gateResistor;
     d.midbandGain = (-k.transconductance) * d.loadResistance;
     d.inputCapacitance = (std::fabs(d.midbandGain) + 1.0) * k.gateDrainCapacitance + k.gateSourceCapacitance;
+    return d;
 }
 
-Complex amplifierGain() {
-    const AmplifierConstants& k = amplifierConstants;
-    const AmplifierDerived& d = amplifierDerived;
-    const Complex& s = complexFrequency;
+Complex amplifierGainAt(const AmplifierConstants& k, const AmplifierDerived& d, const Complex& s) {
     // The drain node: R' in parallel with C_o.
     Complex z1 = d.loadResistance / (1.0 + (d.loadResistance * d.outputCapacitance) * s);
     Complex g = (-k.transconductance) * z1;
@@ -34,10 +33,24 @@ Complex amplifierGain() {
     return (z2 / ((z1 + zc) + z2)) * g;
 }
 
+Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerived& d, double beta, const Complex& s) {
+    Complex a = amplifierGainAt(k, d, s);
+    Complex denominator = 1.0 - (beta * a);
+    return a / denominator;
+}
+
+Complex programFrequency(double hz) { return Complex(0.0, 6.2831854 * hz); }
+
+Complex closedLoopGain(const Circuit& circuit, double beta, double hz) {
+    return feedbackGainAt(circuit.amplifier, deriveAmplifier(circuit.amplifier), beta, programFrequency(hz));
+}
+
+void deriveAmplifierValues() { amplifierDerived = deriveAmplifier(amplifierConstants); }
+
+Complex amplifierGain() { return amplifierGainAt(amplifierConstants, amplifierDerived, complexFrequency); }
+
 Complex feedbackAmplifierGain() {
-    Complex a = amplifierGain();
-    Complex d = 1.0 - (feedbackRatio * a);
-    return a / d;
+    return feedbackGainAt(amplifierConstants, amplifierDerived, feedbackRatio, complexFrequency);
 }
 
 }  // namespace morvant

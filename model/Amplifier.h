@@ -15,6 +15,7 @@ struct AmplifierConstants {
     double drainSourceCapacitance = 3e-12;  // C_ds [F]
     double gateSourceCapacitance = 2e-11;   // C_gs [F]
     double gateDrainCapacitance = 3e-12;    // C_gd [F]
+    bool operator==(const AmplifierConstants&) const = default;
 };
 
 // Working values derived at the start of every drawing pass.
@@ -24,6 +25,7 @@ struct AmplifierDerived {
     double nextGateResistance = 0.0;  // R_in = R_G [ohm]
     double midbandGain = 0.0;         // A_0 = -gm R'
     double inputCapacitance = 0.0;    // C_in = (|A_0| + 1) C_gd + C_gs [F], Miller
+    bool operator==(const AmplifierDerived&) const = default;
 };
 
 extern const AmplifierConstants amplifierConstants;

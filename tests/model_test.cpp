@@ -1,8 +1,10 @@
 // The complex arithmetic and the amplifier model.
 #include <cmath>
+#include <complex>
 
 #include "TestSupport.h"
 #include "model/Amplifier.h"
+#include "model/Circuit.h"
 #include "plot/Response.h"
 
 namespace morvant {
@@ -92,6 +94,58 @@ TEST_F(AmplifierTest, NoFeedbackGivesTheOpenLoopGain) {
     complexFrequency = Complex(0.0, kTwoPi * 1234.5);
     feedbackRatio = 0.0;
     EXPECT_EQ(feedbackAmplifierGain(), amplifierGain());
+}
+
+// The closed loop written out with std::complex, node by node: the drain node
+// R' || C_o drives the coupling capacitor into R_in || C_in.
+std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
+    using C = std::complex<double>;
+    const C s(0.0, 6.2831854 * hz);
+    const double rLoad = 1.0 / (1.0 / k.drainResistor + 1.0 / k.drainResistance);
+    const double cIn = (1.0 + k.transconductance * rLoad) * k.gateDrainCapacitance + k.gateSourceCapacitance;
+    const C zDrain = 1.0 / (1.0 / rLoad + s * (k.drainSourceCapacitance + k.gateDrainCapacitance));
+    const C zGate = 1.0 / (1.0 / k.gateResistor + s * cIn);
+    const C open = -k.transconductance * zDrain * zGate / (zDrain + 1.0 / (s * k.couplingCapacitance) + zGate);
+    return open / (1.0 - beta * open);
+}
+
+// The gain of any circuit, with no drawing pass and no program state: the
+// pure function agrees with the closed loop computed independently, and leaves
+// the globals a pass reads untouched.
+TEST_F(AmplifierTest, PureGainOfChangedCircuits) {
+    Circuit halvedGm;
+    halvedGm.amplifier.transconductance = 0.005;
+    Circuit biggerCoupling;
+    biggerCoupling.amplifier.couplingCapacitance = 1e-7;
+    Circuit slowGate;
+    slowGate.amplifier.gateDrainCapacitance = 3e-11;
+    struct Case {
+        const char* name;
+        Circuit circuit;
+        double beta, hz;
+    };
+    const Case cases[] = {
+        {"design, 1 %", Circuit{}, 0.01, 1000.0},
+        {"gm halved, 50 %", halvedGm, 0.5, 1000.0},
+        {"gm halved, positive feedback", halvedGm, -0.02, 20.0},
+        {"Cc x10, low corner", biggerCoupling, 0.03, 0.2},
+        {"Cgd x10, high corner", slowGate, 0.1, 3.0e5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Complex af = closedLoopGain(c.circuit, c.beta, c.hz);
+        std::complex<double> expected = referenceGain(c.circuit.amplifier, c.beta, c.hz);
+        EXPECT_NEAR(af.re, expected.real(), 1e-12 * std::abs(expected));
+        EXPECT_NEAR(af.im, expected.imag(), 1e-12 * std::abs(expected));
+    }
+    EXPECT_EQ(amplifierDerived, AmplifierDerived{});
+    EXPECT_EQ(feedbackRatio, 0.0);
+    EXPECT_EQ(complexFrequency, Complex{});
+    // The design's circuit through the pure function is the pass's value, bit for bit.
+    deriveAmplifierValues();
+    complexFrequency = Complex(0.0, kTwoPi * 1234.5);
+    feedbackRatio = 0.3;
+    EXPECT_EQ(closedLoopGain(designCircuit(), 0.3, 1234.5), feedbackAmplifierGain());
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The circuit as a value: everything a drawing pass draws from. Its default is
+// the design's circuit, so a default-constructed Circuit draws the classic
+// pictures. Nothing here touches drawing state.
+
+#include <array>
+
+#include "model/Amplifier.h"
+
+namespace morvant {
+
+// The logarithmic sweep: pointCount steps from freqMin towards freqMax [Hz].
+struct SweepRange {
+    double freqMin = 0.1;
+    double freqMax = 1.0e7;
+    int pointCount = 250;
+    bool operator==(const SweepRange&) const = default;
+};
+
+// The axis ranges of the four graphs.
+struct AxisRanges {
+    double gainMin = -10.0, gainMax = 40.0;            // [dB]
+    double phaseMin = -360.0, phaseMax = 0.0;          // [degrees]
+    double locusRealMin = -80.0, locusRealMax = 0.0;   // locus real axis
+    double locusImagMin = -40.0, locusImagMax = 40.0;  // locus imaginary axis
+    bool operator==(const AxisRanges&) const = default;
+};
+
+// One curve of the family: its feedback ratio beta (0.01 is 1 %) and whether it
+// is drawn. Curve i always uses colour slot and legend row i.
+struct FeedbackCurve {
+    double ratio = 0.0;
+    bool shown = true;
+    bool operator==(const FeedbackCurve&) const = default;
+};
+
+inline constexpr int kCurveCount = 6;
+
+struct Circuit {
+    AmplifierConstants amplifier;
+    // In drawing order: 0, 1, 3, 10, 30 and 100 %.
+    std::array<FeedbackCurve, kCurveCount> curves = {{{0.0}, {0.01}, {0.03}, {0.1}, {0.3}, {1.0}}};
+    SweepRange sweep;
+    AxisRanges axes;
+    bool operator==(const Circuit&) const = default;
+};
+
+// The design's circuit.
+inline Circuit designCircuit() { return Circuit{}; }
+
+// R', C_o, R_in, A_0 and C_in of the given constants, in the order listed.
+AmplifierDerived deriveAmplifier(const AmplifierConstants& k);
+
+// A(s) of the amplifier without feedback.
+Complex amplifierGainAt(const AmplifierConstants& k, const AmplifierDerived& d, const Complex& s);
+
+// Af(s) = A / (1 - beta A).
+Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerived& d, double beta, const Complex& s);
+
+// s = j omega with the program's own 2 pi (6.2831854): the angular frequency
+// every curve is drawn at for a frequency f in Hz.
+Complex programFrequency(double hz);
+
+// Af at frequency hz for beta, exactly as a drawing pass computes it.
+Complex closedLoopGain(const Circuit& circuit, double beta, double hz);
+
+}  // namespace morvant
