@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "shell/DesktopServices.h"
-#include "shell/DisplayState.h"
 #include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
 #include "shell/SafeSave.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
@@ -69,7 +69,7 @@ bool printToPdf(const QString& path, int printerDpi, std::string& error) {
     QTemporaryDir scratch;
     if (special && !scratch.isValid()) return false;
     const QString partial = special ? scratch.filePath(QStringLiteral("page.pdf")) : path + ".part";
-    PdfDesktop desktop(partial, printerDpi, displayState.mainWindow);
+    PdfDesktop desktop(partial, printerDpi, mainWindowState.window);
     printGraph(desktop);
     bool complete = desktop.started && desktop.finished;
     // The PDF engine does not report failed writes (a disk that fills up):

@@ -15,19 +15,16 @@
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "draw/DiscardingSurface.h"
+#include "draw/DrawListJson.h"
+#include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
-#include "model/AnalysisDriver.h"
-#include "plot/BodeCurves.h"
-#include "plot/Response.h"
-#include "shell/DisplayState.h"
-#include "shell/PaintPass.h"
+#include "pass/PaintPass.h"
+#include "shell/WindowState.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 
 namespace morvant {
 namespace {
-
-constexpr const char* kAnalysisNames[] = {"gain-phase", "gain", "phase", "locus"};
 
 bool parseMagnification(const std::string& text, double& value) {
     if (text.empty()) return false;
@@ -63,26 +60,31 @@ ClientSize pictureSize(double magnification) {
 
 // A fresh program as the window starts it, with the start-up drawing (gain and
 // phase) already run, so that state carried between drawings is as a user sees it.
+// The renderer draws as the window would: its program state is the window's.
 void startProgram(const RenderOptions& options, HeadlessWindow& window) {
-    displayState = DisplayState{};
-    initColourSlots();
-    displayState.mainWindow = &window;
-    displayState.displayMagnification = options.magnification;
-    displayState.printMagnification = options.printMagnification;
+    mainWindowState = WindowState{};
+    mainWindowState.window = &window;
+    mainWindowState.choices.displayMagnification = options.magnification;
+    mainWindowState.choices.printMagnification = options.printMagnification;
     DiscardingSurface scratch;  // only the state it leaves matters
-    paintAnalysis(scratch);
-    displayState.analysisIndex = options.analysisIndex;
+    paintWindow(scratch);
+    mainWindowState.choices.analysis = options.analysis;
 }
 
-std::vector<std::string>* csvRows = nullptr;
+// Paints the chosen analysis with the program state startProgram left.
+void paintProgram(Surface& surface, SweepPointObserver observer = {}) {
+    WindowState& ws = mainWindowState;
+    PassOwner owner{ws.choices, ws.pass, ws.window, std::move(observer)};
+    paintAnalysis(surface, owner, ws.circuit);
+}
 
-void appendCsvRow(const SweepPoint& p) {
+std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
     double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
     char row[512];
-    std::snprintf(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", feedbackRatio, p.index,
+    std::snprintf(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p.beta, p.index,
                   p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);
-    csvRows->emplace_back(row);
+    return row;
 }
 
 bool writeOutput(const std::string& path, const QByteArray& data, std::string& error) {
@@ -99,9 +101,7 @@ bool writeOutput(const std::string& path, const QByteArray& data, std::string& e
 
 }  // namespace
 
-const char* analysisName(int analysisIndex) {
-    return analysisIndex >= 1 && analysisIndex <= 4 ? kAnalysisNames[analysisIndex - 1] : "?";
-}
+std::string_view analysisName(Analysis analysis) { return analysisInfo(analysis).name; }
 
 std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args, std::string& error) {
     RenderOptions options;
@@ -127,14 +127,12 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
             value = args[++i];
         }
         if (name == "--analysis") {
-            int found = 0;
-            for (int k = 1; k <= 4; ++k)
-                if (*value == kAnalysisNames[k - 1]) found = k;
-            if (found == 0) {
+            std::optional<Analysis> found = analysisNamed(*value);
+            if (!found) {
                 error = "--analysis must be gain-phase, gain, phase or locus, not '" + *value + "'";
                 return std::nullopt;
             }
-            options.analysisIndex = found;
+            options.analysis = *found;
         } else if (name == "--magnification" || name == "--print-magnification") {
             double& target = name == "--magnification" ? options.magnification : options.printMagnification;
             if (!parseMagnification(*value, target)) {
@@ -166,20 +164,16 @@ std::string renderDrawList(const RenderOptions& options) {
     startProgram(options, window);
     RecordingSurface surface;
     window.setRecorder(&surface);
-    paintAnalysis(surface);
-    return surface.text();
+    paintProgram(surface);
+    return drawListText(surface.ops());
 }
 
 std::string renderCsv(const RenderOptions& options) {
     HeadlessWindow window(pictureSize(options.magnification), nullptr);
     startProgram(options, window);
     std::vector<std::string> rows;
-    csvRows = &rows;
-    sweepPointObserver = appendCsvRow;
     RecordingSurface surface;
-    paintAnalysis(surface);
-    sweepPointObserver = nullptr;
-    csvRows = nullptr;
+    paintProgram(surface, [&rows](const SweepPoint& p) { rows.push_back(csvRow(p)); });
     std::string out = "beta,index,frequency_hz,re,im,gain_db,raw_phase_deg,phase_deg\n";
     for (const std::string& row : rows) out += row + "\n";
     return out;
@@ -192,7 +186,7 @@ QByteArray renderPng(const RenderOptions& options) {
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        paintAnalysis(surface);
+        paintProgram(surface);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -215,7 +209,7 @@ QByteArray renderSvg(const RenderOptions& options) {
                                pictureSize(options.magnification).height),
                          Qt::white);
         QtSurface surface(painter);
-        paintAnalysis(surface);
+        paintProgram(surface);
     }
     return bytes;
 }
@@ -224,8 +218,8 @@ bool renderPdf(const RenderOptions& options, const QString& path, std::string& e
     HeadlessWindow window(pictureSize(options.magnification), nullptr);
     startProgram(options, window);
     // The renderer's screen is a 96 dot-per-inch one, its printer 600.
-    displayState.screenDpiX = 96;
-    displayState.screenDpiY = 96;
+    mainWindowState.screenDpiX = 96;
+    mainWindowState.screenDpiY = 96;
     return printToPdf(path, 600, error);
 }
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "pass/Analyses.h"
+
 namespace morvant {
 
 enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv };
 
 struct RenderOptions {
-    int analysisIndex = 1;  // 1 gain-phase, 2 gain, 3 phase, 4 locus
+    Analysis analysis = Analysis::GainPhase;
     double magnification = 1.5;
     double printMagnification = 1.2;
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
@@ -31,8 +33,8 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
 
 RenderFormat effectiveFormat(const RenderOptions& options);
 
-// Names of the analyses as the command line spells them, by analysis index 1..4.
-const char* analysisName(int analysisIndex);
+// The analysis's name as the command line spells it.
+std::string_view analysisName(Analysis analysis);
 
 // The outputs. Each first runs the start-up drawing (gain and phase) on a
 // scratch surface, as the window does, then the chosen analysis.

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "shell/DisplayState.h"
 #include "shell/MainWindow.h"
 
 namespace {
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));
 
-    morvant::initColourSlots();
     morvant::MainWindow window;
     window.showWithFirstDrawing();
     return QApplication::exec();

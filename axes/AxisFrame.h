@@ -17,6 +17,6 @@ enum AxisResult {
 };
 
 // Returns kAxesDrawn, or the fault found (leaving what was drawn before it).
-int drawAxes(PlotViewport& v, char xLetter, char yLetter);
+int drawAxes(const DrawContext& dc, PlotViewport& v, char xLetter, char yLetter);
 
 }  // namespace morvant

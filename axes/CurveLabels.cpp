@@ -5,13 +5,14 @@
 #include "axes/NumberFormat.h"
 #include "draw/PlotViewport.h"
 #include "draw/Primitives.h"
-#include "shell/DisplayState.h"
 
 namespace morvant {
 namespace {
 
 // Legend and tag label hang off the upper panel of two-panel graphs.
-const PlotViewport& anchorViewport(int graphId) { return graphId >= 99 ? upperViewport : singleViewport; }
+const PlotViewport& anchorViewport(const GraphViewports& views, int graphId) {
+    return graphId >= 99 ? views.upper : views.single;
+}
 
 int textWidth(std::string_view text) { return 8 * static_cast<int>(text.size()); }
 
@@ -32,42 +33,44 @@ std::string legendValueText(double value) {
     return buffer;
 }
 
-int drawLegendEntry(int graphId, int curveIndex, int rowOffset, std::string_view heading, std::string_view unit,
-                    double value, int colour) {
-    const PlotViewport& v = anchorViewport(graphId);
+int drawLegendEntry(const DrawContext& dc, const GraphViewports& views, int& labelsDrawn, int graphId, int curveIndex,
+                    int rowOffset, std::string_view heading, std::string_view unit, double value, ColourSlot colour) {
+    const PlotViewport& v = anchorViewport(views, graphId);
     int right = v.left + v.width;
     int top = v.bottom - v.height;
-    if (displayState.labelsDrawn == 0) {
-        drawPlainText(right + 10, top + 16 * curveIndex, heading, 0, 0);
-        drawPlainText(right + 14, top + 16 * (curveIndex + 1), unit, 0, 0);
+    if (labelsDrawn == 0) {
+        drawPlainText(dc, right + 10, top + 16 * curveIndex, heading, ColourSlot::Black, 0);
+        drawPlainText(dc, right + 14, top + 16 * (curveIndex + 1), unit, ColourSlot::Black, 0);
     }
     std::string text = legendValueText(value);
     int x = right + 16;
     int y = top + 16 * (curveIndex + rowOffset + 1);
-    filledBox(x, y + 1, x + textWidth(text) + 20, y + 15, 7);
-    drawPlainText(x, y, text, colour, 0);
-    return ++displayState.labelsDrawn;
+    filledBox(dc, x, y + 1, x + textWidth(text) + 20, y + 15, ColourSlot::White);
+    drawPlainText(dc, x, y, text, colour, 0);
+    return ++labelsDrawn;
 }
 
-void drawTagLabel(int graphId, std::string_view text, int colour) {
-    const PlotViewport& v = anchorViewport(graphId);
+void drawTagLabel(const DrawContext& dc, const GraphViewports& views, int graphId, std::string_view text,
+                  ColourSlot colour) {
+    const PlotViewport& v = anchorViewport(views, graphId);
     int right = v.left + v.width;
     int top = v.bottom - v.height;
     int w = text.empty() ? 3 : textWidth(text);
     int x = right - w - 10;
     int y = top + 1;
-    filledBox(x - 8, y + 1, x + w, y + 15, 7);
-    drawPlainText(x - 10, y, text, colour, 0);
+    filledBox(dc, x - 8, y + 1, x + w, y + 15, ColourSlot::White);
+    drawPlainText(dc, x - 10, y, text, colour, 0);
 }
 
-void drawCellLabel(int column, int row, std::string_view text, int textColour, int boxColour) {
-    const PlotViewport& v = upperViewport;
+void drawCellLabel(const DrawContext& dc, const GraphViewports& views, int column, int row, std::string_view text,
+                   ColourSlot textColour, ColourSlot boxColour) {
+    const PlotViewport& v = views.upper;
     int x = v.left + 8 * column;
     int y = v.bottom - v.height + 16 * row - 8;
     int w = textWidth(text);
     int boxWidth = w < 96 ? w + 4 : w + 26;
-    filledBox(x, y + 1, x + boxWidth, y + 15, boxColour);
-    drawPlainText(x + 2, y, text, textColour, 0);
+    filledBox(dc, x, y + 1, x + boxWidth, y + 15, boxColour);
+    drawPlainText(dc, x + 2, y, text, textColour, 0);
 }
 
 }  // namespace morvant

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw/PlotViewport.h"
+
 namespace morvant {
 
 // The legend text of a value: its prefix mantissa with two decimals below 10,
@@ -12,15 +14,18 @@ namespace morvant {
 std::string legendValueText(double value);
 
 // One legend entry to the right of the plot area; the first entry of a pass also
-// draws the heading and the unit line. Returns the new labelsDrawn.
-int drawLegendEntry(int graphId, int curveIndex, int rowOffset, std::string_view heading, std::string_view unit,
-                    double value, int colour);
+// draws the heading and the unit line (labelsDrawn 0: the first of its pass).
+// Counts the entry in labelsDrawn and returns its new value.
+int drawLegendEntry(const DrawContext& dc, const GraphViewports& views, int& labelsDrawn, int graphId, int curveIndex,
+                    int rowOffset, std::string_view heading, std::string_view unit, double value, ColourSlot colour);
 
 // A short text right-aligned at the top right inside the plot area, on a white box.
-void drawTagLabel(int graphId, std::string_view text, int colour);
+void drawTagLabel(const DrawContext& dc, const GraphViewports& views, int graphId, std::string_view text,
+                  ColourSlot colour);
 
 // A text on a bar at (column, row) of the 8 x 16 grid anchored at the upper
 // viewport's top-left corner.
-void drawCellLabel(int column, int row, std::string_view text, int textColour, int boxColour);
+void drawCellLabel(const DrawContext& dc, const GraphViewports& views, int column, int row, std::string_view text,
+                   ColourSlot textColour, ColourSlot boxColour);
 
 }  // namespace morvant

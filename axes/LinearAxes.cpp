@@ -4,7 +4,6 @@
 
 #include "axes/NumberFormat.h"
 #include "draw/Primitives.h"
-#include "shell/DisplayState.h"
 
 namespace morvant {
 namespace {
@@ -12,9 +11,9 @@ namespace {
 enum class Direction { Horizontal, Vertical };
 
 // Step for the axis kind; the automatic kinds widen [min, max].
-double axisStep(int kind, double& min, double& max, double& divisions) {
-    if (kind == 2) return phaseStep(min, max);
-    if (kind == 0 || kind == 5) {
+double axisStep(AxisKind kind, double& min, double& max, double& divisions) {
+    if (kind == AxisKind::Phase) return phaseStep(min, max);
+    if (kind == AxisKind::FixedDivisions || kind == AxisKind::FixedDivisionsB) {
         if (divisions == 0.0) divisions = 1.0;
         return (max - min) / divisions;
     }
@@ -26,21 +25,22 @@ bool walkIsSane(double min, double max, double step) {
            min + step > min && (max - min) / step <= kMaxGridLines;
 }
 
-bool isEmphasised(int kind, double v, double min, double max) {
-    if (kind == 4) return v == 0.0;
+bool isEmphasised(AxisKind kind, double v, double min, double max) {
+    if (kind == AxisKind::Locus) return v == 0.0;
     return v == min || v == 0.0 || std::fabs(v - max) <= 0.001 * std::fabs(max);
 }
 
-void drawGridLine(int kind, double v, double min, double max, int x1, int y1, int x2, int y2) {
-    bool printing = displayState.printing == 1;
+void drawGridLine(const DrawContext& dc, AxisKind kind, double v, double min, double max, int x1, int y1, int x2,
+                  int y2) {
+    constexpr ColourSlot black = ColourSlot::Black;
     if (isEmphasised(kind, v, min, max)) {
-        penSegment(x1, y1, x2, y2, 0, printing ? 8 : 1, PenStyle::Solid);
-    } else if (printing) {
-        dottedLine(x1, y1, x2, y2, 0, 6, 0xCCCC);
-    } else if (kind == 4) {
-        dottedLine(x1, y1, x2, y2, 0, 0, 0x5555);
+        penSegment(dc, x1, y1, x2, y2, black, dc.printing ? 8 : 1, PenStyle::Solid);
+    } else if (dc.printing) {
+        dottedLine(dc, x1, y1, x2, y2, black, 6, 0xCCCC);
+    } else if (kind == AxisKind::Locus) {
+        dottedLine(dc, x1, y1, x2, y2, black, 0, 0x5555);
     } else {
-        penSegment(x1, y1, x2, y2, 0, 0, PenStyle::Dot);
+        penSegment(dc, x1, y1, x2, y2, black, 0, PenStyle::Dot);
     }
 }
 
@@ -51,9 +51,9 @@ int labelRise(double v, double min, double max) {
     return 8;
 }
 
-bool drawLinearAxis(PlotViewport& vp, Direction dir, char inputLetter) {
+bool drawLinearAxis(const DrawContext& dc, PlotViewport& vp, Direction dir, char inputLetter) {
     bool horizontal = dir == Direction::Horizontal;
-    int kind = horizontal ? vp.xKind : vp.yKind;
+    AxisKind kind = horizontal ? vp.xKind : vp.yKind;
     double& min = horizontal ? vp.xMin : vp.yMin;
     double& max = horizontal ? vp.xMax : vp.yMax;
     double& divisions = horizontal ? vp.xDivisions : vp.yDivisions;
@@ -67,12 +67,13 @@ bool drawLinearAxis(PlotViewport& vp, Direction dir, char inputLetter) {
     do {
         int at = saturateLogical(p);
         if (horizontal) {
-            drawGridLine(kind, v, min, max, at, vp.bottom, at, vp.bottom - vp.height);
-            drawTickLabel(at - 8, vp.bottom, v, 0.9, 0.9, 0, inputLetter);
+            drawGridLine(dc, kind, v, min, max, at, vp.bottom, at, vp.bottom - vp.height);
+            drawTickLabel(dc, at - 8, vp.bottom, v, 0.9, 0.9, ColourSlot::Black, inputLetter);
         } else {
-            drawGridLine(kind, v, min, max, vp.left, at, vp.left + vp.width, at);
+            drawGridLine(dc, kind, v, min, max, vp.left, at, vp.left + vp.width, at);
             int w = 8 * static_cast<int>(tickLabelText(v, '\0').size());
-            drawTickLabel(vp.left - 4 - w, saturateLogical(p - labelRise(v, min, max)), v, 0.9, 0.9, 0, '\0');
+            drawTickLabel(dc, vp.left - 4 - w, saturateLogical(p - labelRise(v, min, max)), v, 0.9, 0.9, ColourSlot::Black,
+                          '\0');
         }
         v = v + step;
         if (0.0001 * std::fabs(step) > std::fabs(v)) v = 0.0;  // the line near zero is exactly zero
@@ -139,11 +140,13 @@ double phaseStep(double& min, double& max) {
     return 180.0;
 }
 
-bool drawLinearXAxis(PlotViewport& v, char inputLetter) { return drawLinearAxis(v, Direction::Horizontal, inputLetter); }
+bool drawLinearXAxis(const DrawContext& dc, PlotViewport& v, char inputLetter) {
+    return drawLinearAxis(dc, v, Direction::Horizontal, inputLetter);
+}
 
-bool drawLinearYAxis(PlotViewport& v, char /*inputLetter*/) {
+bool drawLinearYAxis(const DrawContext& dc, PlotViewport& v, char /*inputLetter*/) {
     // Vertical labels always take the zero character, which reads as blank.
-    return drawLinearAxis(v, Direction::Vertical, '\0');
+    return drawLinearAxis(dc, v, Direction::Vertical, '\0');
 }
 
 }  // namespace morvant

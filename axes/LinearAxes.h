@@ -25,7 +25,7 @@ double phaseStep(double& min, double& max);
 // Draw the grid lines and tick labels of the horizontal / vertical axis. Return
 // false, drawing nothing, when the range would need an absurd number of lines
 // or would not advance (a range fault for the caller to report).
-bool drawLinearXAxis(PlotViewport& v, char inputLetter);
-bool drawLinearYAxis(PlotViewport& v, char inputLetter);
+bool drawLinearXAxis(const DrawContext& dc, PlotViewport& v, char inputLetter);
+bool drawLinearYAxis(const DrawContext& dc, PlotViewport& v, char inputLetter);
 
 }  // namespace morvant

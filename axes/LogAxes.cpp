@@ -4,7 +4,6 @@
 
 #include "axes/NumberFormat.h"
 #include "draw/Primitives.h"
-#include "shell/DisplayState.h"
 
 namespace morvant {
 namespace {
@@ -16,15 +15,15 @@ bool widenToDecades(double& min, double& max) {
     return std::isfinite(min) && std::isfinite(max) && min > 0.0 && decades > 0.5 && decades <= kMaxDecades;
 }
 
-void decadeLine(int x1, int y1, int x2, int y2) {
-    penSegment(x1, y1, x2, y2, 0, displayState.printing == 1 ? 8 : 1, PenStyle::Solid);
+void decadeLine(const DrawContext& dc, int x1, int y1, int x2, int y2) {
+    penSegment(dc, x1, y1, x2, y2, ColourSlot::Black, dc.printing ? 8 : 1, PenStyle::Solid);
 }
 
-void minorLine(int x1, int y1, int x2, int y2) {
-    if (displayState.printing == 1)
-        dottedLine(x1, y1, x2, y2, 0, 6, 0xCCCC);
+void minorLine(const DrawContext& dc, int x1, int y1, int x2, int y2) {
+    if (dc.printing)
+        dottedLine(dc, x1, y1, x2, y2, ColourSlot::Black, 6, 0xCCCC);
     else
-        dottedLine(x1, y1, x2, y2, 0, 0, 0x1111);
+        dottedLine(dc, x1, y1, x2, y2, ColourSlot::Black, 0, 0x1111);
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ enum class Direction { Horizontal, Vertical };
 
 // One decade walk: a horizontal axis moves right from `left`, a vertical one up
 // from `bottom`, as the linear axes do.
-bool drawLogAxis(PlotViewport& vp, Direction dir, char inputLetter) {
+bool drawLogAxis(const DrawContext& dc, PlotViewport& vp, Direction dir, char inputLetter) {
     bool horizontal = dir == Direction::Horizontal;
     double& min = horizontal ? vp.xMin : vp.yMin;
     double& max = horizontal ? vp.xMax : vp.yMax;
@@ -50,13 +49,13 @@ bool drawLogAxis(PlotViewport& vp, Direction dir, char inputLetter) {
     for (int i = 0; i <= n; ++i) {
         int at = saturateLogical(p);
         if (horizontal) {
-            decadeLine(at, vp.bottom, at, top);
-            drawTickLabel(saturateLogical(p - 8), vp.bottom, v, 0.9, 0.9, 0, inputLetter);
+            decadeLine(dc, at, vp.bottom, at, top);
+            drawTickLabel(dc, saturateLogical(p - 8), vp.bottom, v, 0.9, 0.9, ColourSlot::Black, inputLetter);
         } else {
-            decadeLine(vp.left, at, right, at);
+            decadeLine(dc, vp.left, at, right, at);
             int w = 8 * static_cast<int>(tickLabelText(v, '\0').size());
             int rise = v == min ? 13 : v == max ? 3 : 8;
-            drawTickLabel(vp.left - 4 - w, saturateLogical(p - rise), v, 0.9, 0.9, 0, '\0');
+            drawTickLabel(dc, vp.left - 4 - w, saturateLogical(p - rise), v, 0.9, 0.9, ColourSlot::Black, '\0');
         }
         if (!(v == max || i == n)) {
             for (int j = 2; j <= 9; ++j) {
@@ -64,10 +63,10 @@ bool drawLogAxis(PlotViewport& vp, Direction dir, char inputLetter) {
                 // Minor lines run top to bottom, which fixes where their pattern starts.
                 if (horizontal) {
                     int x = saturateLogical(p + offset);
-                    minorLine(x, top, x, vp.bottom);
+                    minorLine(dc, x, top, x, vp.bottom);
                 } else {
                     int y = saturateLogical(p - offset);
-                    minorLine(vp.left, y, right, y);
+                    minorLine(dc, vp.left, y, right, y);
                 }
             }
         }
@@ -79,8 +78,12 @@ bool drawLogAxis(PlotViewport& vp, Direction dir, char inputLetter) {
 
 }  // namespace
 
-bool drawLogXAxis(PlotViewport& v, char inputLetter) { return drawLogAxis(v, Direction::Horizontal, inputLetter); }
+bool drawLogXAxis(const DrawContext& dc, PlotViewport& v, char inputLetter) {
+    return drawLogAxis(dc, v, Direction::Horizontal, inputLetter);
+}
 
-bool drawLogYAxis(PlotViewport& v, char inputLetter) { return drawLogAxis(v, Direction::Vertical, inputLetter); }
+bool drawLogYAxis(const DrawContext& dc, PlotViewport& v, char inputLetter) {
+    return drawLogAxis(dc, v, Direction::Vertical, inputLetter);
+}
 
 }  // namespace morvant

@@ -12,8 +12,8 @@ inline constexpr int kMaxDecades = 1000;
 
 // Expects 0 < xMin < xMax. Returns false, drawing nothing, when the widened
 // range is not finite, spans less than one decade or more than kMaxDecades.
-bool drawLogXAxis(PlotViewport& v, char inputLetter);
+bool drawLogXAxis(const DrawContext& dc, PlotViewport& v, char inputLetter);
 // The mirror image on the vertical axis (no graph of the program uses it).
-bool drawLogYAxis(PlotViewport& v, char inputLetter);
+bool drawLogYAxis(const DrawContext& dc, PlotViewport& v, char inputLetter);
 
 }  // namespace morvant

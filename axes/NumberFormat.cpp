@@ -70,13 +70,13 @@ std::string tickLabelText(double value, char inputLetter) {
     return buffer;
 }
 
-void drawTickLabel(int x, int y, double value, double widthFactor, double heightFactor, int colour,
-                   char inputLetter) {
-    drawText(x, y, tickLabelText(value, inputLetter), widthFactor, heightFactor, colour, 0);
+void drawTickLabel(const DrawContext& dc, int x, int y, double value, double widthFactor, double heightFactor,
+                   ColourSlot colour, char inputLetter) {
+    drawText(dc, x, y, tickLabelText(value, inputLetter), widthFactor, heightFactor, colour, 0);
 }
 
-void drawPlainText(int x, int y, std::string_view sjis, int colour, int direction) {
-    drawText(x, y, sjis, 1.0, 1.0, colour, direction);
+void drawPlainText(const DrawContext& dc, int x, int y, std::string_view sjis, ColourSlot colour, int direction) {
+    drawText(dc, x, y, sjis, 1.0, 1.0, colour, direction);
 }
 
 }  // namespace morvant

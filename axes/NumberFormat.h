@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw/DrawContext.h"
+
 namespace morvant {
 
 // 10 raised to the exponent of a prefix letter (f p n u m blank k M G T P);
@@ -21,10 +23,11 @@ double splitPrefix(double value, char inputLetter, char& outputLetter);
 std::string tickLabelText(double value, char inputLetter);
 
 // Draws tickLabelText horizontally with its top-left corner at (x, y).
-void drawTickLabel(int x, int y, double value, double widthFactor, double heightFactor, int colour, char inputLetter);
+void drawTickLabel(const DrawContext& dc, int x, int y, double value, double widthFactor, double heightFactor,
+                   ColourSlot colour, char inputLetter);
 
 // Shift-JIS text at the normal size; direction 0 horizontal (top-left at x, y),
 // 1 reading upwards (baseline at x, y).
-void drawPlainText(int x, int y, std::string_view sjis, int colour, int direction);
+void drawPlainText(const DrawContext& dc, int x, int y, std::string_view sjis, ColourSlot colour, int direction);
 
 }  // namespace morvant

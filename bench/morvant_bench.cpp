@@ -14,65 +14,66 @@
 #include "draw/DiscardingSurface.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
+#include "draw/DrawListJson.h"
+#include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
-#include "model/AnalysisDriver.h"
 #include "model/VectorState.h"
+#include "pass/AnalysisDriver.h"
+#include "pass/PaintPass.h"
 #include "plot/Response.h"
-#include "shell/DisplayState.h"
-#include "shell/PaintPass.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
-
-const char* const kAnalyses[] = {"gain-phase", "gain", "phase", "locus"};
 
 // A window that neither beeps nor flashes: the signal is the desktop's cost.
 HeadlessWindow quietWindow({960, 720}, nullptr);
 
 // The program as after start-up: the gain-and-phase drawing has run once.
-void startProgram(int analysisIndex) {
-    displayState = DisplayState{};
-    initColourSlots();
-    displayState.mainWindow = &quietWindow;
+void startProgram(Analysis analysis) {
+    mainWindowState = WindowState{};
+    mainWindowState.window = &quietWindow;
     DiscardingSurface scratch;
-    paintAnalysis(scratch);
-    displayState.analysisIndex = analysisIndex;
+    paintWindow(scratch);
+    mainWindowState.choices.analysis = analysis;
 }
 
 void Sweep(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
     GraphDescriptor d;
-    storeAnalysisDescriptor(d, 1);
-    deriveAmplifierValues();
+    storeAnalysisDescriptor(d, circuit, Analysis::GainPhase);
+    CurveResponse response{circuit.amplifier, deriveAmplifier(circuit.amplifier), 0.0};
+    SweepState sweep;
+    UnwrapState unwrap;
     // As a drawing pass does before its arithmetic (Qt's start-up leaves the
     // vector registers in their slow state).
     clearUpperVectorState();
     for (auto _ : state) {
-        for (double beta : FeedbackRatios) {
-            feedbackRatio = beta;
-            for (startSweep(d); sweepContinues(d); nextSweepFrequency()) {
-                evaluateResponse(feedbackAmplifierGain);
-                gainAndPhase(lastResponse);
-                unwrapPhase(sweepState.phaseDeg);
+        for (auto it = circuit.curves.rbegin(); it != circuit.curves.rend(); ++it) {
+            response.beta = it->ratio;
+            for (startSweep(sweep, d); sweepContinues(sweep, d); nextSweepFrequency(sweep)) {
+                gainAndPhase(sweep, response.at(sweep.sweepFrequency));
+                unwrapPhase(unwrap, sweep.phaseDeg);
             }
         }
-        benchmark::DoNotOptimize(sweepState.phaseDeg);
+        benchmark::DoNotOptimize(sweep.phaseDeg);
     }
 }
 
-void RasterPass(benchmark::State& state, int analysisIndex) {
-    startProgram(analysisIndex);
+void RasterPass(benchmark::State& state, Analysis analysis) {
+    startProgram(analysis);
     QImage image = newCanvas(1.5);
     QPainter painter(&image);
     QtSurface surface(painter);
-    for (auto _ : state) paintAnalysis(surface);
+    for (auto _ : state) paintWindow(surface);
 }
 
-void RecordingPass(benchmark::State& state, int analysisIndex) {
-    startProgram(analysisIndex);
+void RecordingPass(benchmark::State& state, Analysis analysis) {
+    startProgram(analysis);
     RecordingSurface surface;
     for (auto _ : state) {
         surface.clear();
-        paintAnalysis(surface);
+        paintWindow(surface);
     }
 }
 
@@ -80,9 +81,9 @@ void RecordingPass(benchmark::State& state, int analysisIndex) {
 // fresh A4 page of a PDF document held in memory. Only the pass is timed; the
 // page's start is not, and the document's end (compressing the page, embedding
 // the font) is shown apart, as end_ms.
-void PrintPass(benchmark::State& state, int analysisIndex) {
-    startProgram(analysisIndex);
-    DisplayState& ds = displayState;
+void PrintPass(benchmark::State& state, Analysis analysis) {
+    startProgram(analysis);
+    WindowState& ws = mainWindowState;
     double endSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -96,13 +97,8 @@ void PrintPass(benchmark::State& state, int analysisIndex) {
         {
             QtSurface surface(painter);
             state.ResumeTiming();
-            ds.dc = &surface;
-            ds.printing = 1;
-            ds.printScaleX = 600 * 1.2 / 96;
-            ds.printScaleY = 600 * 1.2 / 96;
-            drawAnalysis();
-            ds.printing = 0;
-            ds.dc = nullptr;
+            PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+            printAnalysis(surface, 600 * 1.2 / 96, 600 * 1.2 / 96, owner, ws.circuit);
             state.PauseTiming();
         }
         const auto ending = std::chrono::steady_clock::now();
@@ -115,12 +111,12 @@ void PrintPass(benchmark::State& state, int analysisIndex) {
 }
 
 void EncodePng(benchmark::State& state) {
-    startProgram(1);
+    startProgram(Analysis::GainPhase);
     QImage image = newCanvas(1.5);
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        paintAnalysis(surface);
+        paintWindow(surface);
     }
     for (auto _ : state) {
         QByteArray bytes;
@@ -133,11 +129,23 @@ void EncodePng(benchmark::State& state) {
 
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
-void registerPasses(const char* kind, void (*pass)(benchmark::State&, int)) {
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = std::string("Pass/") + kind + "/" + kAnalyses[i];
-        benchmark::RegisterBenchmark(name.c_str(), [pass, i](benchmark::State& state) { pass(state, i + 1); })
+void registerPasses(const char* kind, void (*pass)(benchmark::State&, Analysis)) {
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const std::string name = std::string("Pass/") + kind + "/" + std::string(info.name);
+        const Analysis analysis = info.analysis;
+        benchmark::RegisterBenchmark(name.c_str(), [pass, analysis](benchmark::State& state) { pass(state, analysis); })
             ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Writing a recorded pass as draw-list text (the renderer's drawlist output).
+void WriteDrawList(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    RecordingSurface surface;
+    paintWindow(surface);
+    for (auto _ : state) {
+        std::string text = drawListText(surface.ops());
+        benchmark::DoNotOptimize(text.data());
     }
 }
 
@@ -153,6 +161,7 @@ int main(int argc, char** argv) {
     registerPasses("recording", RecordingPass);
     registerPasses("print", PrintPass);
     benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteDrawList", WriteDrawList)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

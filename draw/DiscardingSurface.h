@@ -18,8 +18,8 @@ public:
     Pen selectPen(const Pen& pen) override { return exchange(pen_, pen); }
     Brush selectBrush(const Brush& brush) override { return exchange(brush_, brush); }
     Font selectFont(const Font& font) override { return exchange(font_, font); }
-    int rasterOp() const override { return rop_; }
-    void setRasterOp(int rop) override { rop_ = rop; }
+    RasterOp rasterOp() const override { return rop_; }
+    void setRasterOp(RasterOp rop) override { rop_ = rop; }
     void setTextColour(Colour) override {}
     void setTextAlign(TextAlign) override {}
     void setTransparentBackground() override {}
@@ -47,7 +47,7 @@ private:
     Pen pen_{};
     Brush brush_{};
     Font font_{};
-    int rop_ = kCopyPen;
+    RasterOp rop_ = kCopyPen;
 };
 
 }  // namespace morvant

@@ -5,13 +5,8 @@
 #include <cstdint>
 
 #include "draw/Primitives.h"
-#include "shell/DisplayState.h"
 
 namespace morvant {
-
-PlotViewport singleViewport;
-PlotViewport upperViewport;
-PlotViewport lowerViewport;
 
 namespace {
 
@@ -40,8 +35,8 @@ struct AxisLogs {
 AxisLogs xLogs;
 AxisLogs yLogs;
 
-double axisPosition(int kind, double value, double min, double max, AxisLogs& logs) {
-    if (kind == 3) return (logs.value(value) - logs.min(min)) / (logs.max(max) - logs.min(min));
+double axisPosition(AxisKind kind, double value, double min, double max, AxisLogs& logs) {
+    if (kind == AxisKind::Logarithmic) return (logs.value(value) - logs.min(min)) / (logs.max(max) - logs.min(min));
     return (value - min) / (max - min);
 }
 
@@ -50,14 +45,14 @@ std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 // The last mapping of each direction with all it depended on, bit for bit:
 // both panels of a two-panel graph map every curve point's x alike.
 struct MappedCoordinate {
-    int kind = -1;
+    AxisKind kind = static_cast<AxisKind>(-1);
     std::uint64_t value = 0, min = 0, max = 0;
     int extent = 0;  // the panel's width or height
     int offset = 0;  // the result: logical units from the panel's left or bottom edge
-    bool matches(int k, double v, double lo, double hi, int size) const {
+    bool matches(AxisKind k, double v, double lo, double hi, int size) const {
         return kind == k && value == bitsOf(v) && min == bitsOf(lo) && max == bitsOf(hi) && extent == size;
     }
-    void store(int k, double v, double lo, double hi, int size, int scaled) {
+    void store(AxisKind k, double v, double lo, double hi, int size, int scaled) {
         kind = k;
         value = bitsOf(v);
         min = bitsOf(lo);
@@ -87,43 +82,31 @@ int worldToLogicalY(const PlotViewport& v, double y) {
     return v.bottom - lastY.offset;
 }
 
-void moveToPoint(PlotViewport& v, double x, double y, int colour, int slot) {
+void moveToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
     int px = worldToLogicalX(v, x);
     int py = worldToLogicalY(v, y);
     v.lastX[slot] = px;
     v.lastY[slot] = py;
     // The starting dot keeps the screen pen width also on paper.
-    moveLineDot(px, py, colour, v.penWidth, kCopyPen);
+    moveLineDot(dc, px, py, colour, v.penWidth, kCopyPen);
 }
 
-void lineToPoint(PlotViewport& v, double x, double y, int colour, int slot) {
+void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
     int px = worldToLogicalX(v, x);
     int py = worldToLogicalY(v, y);
-    drawSegment(v, v.lastX[slot], v.lastY[slot], px, py, colour, slot);
+    drawSegment(dc, v, v.lastX[slot], v.lastY[slot], px, py, colour, slot);
     v.lastX[slot] = px;
     v.lastY[slot] = py;
 }
 
-void drawSegment(PlotViewport& v, int x1, int y1, int x2, int y2, int colour, int /*slot*/) {
+void drawSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour,
+                 int /*slot*/) {
     // Styles 4 and above (patterned curve pens, no line) belong to graph kinds
     // this program never draws.
     if (v.penStyle < 0 || v.penStyle >= 4) return;
     int width = v.penWidth;
-    if (displayState.printing == 1) width = saturateLogical(displayState.printMagnification * 5.0);
-    penSegment(x1, y1, x2, y2, colour, width, static_cast<PenStyle>(v.penStyle));
-}
-
-void copyPenSettings(GraphDescriptor& d) {
-    if (d.markerSize == 0) d.markerSize = 2;
-    if (d.dotPattern == 0) d.dotPattern = 0xAAAA;
-    for (PlotViewport* v : {&singleViewport, &upperViewport, &lowerViewport}) {
-        v->lineMode = d.lineMode;
-        v->penStyle = d.penStyle;
-        v->penWidth = d.penWidth;
-        v->markerKind = d.markerKind;
-        v->dotPattern = d.dotPattern;
-        v->markerSize = d.markerSize;
-    }
+    if (dc.printing) width = saturateLogical(dc.printMagnification * 5.0);
+    penSegment(dc, x1, y1, x2, y2, colour, width, static_cast<PenStyle>(v.penStyle));
 }
 
 }  // namespace morvant

@@ -3,18 +3,28 @@
 // axes, where it lies in the 640 x 480 logical space, its captions, the curve pen
 // settings and the last plotted position of every curve slot.
 
-#include "graph/GraphDescriptor.h"
+#include "draw/DrawContext.h"
 
 namespace morvant {
 
 inline constexpr int kCurveSlots = 26;
+
+// How an axis is divided and labelled. Values outside the list draw no axis.
+enum class AxisKind : int {
+    FixedDivisions = 0,   // linear, a given number of divisions
+    Gain = 1,             // linear, a round step chosen for the range [dB]
+    Phase = 2,            // linear in multiples of 30, 90, 180 or 360 degrees
+    Logarithmic = 3,      // decades with minor lines at 2..9
+    Locus = 4,            // linear, round step, only zero emphasised, dotted grid
+    FixedDivisionsB = 5,  // as FixedDivisions, the narrow single-panel width
+};
 
 struct PlotViewport {
     double xMin = 0.0, xMax = 0.0;  // world x at the left and right edges
     double yMin = 0.0, yMax = 0.0;  // world y at the bottom and top edges
     double xDivisions = 0.0, yDivisions = 0.0;  // fixed-division axes (kinds 0 and 5)
     double startX = 0.0;  // a point whose x equals this exactly starts a new curve
-    int xKind = 0, yKind = 0;  // axis kinds; 3 is logarithmic, the rest linear
+    AxisKind xKind = AxisKind::FixedDivisions, yKind = AxisKind::FixedDivisions;
     int frameLayout = 0;
     int left = 0;    // logical x of the left edge
     int bottom = 0;  // logical y of the bottom edge (y grows downwards)
@@ -33,9 +43,12 @@ struct PlotViewport {
     char yCaption[40] = {};
 };
 
-extern PlotViewport singleViewport;  // graph ids 2..98
-extern PlotViewport upperViewport;   // upper panel of two-panel graphs
-extern PlotViewport lowerViewport;   // lower panel of two-panel graphs
+// The plot areas a graph draws in.
+struct GraphViewports {
+    PlotViewport single;  // graph ids 2..98
+    PlotViewport upper;   // upper panel of two-panel graphs
+    PlotViewport lower;   // lower panel of two-panel graphs
+};
 
 // Clamps a double to a logical coordinate far outside any surface but safe to
 // scale and add to; NaN goes far to the left/top so that it is clipped away.
@@ -54,13 +67,10 @@ int worldToLogicalX(const PlotViewport& v, double x);
 int worldToLogicalY(const PlotViewport& v, double y);
 
 // Starts a curve in `slot` at the point: records it and draws a dot there.
-void moveToPoint(PlotViewport& v, double x, double y, int colour, int slot);
+void moveToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot);
 // A segment from the slot's last position to the point, which it records.
-void lineToPoint(PlotViewport& v, double x, double y, int colour, int slot);
+void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot);
 // One segment with the viewport's pen settings (wider pen while printing).
-void drawSegment(PlotViewport& v, int x1, int y1, int x2, int y2, int colour, int slot);
-// Pen defaults into the descriptor (dot pattern 0xAAAA, marker size 2), then its
-// six pen settings into all three viewports.
-void copyPenSettings(GraphDescriptor& d);
+void drawSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour, int slot);
 
 }  // namespace morvant

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/DisplayState.h"
 
 namespace morvant {
 namespace {
@@ -14,9 +13,8 @@ int truncToInt(double v) {
     return static_cast<int>(v);
 }
 
-Point device(int x, int y) { return {toDeviceX(x), toDeviceY(y)}; }
+Point device(const DrawContext& dc, int x, int y) { return {toDeviceX(dc, x), toDeviceY(dc, y)}; }
 
-Colour slotColour(int slot) { return displayState.colours[slot & 15]; }
 
 // Selects an object for the length of one primitive and puts the old one back.
 class PenScope {
@@ -31,83 +29,84 @@ private:
 
 class RopScope {
 public:
-    RopScope(Surface& s, int rop) : surface_(s), old_(s.rasterOp()) { s.setRasterOp(rop); }
+    RopScope(Surface& s, RasterOp rop) : surface_(s), old_(s.rasterOp()) { s.setRasterOp(rop); }
     ~RopScope() { surface_.setRasterOp(old_); }
 
 private:
     Surface& surface_;
-    int old_;
+    RasterOp old_;
 };
 
 }  // namespace
 
 // The screen's scale is exactly 1, which leaves every coordinate as it is.
-int toDeviceX(int x) { return displayState.printScaleX == 1.0 ? x : truncToInt(x * displayState.printScaleX); }
-int toDeviceY(int y) { return displayState.printScaleY == 1.0 ? y : truncToInt(y * displayState.printScaleY); }
+int toDeviceX(const DrawContext& dc, int x) { return dc.printScaleX == 1.0 ? x : truncToInt(x * dc.printScaleX); }
+int toDeviceY(const DrawContext& dc, int y) { return dc.printScaleY == 1.0 ? y : truncToInt(y * dc.printScaleY); }
 
-void moveTo(int x, int y) { displayState.dc->moveTo(device(x, y)); }
+void moveTo(const DrawContext& dc, int x, int y) { dc.surface.moveTo(device(dc, x, y)); }
 
-void lineDot(int x, int y, int colour, int width, PenStyle style, int rop) {
-    Surface& s = *displayState.dc;
+void lineDot(const DrawContext& dc, int x, int y, ColourSlot colour, int width, PenStyle style, RasterOp rop) {
+    Surface& s = dc.surface;
     RopScope ropScope(s, rop);
-    PenScope penScope(s, Pen{style, width, slotColour(colour)});
-    Point end = device(x, y);
+    PenScope penScope(s, Pen{style, width, dc.palette[colour]});
+    Point end = device(dc, x, y);
     s.lineTo(end);
-    s.setPixel(end, slotColour(colour));
+    s.setPixel(end, dc.palette[colour]);
 }
 
-void moveLineDot(int x, int y, int colour, int width, int rop) {
-    moveTo(x, y);
-    lineDot(x, y, colour, width, PenStyle::Solid, rop);
+void moveLineDot(const DrawContext& dc, int x, int y, ColourSlot colour, int width, RasterOp rop) {
+    moveTo(dc, x, y);
+    lineDot(dc, x, y, colour, width, PenStyle::Solid, rop);
 }
 
-void segment(int x1, int y1, int x2, int y2, int colour, int width, PenStyle style, int rop) {
-    Surface& s = *displayState.dc;
-    PenScope penScope(s, Pen{style, width, slotColour(colour)});
+void segment(const DrawContext& dc, int x1, int y1, int x2, int y2, ColourSlot colour, int width, PenStyle style,
+             RasterOp rop) {
+    Surface& s = dc.surface;
+    PenScope penScope(s, Pen{style, width, dc.palette[colour]});
     RopScope ropScope(s, rop);
-    Point end = device(x2, y2);
-    s.line(device(x1, y1), end);
-    s.setPixel(end, slotColour(colour));
+    Point end = device(dc, x2, y2);
+    s.line(device(dc, x1, y1), end);
+    s.setPixel(end, dc.palette[colour]);
 }
 
-void penSegment(int x1, int y1, int x2, int y2, int colour, int width, PenStyle style) {
-    segment(x1, y1, x2, y2, colour, width, style, kCopyPen);
+void penSegment(const DrawContext& dc, int x1, int y1, int x2, int y2, ColourSlot colour, int width, PenStyle style) {
+    segment(dc, x1, y1, x2, y2, colour, width, style, kCopyPen);
 }
 
-void filledBox(int x1, int y1, int x2, int y2, int colour) {
+void filledBox(const DrawContext& dc, int x1, int y1, int x2, int y2, ColourSlot colour) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    Surface& s = *displayState.dc;
-    PenScope penScope(s, Pen{PenStyle::Solid, 1, slotColour(colour)});
-    Brush oldBrush = s.selectBrush(Brush{slotColour(colour)});
+    Surface& s = dc.surface;
+    PenScope penScope(s, Pen{PenStyle::Solid, 1, dc.palette[colour]});
+    Brush oldBrush = s.selectBrush(Brush{dc.palette[colour]});
     {
         RopScope ropScope(s, kCopyPen);
-        s.rectangle(device(x1, y1), device(x2 + 1, y2 + 1));
+        s.rectangle(device(dc, x1, y1), device(dc, x2 + 1, y2 + 1));
     }
     s.selectBrush(oldBrush);
 }
 
-void drawText(int x, int y, std::string_view sjis, double widthFactor, double heightFactor, int colour,
-              int direction) {
-    Surface& s = *displayState.dc;
-    Font font{truncToInt(16.0 * heightFactor * displayState.printScaleY),
-              truncToInt(8.0 * widthFactor * displayState.printScaleX), direction == 0 ? 0 : 900};
+void drawText(const DrawContext& dc, int x, int y, std::string_view sjis, double widthFactor, double heightFactor,
+              ColourSlot colour, int direction) {
+    Surface& s = dc.surface;
+    Font font{truncToInt(16.0 * heightFactor * dc.printScaleY), truncToInt(8.0 * widthFactor * dc.printScaleX),
+              direction == 0 ? 0 : 900};
     Font oldFont = s.selectFont(font);
     s.setTransparentBackground();
-    s.setTextColour(slotColour(colour));
+    s.setTextColour(dc.palette[colour]);
     s.setTextAlign(direction == 0 ? TextAlign::TopLeft : TextAlign::Baseline);
-    s.textOut(device(x, y), sjis);
+    s.textOut(device(dc, x, y), sjis);
     s.selectFont(oldFont);
 }
 
-void alertUser() {
-    WindowLink* window = displayState.mainWindow;
+void alertUser(const DrawContext& dc) {
+    WindowLink* window = dc.window;
     if (window == nullptr) return;
     window->beep();
     for (int i = 0; i < 100; ++i) window->flashCaption();
 }
 
-void dottedLine(int x1, int y1, int x2, int y2, int colour, int width, int pattern) {
+void dottedLine(const DrawContext& dc, int x1, int y1, int x2, int y2, ColourSlot colour, int width, int pattern) {
     int dx = x2 - x1;
     int dy = y2 - y1;
     int n = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
@@ -125,7 +124,7 @@ void dottedLine(int x1, int y1, int x2, int y2, int colour, int width, int patte
             double t = n == 0 ? 0.0 : static_cast<double>(i) / n;
             int px = truncToInt(x1 + t * dx);
             int py = truncToInt(y1 + t * dy);
-            moveLineDot(px, py, colour, width, kCopyPen);
+            moveLineDot(dc, px, py, colour, width, kCopyPen);
         }
     }
 }

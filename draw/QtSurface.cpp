@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {

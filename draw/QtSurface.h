@@ -64,10 +64,10 @@ public:
     Pen selectPen(const Pen& pen) override;
     Brush selectBrush(const Brush& brush) override;
     Font selectFont(const Font& font) override;
-    int rasterOp() const override { return rop_; }
+    RasterOp rasterOp() const override { return rop_; }
     // Stored only: copy-pen is the only operation the program uses, and Qt's
     // default composition of opaque colours is exactly that.
-    void setRasterOp(int rop) override { rop_ = rop; }
+    void setRasterOp(RasterOp rop) override { rop_ = rop; }
     void setTextColour(Colour colour) override { textColour_ = colour; }
     void setTextAlign(TextAlign align) override { align_ = align; }
     void setTransparentBackground() override;
@@ -150,7 +150,7 @@ private:
     Pen pen_{};
     Brush brush_{};
     Font font_{};
-    int rop_ = kCopyPen;
+    RasterOp rop_ = kCopyPen;
     Colour textColour_ = 0;
     TextAlign align_ = TextAlign::TopLeft;
     Point position_{};

@@ -20,7 +20,10 @@ using Colour = std::uint32_t;  // 0xRRGGBB
 enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3 };
 enum class TextAlign { TopLeft = 0, Baseline = 24 };
 
-inline constexpr int kCopyPen = 13;  // the only raster operation the program uses
+// Raster operations by their platform numbers; copy-pen is the only one the
+// program draws with, the others are what a surface may hold before a primitive.
+enum class RasterOp : int { CopyPen = 13 };
+inline constexpr RasterOp kCopyPen = RasterOp::CopyPen;
 
 // A pen as the program creates it: width 0 is one device pixel whatever the
 // mapping, width w is w logical units (scaled by the mapping).
@@ -61,8 +64,8 @@ public:
     virtual Pen selectPen(const Pen& pen) = 0;
     virtual Brush selectBrush(const Brush& brush) = 0;
     virtual Font selectFont(const Font& font) = 0;
-    virtual int rasterOp() const = 0;
-    virtual void setRasterOp(int rop) = 0;
+    virtual RasterOp rasterOp() const = 0;
+    virtual void setRasterOp(RasterOp rop) = 0;
     virtual void setTextColour(Colour colour) = 0;
     virtual void setTextAlign(TextAlign align) = 0;
     virtual void setTransparentBackground() = 0;

@@ -22,7 +22,6 @@
 #include "axes/AxisFrame.h"
 #include "graph/GraphFrame.h"
 #include "graph/GraphKinds.h"
-#include "shell/DisplayState.h"
 
 using namespace morvant;
 
@@ -85,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v.yMax = in.at<double>(24);
     v.xDivisions = in.at<double>(32);
     v.yDivisions = in.at<double>(40);
-    v.xKind = in.at<std::int8_t>(48);
-    v.yKind = in.at<std::int8_t>(49);
+    v.xKind = static_cast<AxisKind>(in.at<std::int8_t>(48));
+    v.yKind = static_cast<AxisKind>(in.at<std::int8_t>(49));
     const int geometry = in.at<std::uint8_t>(50);
     const int flags = in.at<std::uint8_t>(51);
     if (geometry <= 5) {
@@ -108,18 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setCaption(v.yCaption, yCaptionRow(1));
     }
 
-    displayState = DisplayState{};
-    initColourSlots();
     fuzz::CountingSurface surface;
-    displayState.dc = &surface;
-    displayState.printing = flags & 1;
-    if (displayState.printing == 1) {
-        displayState.printScaleX = in.at<std::uint16_t>(52) / 100.0;
-        displayState.printScaleY = in.at<std::uint16_t>(54) / 100.0;
+    DrawContext dc{.surface = surface, .palette = classicPalette()};
+    dc.printing = (flags & 1) != 0;
+    if (dc.printing) {
+        dc.printScaleX = in.at<std::uint16_t>(52) / 100.0;
+        dc.printScaleY = in.at<std::uint16_t>(54) / 100.0;
     }
 
     const PlotViewport before = v;
-    const int code = drawAxes(v, ' ', ' ');
+    const int code = drawAxes(dc, v, ' ', ' ');
 
     FUZZ_CHECK(code >= kAxesDrawn && code <= kNoYRange);
     FUZZ_CHECK(surface.balanced());
@@ -129,11 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((code == kNoYRange) == (!noX && noY));
     if (code == kNoXRange || code == kNoYRange) FUZZ_CHECK(surface.drawn() == 0);
     if (code == kAxesDrawn) {
-        checkDrawnRange(before.xKind, before.xMin, before.xMax, v.xMin, v.xMax);
-        checkDrawnRange(before.yKind, before.yMin, before.yMax, v.yMin, v.yMax);
+        checkDrawnRange(static_cast<int>(before.xKind), before.xMin, before.xMax, v.xMin, v.xMax);
+        checkDrawnRange(static_cast<int>(before.yKind), before.yMin, before.yMax, v.yMin, v.yMax);
         // Something is drawn for an axis across a plot area of some extent. (On
         // one of no extent a patterned line is its first dot, which is a gap.)
-        if ((drawsAxis(before.xKind) && v.height > 0) || (drawsAxis(before.yKind) && v.width > 0))
+        if ((drawsAxis(static_cast<int>(before.xKind)) && v.height > 0) ||
+            (drawsAxis(static_cast<int>(before.yKind)) && v.width > 0))
             FUZZ_CHECK(surface.drawn() > 0);
     }
     return 0;

@@ -14,7 +14,7 @@
 #include "FuzzCheck.h"
 #include "FuzzDesktop.h"
 #include "shell/Commands.h"
-#include "shell/DisplayState.h"
+#include "shell/WindowState.h"
 
 using namespace morvant;
 
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string displayText = rest.substr(0, split);
     const std::string printText = split == std::string::npos ? std::string() : rest.substr(split + 1);
 
-    displayState = DisplayState{};
-    const double displayBefore = displayState.displayMagnification;
-    const double printBefore = displayState.printMagnification;
+    mainWindowState = WindowState{};
+    const double displayBefore = mainWindowState.choices.displayMagnification;
+    const double printBefore = mainWindowState.choices.printMagnification;
 
     fuzz::FuzzDesktop desktop;
     desktop.dialogOk = !cancel;
@@ -70,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(desktop.invalidations >= 1);  // the erasing repaint after every dialog
     if (cancel) {
         FUZZ_CHECK(desktop.messages.empty());
-        FUZZ_CHECK(sameBits(displayState.displayMagnification, displayBefore));
-        FUZZ_CHECK(sameBits(displayState.printMagnification, printBefore));
+        FUZZ_CHECK(sameBits(mainWindowState.choices.displayMagnification, displayBefore));
+        FUZZ_CHECK(sameBits(mainWindowState.choices.printMagnification, printBefore));
         return 0;
     }
-    int refused = checkField(displayText, displayBefore, displayState.displayMagnification);
-    refused += checkField(printText, printBefore, displayState.printMagnification);
+    int refused = checkField(displayText, displayBefore, mainWindowState.choices.displayMagnification);
+    refused += checkField(printText, printBefore, mainWindowState.choices.printMagnification);
     FUZZ_CHECK(desktop.messages.size() == static_cast<std::size_t>(refused));
     return 0;
 }

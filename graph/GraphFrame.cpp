@@ -16,13 +16,15 @@ struct Geometry {
     int width, height, bottom;
 };
 
-Geometry firstGeometry(int layout, int xKind) {
+Geometry firstGeometry(int layout, AxisKind xKind) {
     switch (layout) {
         case 0: return {448, 156, 180};
         case 3: return {400, 320, 344};
         case 5: return {320, 304, 328};
         default: {
-            int width = (xKind == 4 || xKind == 5) ? 320 : xKind == 0 ? 400 : 448;
+            int width = (xKind == AxisKind::Locus || xKind == AxisKind::FixedDivisionsB) ? 320
+                        : xKind == AxisKind::FixedDivisions                         ? 400
+                                                                                     : 448;
             return {width, 304, 328};
         }
     }
@@ -45,22 +47,24 @@ void setFrameGeometry(int layout, PlotViewport& first, PlotViewport& second) {
     if (layout == 0) place(second, {448, 156, 352});
 }
 
-void drawFrameAndTitle(int layout, PlotViewport& first, PlotViewport& second, std::string_view title) {
+void drawFrameAndTitle(const DrawContext& dc, int layout, PlotViewport& first, PlotViewport& second,
+                       std::string_view title) {
     setFrameGeometry(layout, first, second);
     if (layout == 0 || layout == 1 || layout == 3 || layout == 4) {
-        int code = drawAxes(first, ' ', ' ');
-        if (code == kAxesDrawn && layout == 0) code = drawAxes(second, ' ', ' ');
+        int code = drawAxes(dc, first, ' ', ' ');
+        if (code == kAxesDrawn && layout == 0) code = drawAxes(dc, second, ' ', ' ');
         if (code != kAxesDrawn) {
-            showScaleError(code);
+            showScaleError(dc, code);
             return;
         }
     }
     int titleLength = static_cast<int>(title.size());
-    drawPlainText(first.left + first.width / 2 - 4 * titleLength, first.bottom - first.height - 20, title, 0, 0);
+    drawPlainText(dc, first.left + first.width / 2 - 4 * titleLength, first.bottom - first.height - 20, title,
+                  ColourSlot::Black, 0);
     if (layout == 0)
-        drawPlainText(second.left + second.width + 8, second.bottom + 46, buildDateStamp(), 0, 0);
+        drawPlainText(dc, second.left + second.width + 8, second.bottom + 46, buildDateStamp(), ColourSlot::Black, 0);
     else
-        drawPlainText(first.left + first.width + 8, first.bottom + 70, buildDateStamp(), 0, 0);
+        drawPlainText(dc, first.left + first.width + 8, first.bottom + 70, buildDateStamp(), ColourSlot::Black, 0);
     for (int i = 0; i < kCurveSlots; ++i) {
         first.lastX[i] = first.left;
         first.lastY[i] = first.bottom;

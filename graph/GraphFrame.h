@@ -16,7 +16,8 @@ void setFrameGeometry(int layout, PlotViewport& first, PlotViewport& second);
 
 // Places the areas, draws the axes (a scale fault is reported and ends the
 // frame), the title and the date stamp, and resets the first viewport's curve slots.
-void drawFrameAndTitle(int layout, PlotViewport& first, PlotViewport& second, std::string_view title);
+void drawFrameAndTitle(const DrawContext& dc, int layout, PlotViewport& first, PlotViewport& second,
+                       std::string_view title);
 
 // "yyyy-mm-dd" from a compiler-style date "Mmm dd yyyy" (a blank before days below 10).
 std::string dateStampFrom(std::string_view compilerDate);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 #include "graph/GraphFrame.h"
 
 namespace morvant {
@@ -62,35 +62,37 @@ void clearOneShotRanges(GraphDescriptor& d) {
 }
 
 struct SinglePanelKind {
-    int xKind, yKind, captionRow;
+    AxisKind xKind, yKind;
+    int captionRow;
     double xMin, xMax, yMin, yMax;
 };
 
 bool singlePanelKind(int graphId, const GraphDescriptor& d, SinglePanelKind& k) {
     switch (graphId) {
-        case 63: k = {3, 1, 5, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax}; return true;
-        case 70: k = {3, 2, 6, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax}; return true;
-        case 46: k = {4, 4, 3, d.locusRealMin, d.locusRealMax, d.locusImagMin, d.locusImagMax}; return true;
+        case 63: k = {AxisKind::Logarithmic, AxisKind::Gain, 5, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax}; return true;
+        case 70: k = {AxisKind::Logarithmic, AxisKind::Phase, 6, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax}; return true;
+        case 46: k = {AxisKind::Locus, AxisKind::Locus, 3, d.locusRealMin, d.locusRealMax, d.locusImagMin, d.locusImagMax}; return true;
         default: return false;
     }
 }
 
-void layoutSinglePanel(int graphId, const GraphDescriptor& d, std::string_view title) {
+void layoutSinglePanel(const DrawContext& dc, GraphViewports& views, int graphId, const GraphDescriptor& d,
+                       std::string_view title) {
     SinglePanelKind k{};
     if (!singlePanelKind(graphId, d, k)) return;  // graph kinds this program never draws
     static PlotViewport scratch;
-    setAxes(singleViewport, k.xKind, k.yKind, 0, 0, xCaptionRow(k.captionRow), yCaptionRow(k.captionRow));
-    setRanges(singleViewport, k.xMin, k.xMax, k.yMin, k.yMax);
-    drawFrameAndTitle(1, singleViewport, scratch, title);
+    setAxes(views.single, k.xKind, k.yKind, 0, 0, xCaptionRow(k.captionRow), yCaptionRow(k.captionRow));
+    setRanges(views.single, k.xMin, k.xMax, k.yMin, k.yMax);
+    drawFrameAndTitle(dc, 1, views.single, scratch, title);
 }
 
-void layoutGainAndPhase(const GraphDescriptor& d, std::string_view title) {
+void layoutGainAndPhase(const DrawContext& dc, GraphViewports& views, const GraphDescriptor& d, std::string_view title) {
     constexpr int kRow = 5;
-    setAxes(upperViewport, 3, 1, 0, 0, xCaptionRow(kRow), yCaptionRow(kRow));
-    setAxes(lowerViewport, 3, 2, 0, 0, xCaptionRow(kRow + 1), yCaptionRow(kRow + 1));
-    setRanges(upperViewport, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax);
-    setRanges(lowerViewport, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax);
-    drawFrameAndTitle(0, upperViewport, lowerViewport, title);
+    setAxes(views.upper, AxisKind::Logarithmic, AxisKind::Gain, 0, 0, xCaptionRow(kRow), yCaptionRow(kRow));
+    setAxes(views.lower, AxisKind::Logarithmic, AxisKind::Phase, 0, 0, xCaptionRow(kRow + 1), yCaptionRow(kRow + 1));
+    setRanges(views.upper, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax);
+    setRanges(views.lower, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax);
+    drawFrameAndTitle(dc, 0, views.upper, views.lower, title);
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ void layoutGainAndPhase(const GraphDescriptor& d, std::string_view title) {
 const char* xCaptionRow(int row) { return captionTables().x[row].c_str(); }
 const char* yCaptionRow(int row) { return captionTables().y[row].c_str(); }
 
-void setAxes(PlotViewport& v, int xKind, int yKind, int xDivisions, int yDivisions, const char* xCaption,
+void setAxes(PlotViewport& v, AxisKind xKind, AxisKind yKind, int xDivisions, int yDivisions, const char* xCaption,
              const char* yCaption) {
     v.xKind = xKind;
     v.yKind = yKind;
@@ -115,14 +117,27 @@ void setRanges(PlotViewport& v, double xMin, double xMax, double yMin, double yM
     v.yMax = yMax;
 }
 
-void layoutGraph(int graphId, GraphDescriptor& d, std::string_view title) {
+void layoutGraph(const DrawContext& dc, GraphViewports& views, int graphId, GraphDescriptor& d, std::string_view title) {
     resolveOneShotRanges(d);
-    copyPenSettings(d);
+    copyPenSettings(views, d);
     if (graphId >= 2 && graphId <= 98)
-        layoutSinglePanel(graphId, d, title);
+        layoutSinglePanel(dc, views, graphId, d, title);
     else if (graphId == 105)
-        layoutGainAndPhase(d, title);
+        layoutGainAndPhase(dc, views, d, title);
     clearOneShotRanges(d);
+}
+
+void copyPenSettings(GraphViewports& views, GraphDescriptor& d) {
+    if (d.markerSize == 0) d.markerSize = 2;
+    if (d.dotPattern == 0) d.dotPattern = 0xAAAA;
+    for (PlotViewport* v : {&views.single, &views.upper, &views.lower}) {
+        v->lineMode = d.lineMode;
+        v->penStyle = d.penStyle;
+        v->penWidth = d.penWidth;
+        v->markerKind = d.markerKind;
+        v->dotPattern = d.dotPattern;
+        v->markerSize = d.markerSize;
+    }
 }
 
 }  // namespace morvant

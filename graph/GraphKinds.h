@@ -17,9 +17,13 @@ const char* yCaptionRow(int row);
 
 // Fills the viewports of the graph from the descriptor, then draws the frame,
 // axes, title and date stamp. Resolves and then clears the one-shot x ranges.
-void layoutGraph(int graphId, GraphDescriptor& d, std::string_view title);
+void layoutGraph(const DrawContext& dc, GraphViewports& views, int graphId, GraphDescriptor& d, std::string_view title);
 
-void setAxes(PlotViewport& v, int xKind, int yKind, int xDivisions, int yDivisions, const char* xCaption,
+// Pen defaults into the descriptor (dot pattern 0xAAAA, marker size 2), then its
+// six pen settings into all three viewports.
+void copyPenSettings(GraphViewports& views, GraphDescriptor& d);
+
+void setAxes(PlotViewport& v, AxisKind xKind, AxisKind yKind, int xDivisions, int yDivisions, const char* xCaption,
              const char* yCaption);
 void setRanges(PlotViewport& v, double xMin, double xMax, double yMin, double yMax);
 

@@ -6,13 +6,6 @@
 
 namespace morvant {
 
-Complex complexFrequency;
-Complex lastResponse;
-
-const AmplifierConstants amplifierConstants;
-AmplifierDerived amplifierDerived;
-double feedbackRatio = 0.0;
-
 AmplifierDerived deriveAmplifier(const AmplifierConstants& k) {
     AmplifierDerived d;
     d.loadResistance = (k.drainResistance * k.drainResistor) / (k.drainResistance + k.drainResistor);
@@ -43,14 +36,6 @@ Complex programFrequency(double hz) { return Complex(0.0, 6.2831854 * hz); }
 
 Complex closedLoopGain(const Circuit& circuit, double beta, double hz) {
     return feedbackGainAt(circuit.amplifier, deriveAmplifier(circuit.amplifier), beta, programFrequency(hz));
-}
-
-void deriveAmplifierValues() { amplifierDerived = deriveAmplifier(amplifierConstants); }
-
-Complex amplifierGain() { return amplifierGainAt(amplifierConstants, amplifierDerived, complexFrequency); }
-
-Complex feedbackAmplifierGain() {
-    return feedbackGainAt(amplifierConstants, amplifierDerived, feedbackRatio, complexFrequency);
 }
 
 }  // namespace morvant

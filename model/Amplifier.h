@@ -18,7 +18,7 @@ struct AmplifierConstants {
     bool operator==(const AmplifierConstants&) const = default;
 };
 
-// Working values derived at the start of every drawing pass.
+// Working values derived from the constants (deriveAmplifier in model/Circuit.h).
 struct AmplifierDerived {
     double loadResistance = 0.0;      // R' = r_d || R_D [ohm]
     double outputCapacitance = 0.0;   // C_o = C_ds + C_gd [F]
@@ -27,21 +27,5 @@ struct AmplifierDerived {
     double inputCapacitance = 0.0;    // C_in = (|A_0| + 1) C_gd + C_gs [F], Miller
     bool operator==(const AmplifierDerived&) const = default;
 };
-
-extern const AmplifierConstants amplifierConstants;
-extern AmplifierDerived amplifierDerived;
-extern double feedbackRatio;  // beta of the curve being drawn
-
-// A response callback: the circuit's response at `complexFrequency`.
-using ResponseFunction = Complex (*)();
-
-// Recomputes `amplifierDerived` from `amplifierConstants`, in the order listed.
-void deriveAmplifierValues();
-
-// A at s = complexFrequency. Valid once deriveAmplifierValues has run.
-Complex amplifierGain();
-
-// Af at s = complexFrequency for beta = feedbackRatio; the program's ResponseFunction.
-Complex feedbackAmplifierGain();
 
 }  // namespace morvant

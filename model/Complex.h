@@ -34,9 +34,4 @@ inline Complex operator/(double d, const Complex& c) {
 inline double real(const Complex& c) { return c.re; }
 inline double imag(const Complex& c) { return c.im; }
 
-// (0, 6.2831854 f) for the current sweep frequency f; read by the amplifier model.
-extern Complex complexFrequency;
-// The response at the current sweep point; read by the point plotters.
-extern Complex lastResponse;
-
 }  // namespace morvant

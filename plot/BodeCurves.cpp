@@ -1,51 +1,52 @@
 #include "plot/BodeCurves.h"
 
-#include "draw/PointPlot.h"
+#include "graph/PointPlot.h"
 #include "model/VectorState.h"
-#include "plot/Response.h"
 #include "plot/VectorLocus.h"
 
 namespace morvant {
 
-SweepPointObserver sweepPointObserver = nullptr;
-
-void sweepCurve(int graphId, ResponseFunction response, GraphDescriptor& d, int curveIndex) {
-    resetPhaseUnwrap();
-    startSweep(d);
-    for (int index = 0; sweepContinues(d); ++index) {
+void sweepCurve(PassContext& pass, int graphId, const CurveResponse& response, int curveIndex) {
+    PassState& st = pass.state;
+    resetPhaseUnwrap(st.unwrap);
+    startSweep(st.sweep, st.descriptor);
+    for (int index = 0; sweepContinues(st.sweep, st.descriptor); ++index) {
         // The surface drew the previous point, perhaps through library code
         // that leaves the vector registers in their slow state.
         clearUpperVectorState();
-        evaluateResponse(response);
-        double frequency = sweepState.sweepFrequency;
+        double frequency = st.sweep.sweepFrequency;
+        Complex value = response.at(frequency);
         if (graphId == 46)
-            plotLocusPoint(graphId, lastResponse, frequency, d, curveIndex);
+            plotLocusPoint(pass, value, frequency, curveIndex);
         else
-            plotBodePoint(graphId, lastResponse, d, frequency, curveIndex);
-        if (sweepPointObserver != nullptr)
-            sweepPointObserver({graphId, index, frequency, lastResponse, sweepState.phaseDeg});
-        nextSweepFrequency();
+            plotBodePoint(pass, graphId, value, frequency, curveIndex);
+        if (pass.observer) pass.observer({graphId, index, response.beta, frequency, value, st.sweep.phaseDeg});
+        nextSweepFrequency(st.sweep);
     }
 }
 
-void plotBodePoint(int graphId, const Complex& response, GraphDescriptor& d, double frequency, int curveIndex) {
-    SweepState& s = sweepState;
-    gainAndPhase(response);
+void plotBodePoint(PassContext& pass, int graphId, const Complex& response, double frequency, int curveIndex) {
+    const DrawContext& dc = pass.draw;
+    PassState& st = pass.state;
+    SweepState& s = st.sweep;
+    GraphDescriptor& d = st.descriptor;
+    const ColourSlot colour = curveColour(curveIndex);
+    gainAndPhase(s, response);
     switch (graphId) {
         case 105:
-            unwrapPhase(s.phaseDeg);
+            unwrapPhase(st.unwrap, s.phaseDeg);
             d.panelSelect = 1;
-            plotGraphPoint(graphId, frequency, s.gainDb, d, curveIndex, 0);
+            plotGraphPoint(dc, st.viewports, graphId, frequency, s.gainDb, d, colour, 0);
             d.panelSelect = 2;
-            plotGraphPoint(graphId, frequency, s.phaseDeg, d, curveIndex, 1);
+            plotGraphPoint(dc, st.viewports, graphId, frequency, s.phaseDeg, d, colour, 1);
             break;
         case 63:
             // The phase is computed and not used; the unwrap memory stays as it was.
-            plotGraphPoint(graphId, frequency, s.gainDb, d, curveIndex, 0);
+            plotGraphPoint(dc, st.viewports, graphId, frequency, s.gainDb, d, colour, 0);
             break;
         case 70:
-            unwrapPhase(s.phaseDeg);
-            plotGraphPoint(graphId, frequency, s.phaseDeg, d, curveIndex, 1);
+            unwrapPhase(st.unwrap, s.phaseDeg);
+            plotGraphPoint(dc, st.viewports, graphId, frequency, s.phaseDeg, d, colour, 1);
             break;
         default:
             break;

@@ -1,14 +1,11 @@
 #include "plot/CurvePlot.h"
 
 #include <cstring>
-#include <string>
 
 #include "axes/CurveLabels.h"
-#include "draw/PlotViewport.h"
-#include "draw/ShiftJis.h"
 #include "graph/GraphKinds.h"
 #include "plot/BodeCurves.h"
-#include "shell/DisplayState.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 
@@ -17,27 +14,30 @@ const std::string& printHintText() {
     return hint;
 }
 
-int plotCurve(int graphId, ResponseFunction response, GraphDescriptor& d, int curveIndex, std::string_view title) {
-    DisplayState& ds = displayState;
+int plotCurve(PassContext& pass, int graphId, const CurveResponse& response, int curveIndex, std::string_view title) {
+    const DrawContext& dc = pass.draw;
+    PassState& st = pass.state;
+    GraphDescriptor& d = st.descriptor;
     const std::string& hint = printHintText();
-    if (ds.curvesDrawn == 0) layoutGraph(graphId, d, title);
-    for (PlotViewport* v : {&singleViewport, &upperViewport, &lowerViewport}) {
+    if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, graphId, d, title);
+    for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
         v->lineMode = d.lineMode;
         v->penStyle = d.penStyle;
         v->penWidth = d.penWidth;
         v->dotPattern = d.dotPattern;
     }
-    sweepCurve(graphId, response, d, curveIndex);
-    drawTagLabel(graphId, std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)), 3);
+    sweepCurve(pass, graphId, response, curveIndex);
+    drawTagLabel(dc, st.viewports, graphId, std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)),
+                 ColourSlot::Magenta);
     bool twoPanel = graphId >= 99;
     int hintColumn = twoPanel ? -7 : 1;
     int echoOffset = twoPanel ? -10 : -3;
-    if (ds.printing == 0) {
-        drawCellLabel(hintColumn, 24, hint, 7, 1);
-        std::string_view echo(ds.keyText, strnlen(ds.keyText, sizeof ds.keyText));
-        drawCellLabel(static_cast<int>(hint.size()) + echoOffset, 24, echo, 2, 1);
+    if (!dc.printing) {
+        drawCellLabel(dc, st.viewports, hintColumn, 24, hint, ColourSlot::White, ColourSlot::Blue);
+        drawCellLabel(dc, st.viewports, static_cast<int>(hint.size()) + echoOffset, 24, pass.keyEcho, ColourSlot::Red,
+                      ColourSlot::Blue);
     }
-    return ++ds.curvesDrawn;
+    return ++st.curvesDrawn;
 }
 
 }  // namespace morvant

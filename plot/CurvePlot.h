@@ -1,10 +1,10 @@
 #pragma once
 // The single entry through which the analysis driver draws a curve.
 
+#include <string>
 #include <string_view>
 
-#include "graph/GraphDescriptor.h"
-#include "model/Amplifier.h"
+#include "plot/PassState.h"
 
 namespace morvant {
 
@@ -12,8 +12,8 @@ namespace morvant {
 const std::string& printHintText();
 
 // Lays the graph out on the first curve of a pass, sweeps and draws the curve,
-// then the legend tag and, on screen, the print hint with the last key echoed.
+// then the legend tag and, on screen, the print hint with the key echo.
 // Returns the new curvesDrawn.
-int plotCurve(int graphId, ResponseFunction response, GraphDescriptor& d, int curveIndex, std::string_view title);
+int plotCurve(PassContext& pass, int graphId, const CurveResponse& response, int curveIndex, std::string_view title);
 
 }  // namespace morvant

@@ -4,26 +4,11 @@
 
 namespace morvant {
 
-SweepState sweepState;
-UnwrapState unwrapState;
-
-void startSweep(const GraphDescriptor& d) {
-    SweepState& s = sweepState;
+void startSweep(SweepState& s, const GraphDescriptor& d) {
     s.sweepRatio = std::pow(10.0, std::log10(d.freqMax / d.freqMin) / static_cast<double>(d.pointCount));
     s.sweepFrequency = d.freqMin;
     // Equal ends would give a ratio of exactly 1 and a sweep that never ends.
     s.sweepValid = d.freqMin < d.freqMax && d.pointCount > 0 && s.sweepRatio > 1.0;
-}
-
-void nextSweepFrequency() { sweepState.sweepFrequency = sweepState.sweepFrequency * sweepState.sweepRatio; }
-
-bool sweepContinues(const GraphDescriptor& d) {
-    return sweepState.sweepValid && sweepState.sweepFrequency <= d.freqMax;
-}
-
-void evaluateResponse(ResponseFunction response) {
-    complexFrequency = Complex(0.0, kTwoPi * sweepState.sweepFrequency);
-    lastResponse = response();
 }
 
 GainPhase convertResponse(const Complex& response) {
@@ -31,14 +16,13 @@ GainPhase convertResponse(const Complex& response) {
     return {20.0 * std::log10(magnitude), std::atan2(imag(response), real(response)) * 180.0 / kPi};
 }
 
-void gainAndPhase(const Complex& response) {
+void gainAndPhase(SweepState& s, const Complex& response) {
     GainPhase g = convertResponse(response);
-    sweepState.gainDb = g.gainDb;
-    sweepState.phaseDeg = g.phaseDeg;
+    s.gainDb = g.gainDb;
+    s.phaseDeg = g.phaseDeg;
 }
 
-void unwrapPhase(double& phase) {
-    UnwrapState& u = unwrapState;
+void unwrapPhase(UnwrapState& u, double& phase) {
     double step = phase - u.previousRawPhase;
     u.previousRawPhase = phase;
     // A jump against the direction of the previous step is a wrap through +-180.
@@ -47,11 +31,6 @@ void unwrapPhase(double& phase) {
     if (u.previousPhaseStep > 0.0 && step < -330.0) ++u.wrapsUp;
     phase = phase + 360.0 * u.wrapsUp;
     u.previousPhaseStep = step;
-}
-
-void resetPhaseUnwrap() {
-    unwrapState.wrapsDown = 0;
-    unwrapState.wrapsUp = 0;
 }
 
 }  // namespace morvant

@@ -1,9 +1,10 @@
 #pragma once
 // The numbers behind every frequency-response curve: the logarithmic sweep,
-// one evaluation of the response, gain and phase, and phase unwrapping.
+// one evaluation of the response, gain and phase, and phase unwrapping. The
+// state they move is handed in; nothing here is process-wide.
 
 #include "graph/GraphDescriptor.h"
-#include "model/Amplifier.h"
+#include "model/Circuit.h"
 
 namespace morvant {
 
@@ -24,21 +25,27 @@ struct UnwrapState {
     double previousPhaseStep = 0.0;  // degrees
 };
 
-extern SweepState sweepState;
-extern UnwrapState unwrapState;
-
 inline constexpr double kTwoPi = 6.2831854;  // the program's 2 pi
 inline constexpr double kPi = 3.1415927;     // the program's pi
+
+// The response one curve draws: Af of an amplifier for one feedback ratio.
+struct CurveResponse {
+    AmplifierConstants amplifier;
+    AmplifierDerived derived;  // deriveAmplifier(amplifier)
+    double beta = 0.0;         // feedback ratio, 0.01 is 1 %
+    // Af at s = (0, 6.2831854 hz).
+    Complex at(double hz) const { return feedbackGainAt(amplifier, derived, beta, Complex(0.0, kTwoPi * hz)); }
+};
 
 // sweepRatio = 10^(log10(freqMax / freqMin) / pointCount); sweepFrequency = freqMin.
 // A range whose start is not below its end, a point count below 1, or a ratio
 // that would not advance the frequency yields no points.
-void startSweep(const GraphDescriptor& d);
-void nextSweepFrequency();  // sweepFrequency *= sweepRatio
-bool sweepContinues(const GraphDescriptor& d);  // sweepFrequency <= freqMax
-
-// complexFrequency = (0, 6.2831854 f); lastResponse = response().
-void evaluateResponse(ResponseFunction response);
+void startSweep(SweepState& s, const GraphDescriptor& d);
+inline void nextSweepFrequency(SweepState& s) { s.sweepFrequency = s.sweepFrequency * s.sweepRatio; }
+// sweepFrequency <= freqMax on a valid sweep.
+inline bool sweepContinues(const SweepState& s, const GraphDescriptor& d) {
+    return s.sweepValid && s.sweepFrequency <= d.freqMax;
+}
 
 struct GainPhase {
     double gainDb;    // 20 log10(hypot(re, im))
@@ -47,12 +54,15 @@ struct GainPhase {
 GainPhase convertResponse(const Complex& response);
 
 // Stores convertResponse into gainDb and phaseDeg.
-void gainAndPhase(const Complex& response);
+void gainAndPhase(SweepState& s, const Complex& response);
 
 // Corrects `phase` in place by the wraps counted so far on this curve.
-void unwrapPhase(double& phase);
+void unwrapPhase(UnwrapState& u, double& phase);
 
 // Clears the wrap counters at the start of a curve.
-void resetPhaseUnwrap();
+inline void resetPhaseUnwrap(UnwrapState& u) {
+    u.wrapsDown = 0;
+    u.wrapsUp = 0;
+}
 
 }  // namespace morvant

@@ -1,19 +1,15 @@
 #include "plot/VectorLocus.h"
 
-#include "draw/PointPlot.h"
+#include "graph/PointPlot.h"
 
 namespace morvant {
-namespace {
 
-Complex locusStartPoint;
-
-}  // namespace
-
-void plotLocusPoint(int /*graphId*/, const Complex& response, double frequency, GraphDescriptor& d,
-                    int curveIndex) {
-    if (frequency == d.freqMin) locusStartPoint = response;
-    d.locusStartReal = real(locusStartPoint);
-    plotGraphPoint(46, real(response), imag(response), d, curveIndex, 0);
+void plotLocusPoint(PassContext& pass, const Complex& response, double frequency, int curveIndex) {
+    PassState& st = pass.state;
+    GraphDescriptor& d = st.descriptor;
+    if (frequency == d.freqMin) st.locusStart = response;
+    d.locusStartReal = real(st.locusStart);
+    plotGraphPoint(pass.draw, st.viewports, 46, real(response), imag(response), d, curveColour(curveIndex), 0);
 }
 
 }  // namespace morvant

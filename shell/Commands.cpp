@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 #include "shell/DataFile.h"
 #include "shell/Printing.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 
@@ -23,13 +24,13 @@ bool commandRepaints(int id) {
 
 // Redraw mode and "clear" erase before the repaint; overlay mode draws on top.
 void repaintByRule(DesktopServices& desktop) {
-    const DisplayState& ds = displayState;
+    const WindowChoices& ds = mainWindowState.choices;
     desktop.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
 }
 
 void setDrawMode(int redrawErases, int clearRequested) {
-    displayState.redrawErases = redrawErases;
-    displayState.clearRequested = clearRequested;
+    mainWindowState.choices.redrawErases = redrawErases;
+    mainWindowState.choices.clearRequested = clearRequested;
 }
 
 // Circuit and graph constants are fixed: their dialogs are shown and nothing is read.
@@ -62,34 +63,32 @@ void applyCommand(int id, DesktopServices& desktop) {
     case kCmdExit: desktop.closeMainWindow(); break;
     case kCmdRedraw: setDrawMode(1, 0); break;
     case kCmdOverlay: setDrawMode(0, 0); break;
-    case kCmdClear: displayState.clearRequested = 1; break;
-    case kCmdDrawData: displayState.clearRequested = 0; break;
-    case kCmdGainPhase:
-    case kCmdGain:
-    case kCmdPhase:
-    case kCmdLocus: displayState.analysisIndex = id - kCmdGainPhase + 1; break;
+    case kCmdClear: mainWindowState.choices.clearRequested = 1; break;
+    case kCmdDrawData: mainWindowState.choices.clearRequested = 0; break;
     case kCmdCircuitConstants:
     case kCmdGraphConstants:
     case kCmdMagnification: runDialogCommand(id, desktop); break;
     case kCmdHelp: showHelp(desktop); break;
     case kCmdVersion: showVersion(desktop); break;
-    default: break;  // 301, 501..503: the repaint alone
+    default:
+        // The analysis commands choose; 301 and 501..503 are the repaint alone.
+        if (std::optional<Analysis> analysis = analysisOfCommand(id)) mainWindowState.choices.analysis = *analysis;
+        break;
     }
 }
 
 bool isKnownCommand(int id) {
-    static constexpr int kIds[] = {101, 102, 103, 104, 201, 202, 203, 204, 301, 401, 402,
-                                   403, 404, 501, 502, 503, 601, 602, 603, 701, 702};
+    static constexpr int kIds[] = {101, 102, 103, 104, 201, 202, 203, 204, 301, 501, 502, 503, 601, 602, 603, 701, 702};
     for (int known : kIds) {
         if (known == id) return true;
     }
-    return false;
+    return analysisOfCommand(id).has_value();
 }
 
 // Keys a/b/c set the display magnification; p/q/r set the print
 // magnification and print at once.
 void applyKey(char key, DesktopServices& desktop) {
-    DisplayState& ds = displayState;
+    WindowChoices& ds = mainWindowState.choices;
     switch (key) {
     case 'a': case 'A': ds.displayMagnification = 1.0; break;
     case 'b': case 'B': ds.displayMagnification = 1.2; break;
@@ -130,7 +129,7 @@ void handleCommand(int id, DesktopServices& desktop) {
 }
 
 void handleChar(unsigned char byte, DesktopServices& desktop) {
-    DisplayState& ds = displayState;
+    WindowChoices& ds = mainWindowState.choices;
     desktop.beep();
     for (int i = 0; i < kFlashesPerKey; ++i) desktop.flashCaption();
     ds.keyText[0] = static_cast<char>(byte);
@@ -140,7 +139,7 @@ void handleChar(unsigned char byte, DesktopServices& desktop) {
 }
 
 void runMagnificationDialog(DesktopServices& desktop) {
-    DisplayState& ds = displayState;
+    WindowChoices& ds = mainWindowState.choices;
     std::map<int, std::string> edits{
         {kEditDisplayMagnification, formatMagnification(ds.displayMagnification)},
         {kEditPrintMagnification, formatMagnification(ds.printMagnification)},

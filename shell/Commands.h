@@ -1,6 +1,6 @@
 #pragma once
 // The user's side of the main window: menu commands, typed keys and the
-// magnification dialog, as plain code over `displayState` and the desktop
+// magnification dialog, as plain code over `mainWindowState` and the desktop
 // services, so that all of it runs headless under a fake desktop.
 
 #include <string>

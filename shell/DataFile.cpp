@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 #include "shell/SafeSave.h"
 
 namespace morvant {

@@ -11,7 +11,7 @@
 
 #include <QString>
 
-#include "shell/DisplayState.h"
+#include "draw/DrawContext.h"
 
 namespace morvant {
 

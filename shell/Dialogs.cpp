@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 

@@ -11,11 +11,11 @@
 #include <QWindow>
 
 #include "draw/QtSurface.h"
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 #include "shell/Commands.h"
-#include "shell/PaintPass.h"
 #include "shell/QtDesktopServices.h"
 #include "shell/Resources.h"
+#include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 
 namespace morvant {
@@ -87,8 +87,7 @@ void PictureWidget::drawPass(QImage& target) {
     if (target.isNull()) return;
     QPainter painter(&target);
     QtSurface surface(painter);
-    paintAnalysis(surface);
-    displayState.dc = nullptr;  // the painter ends with this paint
+    paintWindow(surface);
     ++passes_;
 }
 
@@ -122,11 +121,11 @@ MainWindow::MainWindow() : desktop_(std::make_unique<QtDesktopServices>(*this)) 
     client_ = new PictureWidget(this);
     setCentralWidget(client_);
     buildMenu();
-    displayState.mainWindow = desktop_.get();
+    mainWindowState.window = desktop_.get();
 }
 
 MainWindow::~MainWindow() {
-    if (displayState.mainWindow == desktop_.get()) displayState.mainWindow = nullptr;
+    if (mainWindowState.window == desktop_.get()) mainWindowState.window = nullptr;
 }
 
 void MainWindow::buildMenu() {
@@ -146,9 +145,9 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::placeAtStart() {
-    const DisplayState& ds = displayState;
-    const int outerWidth = static_cast<int>(ds.logicalWidth * ds.displayMagnification);
-    const int outerHeight = static_cast<int>(ds.logicalHeight * ds.displayMagnification);
+    const WindowChoices& ds = mainWindowState.choices;
+    const int outerWidth = static_cast<int>(kLogicalWidth * ds.displayMagnification);
+    const int outerHeight = static_cast<int>(kLogicalHeight * ds.displayMagnification);
     resize(outerWidth, outerHeight);
     move(0, 0);
 }

@@ -2,36 +2,25 @@
 
 #include <memory>
 
-#include "model/AnalysisDriver.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
-namespace {
-
-int screenDpiOrAssumed(int captured) { return captured > 0 ? captured : kAssumedScreenDpi; }
-
-}  // namespace
 
 void printGraph(DesktopServices& desktop) {
-    DisplayState& ds = displayState;
+    WindowState& ws = mainWindowState;
     std::unique_ptr<PrintJob> job = desktop.startPrintJob("PRT");
     if (!job) return;
 
-    Surface* const previousDc = ds.dc;
-    ds.dc = &job->surface();
     desktop.setWaitCursor(true);
-    ds.printing = 1;
-    // Printer dots per inch times the magnification, then divided by the
-    // screen's: this order decides the last bit of the factor.
-    ds.printScaleX = job->dpiX() * ds.printMagnification / screenDpiOrAssumed(ds.screenDpiX);
-    ds.printScaleY = job->dpiY() * ds.printMagnification / screenDpiOrAssumed(ds.screenDpiY);
-
-    drawAnalysis();
+    ws.printing = true;
+    ws.printScaleX = printScale(job->dpiX(), ws.choices.printMagnification, ws.screenDpiX);
+    ws.printScaleY = printScale(job->dpiY(), ws.choices.printMagnification, ws.screenDpiY);
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit);
 
     job.reset();  // ends the page and the document
-    // The job's surface is gone; nothing may draw on it by mistake.
-    ds.dc = previousDc;
     desktop.setWaitCursor(false);
-    ds.printing = 0;
+    ws.printing = false;
 }
 
 }  // namespace morvant

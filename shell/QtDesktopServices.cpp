@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrintJob.h"

@@ -7,7 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shell/DisplayState.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 
@@ -66,14 +66,14 @@ bool windowTraceEnabled() {
 
 void tracePaint(const char* kind, bool erase, const QImage& picture) {
     if (!windowTraceEnabled()) return;
-    const DisplayState& ds = displayState;
+    const WindowChoices& ds = mainWindowState.choices;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     writeLine(QString("paint %1 erase=%2 mapping=%3x%4 analysis=%5 client=%6x%7 ink=%8")
                   .arg(kind)
                   .arg(erase ? 1 : 0)
-                  .arg(static_cast<int>(ds.logicalWidth * ds.displayMagnification))
-                  .arg(static_cast<int>(ds.logicalHeight * ds.displayMagnification))
-                  .arg(ds.analysisIndex)
+                  .arg(static_cast<int>(kLogicalWidth * ds.displayMagnification))
+                  .arg(static_cast<int>(kLogicalHeight * ds.displayMagnification))
+                  .arg(static_cast<int>(ds.analysis) + 1)  // 1 gain and phase .. 4 locus
                   .arg(picture.width())
                   .arg(picture.height())
                   .arg(inkBox(rgb)));

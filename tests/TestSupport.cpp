@@ -1,30 +1,10 @@
 #include "TestSupport.h"
 
-#include "draw/PlotViewport.h"
-#include "draw/ShiftJis.h"
-#include "graph/GraphDescriptor.h"
-#include "model/Amplifier.h"
-#include "plot/BodeCurves.h"
-#include "plot/Response.h"
-#include "shell/DisplayState.h"
+#include "text/ShiftJis.h"
 
 namespace morvant::testing {
 
-void resetProgramState() {
-    displayState = DisplayState{};
-    initColourSlots();
-    graphDescriptor = GraphDescriptor{};
-    singleViewport = PlotViewport{};
-    upperViewport = PlotViewport{};
-    lowerViewport = PlotViewport{};
-    sweepState = SweepState{};
-    unwrapState = UnwrapState{};
-    amplifierDerived = AmplifierDerived{};
-    feedbackRatio = 0.0;
-    complexFrequency = Complex{};
-    lastResponse = Complex{};
-    sweepPointObserver = nullptr;
-}
+void resetProgramState() { mainWindowState = WindowState{}; }
 
 std::string sjis(const char* utf8) { return toSjis(utf8); }
 
@@ -34,13 +14,19 @@ namespace morvant::testing {
 
 void DrawingTest::SetUp() {
     ProgramStateTest::SetUp();
-    displayState.dc = &surface;
-    displayState.mainWindow = &window;
+    mainWindowState.window = &window;
+}
+
+std::vector<std::string> DrawingTest::drawListLines() const {
+    std::vector<std::string> out;
+    out.reserve(surface.ops().size());
+    for (const DrawOp& op : surface.ops()) out.push_back(drawOpLine(op));
+    return out;
 }
 
 std::vector<std::string> DrawingTest::linesWith(std::initializer_list<std::string_view> fragments) const {
     std::vector<std::string> found;
-    for (const std::string& line : surface.lines()) {
+    for (const std::string& line : drawListLines()) {
         bool all = true;
         for (std::string_view f : fragments) all = all && line.find(f) != std::string::npos;
         if (all) found.push_back(line);
@@ -49,7 +35,7 @@ std::vector<std::string> DrawingTest::linesWith(std::initializer_list<std::strin
 }
 
 bool DrawingTest::hasLine(std::string_view exactLine) const {
-    for (const std::string& line : surface.lines())
+    for (const std::string& line : drawListLines())
         if (line == exactLine) return true;
     return false;
 }
@@ -57,6 +43,14 @@ bool DrawingTest::hasLine(std::string_view exactLine) const {
 size_t DrawingTest::countOp(std::string_view op) const {
     std::string key = "{\"op\":\"" + std::string(op) + "\"";
     return linesWith({key}).size();
+}
+
+void DrawingTest::paint() { paintWindow(surface); }
+
+void DrawingTest::print(double scaleX, double scaleY) {
+    WindowState& ws = mainWindowState;
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    printAnalysis(surface, scaleX, scaleY, owner, ws.circuit);
 }
 
 }  // namespace morvant::testing

@@ -7,7 +7,8 @@
 
 namespace morvant::testing {
 
-// Puts every process-wide record back to its start-up value (colour slots filled).
+// Puts the window's record (choices, pass state, window link) back to its
+// start-up value, and everything the tests may have pointed elsewhere.
 void resetProgramState();
 
 // Shift-JIS bytes of a UTF-8 literal, for comparing with the program's texts.
@@ -23,22 +24,42 @@ protected:
 #include <string_view>
 #include <vector>
 
+#include "draw/DrawListJson.h"
+#include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
+#include "shell/WindowState.h"
 
 namespace morvant::testing {
 
 // A fresh program drawing onto a recording surface, with a headless window
-// that records the completion signal there too.
+// that records the completion signal there too. `context` is what the
+// primitives draw with when a test calls them directly (screen, scale 1).
 class DrawingTest : public ProgramStateTest {
 protected:
     RecordingSurface surface;
     HeadlessWindow window{{960, 720}, &surface};
+    DrawContext context{.surface = surface, .palette = classicPalette(), .window = &window};
+    GraphViewports& views = mainWindowState.pass.viewports;
 
     void SetUp() override;
+    // The recorded operations as draw-list lines (the golden files' form).
+    std::vector<std::string> drawListLines() const;
+    std::string text() const { return drawListText(surface.ops()); }
     // Draw-list lines containing every one of the fragments.
     std::vector<std::string> linesWith(std::initializer_list<std::string_view> fragments) const;
     bool hasLine(std::string_view exactLine) const;
     size_t countOp(std::string_view op) const;
+    // Recorded operations of one kind, in order.
+    template <typename Op>
+    std::vector<Op> opsOf() const {
+        std::vector<Op> found;
+        for (const DrawOp& op : surface.ops())
+            if (const Op* o = std::get_if<Op>(&op)) found.push_back(*o);
+        return found;
+    }
+    // A pass of the window's analysis with the test's window and context.
+    void paint();
+    void print(double scaleX, double scaleY);
 };
 
 }  // namespace morvant::testing

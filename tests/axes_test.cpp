@@ -6,7 +6,7 @@
 #include "axes/AxisFrame.h"
 #include "axes/LinearAxes.h"
 #include "axes/LogAxes.h"
-#include "shell/DisplayState.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
@@ -67,10 +67,10 @@ protected:
         v.height = 304;
     }
     void setRange(int xKind, double xMin, double xMax, int yKind, double yMin, double yMax) {
-        v.xKind = xKind;
+        v.xKind = static_cast<AxisKind>(xKind);
         v.xMin = xMin;
         v.xMax = xMax;
-        v.yKind = yKind;
+        v.yKind = static_cast<AxisKind>(yKind);
         v.yMin = yMin;
         v.yMax = yMax;
     }
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(AxesTest, GainAxisHasSolidEndsAndZeroAndLiftedEndLabels) {
     setRange(3, 0.1, 1e7, 1, -10, 40);
-    ASSERT_TRUE(drawLinearYAxis(v, ' '));
+    ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
     std::vector<std::string> solid = linesWith({"\"op\":\"line\"", "\"from\":[64,", "\"to\":[512,", "\"style\":\"solid\""});
     std::vector<std::string> dotted = linesWith({"\"op\":\"line\"", "\"from\":[64,", "\"width\":0,\"style\":\"dot\""});
     EXPECT_EQ(solid.size(), 3u);
@@ -98,7 +98,7 @@ TEST_F(AxesTest, GainAxisHasSolidEndsAndZeroAndLiftedEndLabels) {
 
 TEST_F(AxesTest, LogAxisDecadesAndMinorLines) {
     setRange(3, 0.1, 1e7, 1, -10, 40);
-    ASSERT_TRUE(drawLogXAxis(v, ' '));
+    ASSERT_TRUE(drawLogXAxis(context, v, ' '));
     std::vector<std::string> decades = linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""});
     ASSERT_EQ(decades.size(), 9u);
     for (int i = 0; i < 9; ++i) {
@@ -133,7 +133,7 @@ TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
         surface.clear();
         setRange(3, c.min, c.max, 1, 0, 1);
-        ASSERT_TRUE(drawLogXAxis(v, ' '));
+        ASSERT_TRUE(drawLogXAxis(context, v, ' '));
         EXPECT_EQ(v.xMin, c.widenedMin);
         EXPECT_EQ(v.xMax, c.widenedMax);
         EXPECT_EQ(linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""}).size(), c.decadeLines);
@@ -142,7 +142,7 @@ TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
 
 TEST_F(AxesTest, VerticalLogAxisMirrorsTheHorizontalWalk) {
     setRange(9, 0, 1, 3, 2, 50);
-    ASSERT_TRUE(drawLogYAxis(v, ' '));
+    ASSERT_TRUE(drawLogYAxis(context, v, ' '));
     EXPECT_EQ(v.yMin, 1.0);
     EXPECT_EQ(v.yMax, 100.0);
     std::vector<std::string> decades = linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""});
@@ -154,8 +154,8 @@ TEST_F(AxesTest, VerticalLogAxisMirrorsTheHorizontalWalk) {
 TEST_F(AxesTest, LocusAxesEmphasiseOnlyTheZeroLine) {
     v.width = 320;
     setRange(4, -80, 0, 4, -40, 40);
-    ASSERT_TRUE(drawLinearXAxis(v, ' '));
-    ASSERT_TRUE(drawLinearYAxis(v, ' '));
+    ASSERT_TRUE(drawLinearXAxis(context, v, ' '));
+    ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
     std::vector<std::string> solid = linesWith({"\"op\":\"line\"", "\"style\":\"solid\"", "\"width\":1,"});
     ASSERT_EQ(solid.size(), 2u);
     EXPECT_EQ(solid[0], R"({"op":"line","from":[384,328],"to":[384,24],"colour":"#000000","width":1,"style":"solid"})");
@@ -166,10 +166,10 @@ TEST_F(AxesTest, LocusAxesEmphasiseOnlyTheZeroLine) {
 }
 
 TEST_F(AxesTest, PrintingWidensSolidLinesAndPatternsTheRest) {
-    displayState.printing = 1;
+    context.printing = true;
     setRange(3, 0.1, 1e7, 2, -360, 0);
-    ASSERT_TRUE(drawLinearYAxis(v, ' '));
-    ASSERT_TRUE(drawLogXAxis(v, ' '));
+    ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
+    ASSERT_TRUE(drawLogXAxis(context, v, ' '));
     EXPECT_EQ(linesWith({"\"width\":8,\"style\":\"solid\"", "\"from\":[64,"}).size(), 2u + 1u);
     EXPECT_TRUE(linesWith({"\"width\":0"}).empty());
     EXPECT_TRUE(linesWith({"\"width\":1,"}).empty());
@@ -177,13 +177,13 @@ TEST_F(AxesTest, PrintingWidensSolidLinesAndPatternsTheRest) {
 }
 
 TEST_F(AxesTest, NearZeroRunningValueIsExactlyZero) {
-    v.yKind = 1;
-    v.xKind = 9;
+    v.yKind = AxisKind::Gain;
+    v.xKind = static_cast<AxisKind>(9);
     v.xMin = 1;
     v.xMax = 2;
     v.yMin = -0.3;
     v.yMax = 0.4;
-    ASSERT_EQ(drawAxes(v, ' ', ' '), kAxesDrawn);
+    ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
     EXPECT_EQ(linesWith({"\"text\":\"0 \""}).size(), 1u);
 }
 
@@ -224,7 +224,7 @@ TEST_F(AxesTest, RangeFaultsAreReportedInOrder) {
         v.height = 304;
         v.frameLayout = 1;
         setRange(c.xKind, c.xMin, c.xMax, c.yKind, c.yMin, c.yMax);
-        EXPECT_EQ(drawAxes(v, ' ', ' '), c.code);
+        EXPECT_EQ(drawAxes(context, v, ' ', ' '), c.code);
         EXPECT_EQ(!linesWith({"\"op\":\"line\"", "\"to\":[", ",24]"}).empty(), c.horizontalDrawn);
     }
 }
@@ -241,7 +241,7 @@ TEST_F(AxesTest, FixedDivisionAxesNeedASaneCount) {
         setRange(0, 0, 1, 0, 0, 1);
         v.xDivisions = c.divisions;
         v.yDivisions = 2;
-        EXPECT_EQ(drawAxes(v, ' ', ' '), c.code);
+        EXPECT_EQ(drawAxes(context, v, ' ', ' '), c.code);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(AxesTest, CaptionsByFrameLayout) {
     std::snprintf(v.xCaption, sizeof v.xCaption, "%s", testing::sjis("周波数［Ｈｚ］").c_str());
     std::snprintf(v.yCaption, sizeof v.yCaption, "%s", testing::sjis("利得［ｄＢ］").c_str());
     v.frameLayout = 1;
-    ASSERT_EQ(drawAxes(v, ' ', ' '), kAxesDrawn);
+    ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
     EXPECT_EQ(linesWith({"\"at\":[232,348]", "周波数"}).size(), 1u);
     EXPECT_EQ(linesWith({"\"at\":[16,224]", "利得", "\"angle\":90", "baseline"}).size(), 1u);
 
@@ -258,7 +258,7 @@ TEST_F(AxesTest, CaptionsByFrameLayout) {
     v.frameLayout = 0;
     v.bottom = 180;
     v.height = 156;
-    ASSERT_EQ(drawAxes(v, ' ', ' '), kAxesDrawn);
+    ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
     EXPECT_TRUE(hasLine(R"({"op":"rect","from":[406,162],"to":[505,179],"colour":"#ffffff"})"));
     EXPECT_EQ(linesWith({"\"at\":[406,162]", "周波数"}).size(), 1u);
 }

@@ -15,7 +15,7 @@
 #include "app/PdfOutput.h"
 #include "draw/QtSurface.h"
 #include "shell/Commands.h"
-#include "shell/PaintPass.h"
+#include "pass/PaintPass.h"
 #include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
 
@@ -28,24 +28,24 @@ const double kMagnifications[] = {0.0, 1e-300, kMaxMagnification};
 QImage paintedAt(double m, int analysis) {
     QImage canvas(960, 720, QImage::Format_RGB32);  // the window's picture keeps its size
     canvas.fill(Qt::white);
-    displayState.displayMagnification = m;
-    displayState.analysisIndex = analysis;
+    mainWindowState.choices.displayMagnification = m;
+    mainWindowState.choices.analysis = static_cast<Analysis>(analysis - 1);
     QPainter painter(&canvas);
     QtSurface surface(painter);
-    paintAnalysis(surface);
+    paintWindow(surface);
     return canvas;
 }
 
 TEST_F(ProgramStateTest, ExtremeDisplayMagnificationsPaintEveryAnalysis) {
     FakeDesktopServices window;
-    displayState.mainWindow = &window;
+    mainWindowState.window = &window;
     for (int analysis = 1; analysis <= 4; ++analysis) {
         const QImage unmagnified = paintedAt(1.0, analysis);
         QImage previous;
         for (double m : kMagnifications) {
             SCOPED_TRACE(std::to_string(m) + " analysis " + std::to_string(analysis));
             const QImage picture = paintedAt(m, analysis);
-            EXPECT_EQ(displayState.curvesDrawn, 0);  // the pass ran to its end
+            EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);  // the pass ran to its end
             if (m >= 1.0) continue;
             // A mapping onto nothing is refused, as the platform refuses it, so
             // the frame is drawn one pixel a unit; the clip, scaled by the
@@ -63,16 +63,16 @@ TEST_F(ProgramStateTest, ExtremePrintMagnificationsAndResolutionsGiveWholePages)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     FakeDesktopServices desktop;
-    displayState.mainWindow = &desktop;
+    mainWindowState.window = &desktop;
     for (int dpi : {72, 1200, 2400}) {
         for (double m : kMagnifications) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi at " + std::to_string(m));
-            displayState.printMagnification = m;
+            mainWindowState.choices.printMagnification = m;
             const QString pdf = dir.filePath("page.pdf");
             desktop.printAnswers.push_back(
                 [&] { return std::unique_ptr<PrintJob>(openPdfPrintJob(pdf, dpi, "PRT")); });
             printGraph(desktop);
-            EXPECT_EQ(displayState.printing, 0);
+            EXPECT_EQ(mainWindowState.printing, 0);
             QFile file(pdf);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(isCompletePdf(file.readAll()));

@@ -20,10 +20,11 @@
 #include "draw/PlotViewport.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
+#include "draw/DrawListJson.h"
 #include "draw/RecordingSurface.h"
 #include "graph/GraphFrame.h"
-#include "shell/DisplayState.h"
-#include "shell/PaintPass.h"
+#include "draw/HeadlessWindow.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
@@ -34,8 +35,8 @@ const QString kActualDir = QStringLiteral(MORVANT_BINARY_DIR "/golden-actual");
 
 bool updating() { return qEnvironmentVariableIntValue("MORVANT_UPDATE_GOLDEN") == 1; }
 
-QString goldenPath(int analysisIndex, const char* extension) {
-    return kGoldenDir + '/' + analysisName(analysisIndex) + '.' + extension;
+QString goldenPath(Analysis analysis, const char* extension) {
+    return kGoldenDir + '/' + QString::fromUtf8(analysisName(analysis)) + '.' + extension;
 }
 
 QByteArray readFile(const QString& path) {
@@ -51,8 +52,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Keeps the actual output beside the build for comparing by eye or with diff.
-std::string keepActual(int analysisIndex, const char* extension, const QByteArray& bytes) {
-    const QString path = kActualDir + '/' + analysisName(analysisIndex) + '.' + extension;
+std::string keepActual(Analysis analysis, const char* extension, const QByteArray& bytes) {
+    const QString path = kActualDir + '/' + QString::fromUtf8(analysisName(analysis)) + '.' + extension;
     writeFile(path, bytes);
     return path.toStdString();
 }
@@ -83,9 +84,9 @@ protected:
     }
     void TearDown() override { buildDateText = savedDate_; }
 
-    static RenderOptions defaultsFor(int analysisIndex) {
+    static RenderOptions defaultsFor(Analysis analysis) {
         RenderOptions options;
-        options.analysisIndex = analysisIndex;
+        options.analysis = analysis;
         return options;
     }
 
@@ -94,8 +95,9 @@ private:
 };
 
 TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
-    for (int analysis = 1; analysis <= 4; ++analysis) {
-        SCOPED_TRACE(analysisName(analysis));
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+        SCOPED_TRACE(std::string(info.name));
         testing::resetProgramState();
         const std::string actual = renderDrawList(defaultsFor(analysis));
         ASSERT_FALSE(actual.empty());
@@ -117,8 +119,9 @@ TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
 }
 
 TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
-    for (int analysis = 1; analysis <= 4; ++analysis) {
-        SCOPED_TRACE(analysisName(analysis));
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+        SCOPED_TRACE(std::string(info.name));
         testing::resetProgramState();
         const QByteArray png = renderPng(defaultsFor(analysis));
         ASSERT_FALSE(png.isEmpty());
@@ -157,18 +160,19 @@ TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
 // The start-up pass is run only for the state it leaves; drawn on a surface
 // that discards it, the pass after it records exactly the golden draw list.
 TEST_F(GoldenTest, StartUpPassMayBeDiscarded) {
-    for (int analysis = 1; analysis <= 4; ++analysis) {
-        SCOPED_TRACE(analysisName(analysis));
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+        SCOPED_TRACE(std::string(info.name));
         testing::resetProgramState();
         HeadlessWindow window({960, 720}, nullptr);
-        displayState.mainWindow = &window;
+        mainWindowState.window = &window;
         DiscardingSurface scratch;
-        paintAnalysis(scratch);
-        displayState.analysisIndex = analysis;
+        paintWindow(scratch);
+        mainWindowState.choices.analysis = analysis;
         RecordingSurface surface;
         window.setRecorder(&surface);
-        paintAnalysis(surface);
-        EXPECT_TRUE(surface.text() == readFile(goldenPath(analysis, "drawlist")).toStdString());
+        paintWindow(surface);
+        EXPECT_TRUE(drawListText(surface.ops()) == readFile(goldenPath(analysis, "drawlist")).toStdString());
     }
 }
 
@@ -183,8 +187,8 @@ public:
     Pen selectPen(const Pen& p) override { return s_.selectPen(p); }
     Brush selectBrush(const Brush& b) override { return s_.selectBrush(b); }
     Font selectFont(const Font& f) override { return s_.selectFont(f); }
-    int rasterOp() const override { return s_.rasterOp(); }
-    void setRasterOp(int r) override { s_.setRasterOp(r); }
+    RasterOp rasterOp() const override { return s_.rasterOp(); }
+    void setRasterOp(RasterOp r) override { s_.setRasterOp(r); }
     void setTextColour(Colour c) override { s_.setTextColour(c); }
     void setTextAlign(TextAlign a) override { s_.setTextAlign(a); }
     void setTransparentBackground() override { s_.setTransparentBackground(); }
@@ -203,20 +207,20 @@ private:
 // The texts and filled boxes of a pass at magnification `m`, drawn into the
 // image's pixels by the surface, or by Qt's painter when `throughPainter`
 // (a painter that clips keeps the surface off the pixels).
-QImage textsAndBoxes(int analysis, double m, bool throughPainter) {
+QImage textsAndBoxes(Analysis analysis, double m, bool throughPainter) {
     testing::resetProgramState();
     HeadlessWindow window({saturateLogical(640 * m), saturateLogical(480 * m)}, nullptr);
-    displayState.mainWindow = &window;
-    displayState.displayMagnification = m;
+    mainWindowState.window = &window;
+    mainWindowState.choices.displayMagnification = m;
     DiscardingSurface scratch;
-    paintAnalysis(scratch);
-    displayState.analysisIndex = analysis;
+    paintWindow(scratch);
+    mainWindowState.choices.analysis = analysis;
     QImage image = newCanvas(m);
     QPainter painter(&image);
     if (throughPainter) painter.setClipRect(image.rect());
     QtSurface surface(painter);
     WithoutLines filter(surface);
-    paintAnalysis(filter);
+    paintWindow(filter);
     return image;
 }
 
@@ -224,8 +228,9 @@ QImage textsAndBoxes(int analysis, double m, bool throughPainter) {
 // passes after: they must be Qt's pixels, at every size, turned or not.
 TEST_F(GoldenTest, DirectTextsAndBoxesAreThePaintersPixels) {
     for (double m : {0.4, 0.75, 1.0, 1.5, 2.2, 3.0}) {
-        for (int analysis = 1; analysis <= 4; ++analysis) {
-            SCOPED_TRACE(::testing::Message() << analysisName(analysis) << " at " << m);
+        for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+            SCOPED_TRACE(::testing::Message() << info.name << " at " << m);
             const QImage direct = textsAndBoxes(analysis, m, false);
             const QImage painted = textsAndBoxes(analysis, m, true);
             ASSERT_EQ(direct.size(), painted.size());

@@ -1,11 +1,11 @@
 // Viewport transforms, point plotting with clipping, frame geometry, graph kinds.
 #include "TestSupport.h"
 #include "axes/ScaleErrors.h"
-#include "draw/PointPlot.h"
+#include "graph/PointPlot.h"
 #include "graph/GraphFrame.h"
 #include "graph/GraphKinds.h"
-#include "model/AnalysisDriver.h"
-#include "shell/DisplayState.h"
+#include "pass/AnalysisDriver.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
@@ -15,8 +15,8 @@ using LayoutTest = DrawingTest;
 
 PlotViewport gainViewport() {
     PlotViewport v;
-    v.xKind = 3;
-    v.yKind = 1;
+    v.xKind = AxisKind::Logarithmic;
+    v.yKind = AxisKind::Gain;
     v.xMin = 0.1;
     v.xMax = 1e7;
     v.yMin = -10;
@@ -36,7 +36,7 @@ TEST(WorldToLogical, MapsWithRoundingHalfUp) {
     EXPECT_EQ(worldToLogicalY(v, 40), 24);
     EXPECT_EQ(worldToLogicalY(v, -10), 328);
     EXPECT_EQ(worldToLogicalY(v, 0), 267);
-    v.yKind = 1;
+    v.yKind = AxisKind::Gain;
     v.yMin = 0;
     v.yMax = 1;
     v.height = 5;
@@ -48,76 +48,88 @@ TEST(WorldToLogical, MapsWithRoundingHalfUp) {
 }
 
 TEST_F(LayoutTest, PointsStartCurvesAndAreClippedToThePlotArea) {
-    PlotViewport& v = singleViewport;
+    PlotViewport& v = views.single;
     v = gainViewport();
     v.penWidth = 1;
     GraphDescriptor d;
     d.freqMin = 0.1;
     d.penWidth = 1;
-    plotGraphPoint(63, 0.1, 20.0, d, 2, 0);
-    plotGraphPoint(63, 1.0, 25.0, d, 2, 0);
-    std::vector<std::string> expected = {
-        R"({"op":"clip","from":[96,36],"to":[768,492]})",
-        R"({"op":"line","from":[64,146],"to":[64,146],"colour":"#ff0000","width":1,"style":"solid"})",
-        R"({"op":"pixel","at":[64,146],"colour":"#ff0000"})",
-        R"({"op":"line","from":[64,146],"to":[64,146],"colour":"#ff0000","width":1,"style":"solid"})",
-        R"({"op":"pixel","at":[64,146],"colour":"#ff0000"})",
-        R"({"op":"clip","from":[0,0],"to":[1440,1080]})",
-        R"({"op":"clip","from":[96,36],"to":[768,492]})",
-        R"({"op":"line","from":[64,146],"to":[120,115],"colour":"#ff0000","width":1,"style":"solid"})",
-        R"({"op":"pixel","at":[120,115],"colour":"#ff0000"})",
-        R"({"op":"clip","from":[0,0],"to":[1440,1080]})",
+    plotGraphPoint(context, views, 63, 0.1, 20.0, d, ColourSlot::Red, 0);
+    plotGraphPoint(context, views, 63, 1.0, 25.0, d, ColourSlot::Red, 0);
+    constexpr Colour red = 0xff0000;
+    const ClipOp plotArea{{96, 36}, {768, 492}};  // 1.5 times the logical area, right and bottom excluded
+    const ClipOp wholeWindow{{0, 0}, {1440, 1080}};
+    const std::vector<DrawOp> expected = {
+        plotArea,
+        LineOp{{64, 146}, {64, 146}, red, 1, PenStyle::Solid},  // the start dot
+        PixelOp{{64, 146}, red},
+        LineOp{{64, 146}, {64, 146}, red, 1, PenStyle::Solid},  // the zero-length first segment
+        PixelOp{{64, 146}, red},
+        wholeWindow,
+        plotArea,
+        LineOp{{64, 146}, {120, 115}, red, 1, PenStyle::Solid},
+        PixelOp{{120, 115}, red},
+        wholeWindow,
     };
-    EXPECT_EQ(surface.lines(), expected);
+    EXPECT_EQ(surface.ops(), expected);
     EXPECT_EQ(d.dotPattern, 0xAAAA);
     EXPECT_EQ(d.markerSize, 2);
-    EXPECT_EQ(upperViewport.penWidth, 1);
+    EXPECT_EQ(views.upper.penWidth, 1);
 }
 
 TEST_F(LayoutTest, LowerPanelPointReplacesTheUpperClip) {
-    upperViewport = gainViewport();
-    upperViewport.bottom = 180;
-    upperViewport.height = 156;
-    lowerViewport = gainViewport();
-    lowerViewport.bottom = 352;
-    lowerViewport.height = 156;
+    views.upper = gainViewport();
+    views.upper.bottom = 180;
+    views.upper.height = 156;
+    views.lower = gainViewport();
+    views.lower.bottom = 352;
+    views.lower.height = 156;
     GraphDescriptor d;
     d.freqMin = 0.1;
     d.panelSelect = 2;
-    plotGraphPoint(105, 0.1, 0.0, d, 0, 1);
-    std::vector<std::string> clips = linesWith({"\"op\":\"clip\""});
+    plotGraphPoint(context, views, 105, 0.1, 0.0, d, ColourSlot::Black, 1);
+    const std::vector<ClipOp> clips = opsOf<ClipOp>();
     ASSERT_EQ(clips.size(), 3u);
-    EXPECT_EQ(clips[0], R"({"op":"clip","from":[96,36],"to":[768,270]})");
-    EXPECT_EQ(clips[1], R"({"op":"clip","from":[96,294],"to":[768,528]})");
-    EXPECT_EQ(lowerViewport.lastX[1], 64);
+    EXPECT_EQ(clips[0], (ClipOp{{96, 36}, {768, 270}}));
+    EXPECT_EQ(clips[1], (ClipOp{{96, 294}, {768, 528}}));
+    EXPECT_EQ(views.lower.lastX[1], 64);
 }
 
 TEST_F(LayoutTest, PrintingScalesClipAndWidensSegmentsButNotTheStartDot) {
-    displayState.printing = 1;
-    displayState.printScaleX = 7.5;
-    displayState.printScaleY = 7.5;
-    displayState.printMagnification = 1.2;
-    singleViewport = gainViewport();
+    context.printing = true;
+    context.printScaleX = 7.5;
+    context.printScaleY = 7.5;
+    context.printMagnification = 1.2;
+    views.single = gainViewport();
     GraphDescriptor d;
     d.freqMin = 0.1;
     d.penWidth = 1;
-    plotGraphPoint(63, 0.1, 20.0, d, 0, 0);
-    plotGraphPoint(63, 1.0, 25.0, d, 0, 0);
-    EXPECT_EQ(linesWith({"\"op\":\"clip\""}).front(), R"({"op":"clip","from":[480,180],"to":[3840,2460]})");
-    EXPECT_EQ(linesWith({"\"op\":\"line\"", "\"width\":1,"}).size(), 1u);  // the start dot
-    EXPECT_EQ(linesWith({"\"op\":\"line\"", "\"width\":6,"}).size(), 2u);
+    plotGraphPoint(context, views, 63, 0.1, 20.0, d, ColourSlot::Black, 0);
+    plotGraphPoint(context, views, 63, 1.0, 25.0, d, ColourSlot::Black, 0);
+    EXPECT_EQ(opsOf<ClipOp>().front(), (ClipOp{{480, 180}, {3840, 2460}}));
+    int startDots = 0, wideSegments = 0;
+    for (const LineOp& line : opsOf<LineOp>()) {
+        startDots += line.width == 1;
+        wideSegments += line.width == 6;  // trunc(1.2 x 5)
+    }
+    EXPECT_EQ(startDots, 1);
+    EXPECT_EQ(wideSegments, 2);
 }
 
 TEST(FrameGeometry, LayoutsPlaceTheirAreas) {
     struct Case {
-        int layout, xKind, width, height, bottom;
+        int layout;
+        AxisKind xKind;
+        int width, height, bottom;
     };
     const Case cases[] = {
-        {0, 3, 448, 156, 180}, {1, 3, 448, 304, 328}, {1, 4, 320, 304, 328}, {1, 5, 320, 304, 328},
-        {1, 0, 400, 304, 328}, {3, 3, 400, 320, 344}, {4, 1, 448, 304, 328}, {5, 3, 320, 304, 328},
+        {0, AxisKind::Logarithmic, 448, 156, 180},   {1, AxisKind::Logarithmic, 448, 304, 328},
+        {1, AxisKind::Locus, 320, 304, 328},         {1, AxisKind::FixedDivisionsB, 320, 304, 328},
+        {1, AxisKind::FixedDivisions, 400, 304, 328}, {3, AxisKind::Logarithmic, 400, 320, 344},
+        {4, AxisKind::Gain, 448, 304, 328},          {5, AxisKind::Logarithmic, 320, 304, 328},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "layout " << c.layout << " kind " << c.xKind);
+        SCOPED_TRACE(::testing::Message() << "layout " << c.layout << " kind " << static_cast<int>(c.xKind));
         PlotViewport first, second;
         first.xKind = c.xKind;
         setFrameGeometry(c.layout, first, second);
@@ -152,9 +164,9 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
     std::FILE* saved = scaleErrorStream;
     scaleErrorStream = sink;
     PlotViewport scratch;
-    singleViewport = gainViewport();
-    singleViewport.xMin = 0.0;
-    drawFrameAndTitle(1, singleViewport, scratch, "TITLE");
+    views.single = gainViewport();
+    views.single.xMin = 0.0;
+    drawFrameAndTitle(context, 1, views.single, scratch, "TITLE");
     scaleErrorStream = saved;
     EXPECT_TRUE(linesWith({"TITLE"}).empty());
     EXPECT_EQ(window.beeps(), 3);
@@ -167,30 +179,30 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
 }
 
 TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
-    GraphDescriptor& d = graphDescriptor;
-    storeAnalysisDescriptor(d, 1);
-    layoutGraph(105, d, "");
-    EXPECT_EQ(upperViewport.xKind, 3);
-    EXPECT_EQ(upperViewport.yKind, 1);
-    EXPECT_EQ(lowerViewport.yKind, 2);
-    EXPECT_EQ(std::string(upperViewport.xCaption), testing::sjis("周波数［Ｈｚ］"));
-    EXPECT_EQ(std::string(upperViewport.yCaption), testing::sjis("利得［ｄＢ］"));
-    EXPECT_EQ(std::string(lowerViewport.yCaption), testing::sjis("位相［度］"));
-    EXPECT_EQ(lowerViewport.yMin, -360.0);
+    GraphDescriptor& d = mainWindowState.pass.descriptor;
+    storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
+    layoutGraph(context, views, 105, d, "");
+    EXPECT_EQ(views.upper.xKind, AxisKind::Logarithmic);
+    EXPECT_EQ(views.upper.yKind, AxisKind::Gain);
+    EXPECT_EQ(views.lower.yKind, AxisKind::Phase);
+    EXPECT_EQ(std::string(views.upper.xCaption), testing::sjis("周波数［Ｈｚ］"));
+    EXPECT_EQ(std::string(views.upper.yCaption), testing::sjis("利得［ｄＢ］"));
+    EXPECT_EQ(std::string(views.lower.yCaption), testing::sjis("位相［度］"));
+    EXPECT_EQ(views.lower.yMin, -360.0);
     EXPECT_EQ(d.freqAxisMin, 0.0);  // one-shot ranges cleared after the layout
     EXPECT_EQ(d.dotPattern, 0xAAAA);
 
-    layoutGraph(46, d, "");
-    EXPECT_EQ(singleViewport.width, 320);
-    EXPECT_EQ(singleViewport.xMin, -80.0);
-    EXPECT_EQ(std::string(singleViewport.yCaption), testing::sjis("虚軸"));
+    layoutGraph(context, views, 46, d, "");
+    EXPECT_EQ(views.single.width, 320);
+    EXPECT_EQ(views.single.xMin, -80.0);
+    EXPECT_EQ(std::string(views.single.yCaption), testing::sjis("虚軸"));
 
     d.freqAxisMax = 1000.0;  // one pass only
-    layoutGraph(63, d, "");
-    EXPECT_EQ(singleViewport.xMax, 1000.0);
-    EXPECT_EQ(singleViewport.xMin, 0.1);
-    layoutGraph(63, d, "");
-    EXPECT_EQ(singleViewport.xMax, 1e7);
+    layoutGraph(context, views, 63, d, "");
+    EXPECT_EQ(views.single.xMax, 1000.0);
+    EXPECT_EQ(views.single.xMin, 0.1);
+    layoutGraph(context, views, 63, d, "");
+    EXPECT_EQ(views.single.xMax, 1e7);
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ TEST_F(ProgramStateTest, ThousandsOfPassesLeaveMemoryAndFilesFlat) {
         }
         if (pass % 1000 == 0) atThousand[pass / 1000 - 1] = usageNow();
     }
-    EXPECT_EQ(displayState.printing, 0);
-    EXPECT_EQ(displayState.curvesDrawn, 0);
-    EXPECT_EQ(displayState.labelsDrawn, 0);
+    EXPECT_EQ(mainWindowState.printing, 0);
+    EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);
+    EXPECT_EQ(mainWindowState.pass.labelsDrawn, 0);
     EXPECT_EQ(client.passesDrawn(), passesBefore + screenPasses);
     EXPECT_EQ(printing.jobs, printPasses);
     EXPECT_TRUE(QFile::exists(dir.filePath("page.pdf")));

@@ -54,12 +54,12 @@ TEST(Complex, ProductIsNotContracted) {
 class AmplifierTest : public testing::ProgramStateTest {};
 
 TEST_F(AmplifierTest, DerivedValues) {
-    deriveAmplifierValues();
-    EXPECT_DOUBLE_EQ(amplifierDerived.loadResistance, 8000.0);
-    EXPECT_DOUBLE_EQ(amplifierDerived.outputCapacitance, 6e-12);
-    EXPECT_EQ(amplifierDerived.nextGateResistance, 1e6);
-    EXPECT_DOUBLE_EQ(amplifierDerived.midbandGain, -80.0);
-    EXPECT_DOUBLE_EQ(amplifierDerived.inputCapacitance, 2.63e-10);
+    const AmplifierDerived derived = deriveAmplifier(designCircuit().amplifier);
+    EXPECT_DOUBLE_EQ(derived.loadResistance, 8000.0);
+    EXPECT_DOUBLE_EQ(derived.outputCapacitance, 6e-12);
+    EXPECT_EQ(derived.nextGateResistance, 1e6);
+    EXPECT_DOUBLE_EQ(derived.midbandGain, -80.0);
+    EXPECT_DOUBLE_EQ(derived.inputCapacitance, 2.63e-10);
 }
 
 TEST_F(AmplifierTest, FeedbackGainAtTabledPoints) {
@@ -74,12 +74,11 @@ TEST_F(AmplifierTest, FeedbackGainAtTabledPoints) {
         {10000, 0, -76.0754, 9.83407, 37.6969, 172.634},
         {1e7, 0, -0.00452022, 0.591273, -4.5640, 90.438},
     };
-    deriveAmplifierValues();
+    const AmplifierConstants k = designCircuit().amplifier;
+    const AmplifierDerived derived = deriveAmplifier(k);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.frequency << " Hz, beta " << c.beta);
-        complexFrequency = Complex(0.0, kTwoPi * c.frequency);
-        feedbackRatio = c.beta;
-        Complex af = feedbackAmplifierGain();
+        Complex af = feedbackGainAt(k, derived, c.beta, Complex(0.0, kTwoPi * c.frequency));
         EXPECT_NEAR(af.re, c.re, 6e-6 * std::fabs(c.re));
         EXPECT_NEAR(af.im, c.im, 6e-6 * std::fabs(c.im));
         double gain = 20.0 * std::log10(std::hypot(af.re, af.im));
@@ -90,10 +89,10 @@ TEST_F(AmplifierTest, FeedbackGainAtTabledPoints) {
 }
 
 TEST_F(AmplifierTest, NoFeedbackGivesTheOpenLoopGain) {
-    deriveAmplifierValues();
-    complexFrequency = Complex(0.0, kTwoPi * 1234.5);
-    feedbackRatio = 0.0;
-    EXPECT_EQ(feedbackAmplifierGain(), amplifierGain());
+    const AmplifierConstants k = designCircuit().amplifier;
+    const AmplifierDerived derived = deriveAmplifier(k);
+    const Complex s(0.0, kTwoPi * 1234.5);
+    EXPECT_EQ(feedbackGainAt(k, derived, 0.0, s), amplifierGainAt(k, derived, s));
 }
 
 // The closed loop written out with std::complex, node by node: the drain node
@@ -110,8 +109,8 @@ std::complex<double> referenceGain(const AmplifierConstants& k, double beta, dou
 }
 
 // The gain of any circuit, with no drawing pass and no program state: the
-// pure function agrees with the closed loop computed independently, and leaves
-// the globals a pass reads untouched.
+// pure function agrees with the closed loop computed independently. (That it
+// leaves a later pass alone is checked against the golden pictures.)
 TEST_F(AmplifierTest, PureGainOfChangedCircuits) {
     Circuit halvedGm;
     halvedGm.amplifier.transconductance = 0.005;
@@ -138,14 +137,10 @@ TEST_F(AmplifierTest, PureGainOfChangedCircuits) {
         EXPECT_NEAR(af.re, expected.real(), 1e-12 * std::abs(expected));
         EXPECT_NEAR(af.im, expected.imag(), 1e-12 * std::abs(expected));
     }
-    EXPECT_EQ(amplifierDerived, AmplifierDerived{});
-    EXPECT_EQ(feedbackRatio, 0.0);
-    EXPECT_EQ(complexFrequency, Complex{});
     // The design's circuit through the pure function is the pass's value, bit for bit.
-    deriveAmplifierValues();
-    complexFrequency = Complex(0.0, kTwoPi * 1234.5);
-    feedbackRatio = 0.3;
-    EXPECT_EQ(closedLoopGain(designCircuit(), 0.3, 1234.5), feedbackAmplifierGain());
+    const AmplifierConstants k = designCircuit().amplifier;
+    const CurveResponse curve{k, deriveAmplifier(k), 0.3};
+    EXPECT_EQ(closedLoopGain(designCircuit(), 0.3, 1234.5), curve.at(1234.5));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Whole drawing passes of the four analyses, as the window paints them.
+#include <algorithm>
+
 #include "TestSupport.h"
-#include "model/AnalysisDriver.h"
+#include "pass/AnalysisDriver.h"
 #include "plot/CurvePlot.h"
 #include "plot/Response.h"
-#include "shell/DisplayState.h"
-#include "shell/PaintPass.h"
+#include "shell/WindowState.h"
+#include "pass/PaintPass.h"
 
 namespace morvant {
 namespace {
@@ -14,13 +16,13 @@ protected:
     // The start-up drawing (gain and phase) first, as after the window opens,
     // then the chosen analysis on a clean recording.
     void paint(int analysisIndex) {
-        paintAnalysis(surface);
-        displayState.analysisIndex = analysisIndex;
+        paintWindow(surface);
+        mainWindowState.choices.analysis = static_cast<Analysis>(analysisIndex - 1);
         surface.clear();
-        paintAnalysis(surface);
+        paintWindow(surface);
     }
     size_t firstIndexOf(std::string_view fragment) const {
-        std::vector<std::string> lines = surface.lines();
+        const std::vector<std::string> lines = drawListLines();
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].find(fragment) != std::string::npos) return i;
         return std::string::npos;
@@ -29,14 +31,16 @@ protected:
 
 TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
     paint(1);
-    const auto& lines = surface.lines();
-    EXPECT_EQ(lines.front(), R"({"op":"mapping","window":[640,480],"viewport":[960,720]})");
-    // Both panels carry the decade grid.
+    const std::vector<DrawOp>& ops = surface.ops();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front(), DrawOp(MappingOp{{640, 480}, {960, 720}}));
+    // Both panels carry the decade grid: 8 decades over 448 units, solid black.
+    const std::vector<LineOp> lineOps = opsOf<LineOp>();
+    auto drawn = [&](const LineOp& line) { return std::find(lineOps.begin(), lineOps.end(), line) != lineOps.end(); };
     for (int x = 64; x <= 512; x += 56) {
-        EXPECT_TRUE(hasLine(R"({"op":"line","from":[)" + std::to_string(x) + R"(,180],"to":[)" + std::to_string(x) +
-                            R"(,24],"colour":"#000000","width":1,"style":"solid"})"));
-        EXPECT_TRUE(hasLine(R"({"op":"line","from":[)" + std::to_string(x) + R"(,352],"to":[)" + std::to_string(x) +
-                            R"(,196],"colour":"#000000","width":1,"style":"solid"})"));
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(drawn(LineOp{{x, 180}, {x, 24}, 0x000000, 1, PenStyle::Solid}));
+        EXPECT_TRUE(drawn(LineOp{{x, 352}, {x, 196}, 0x000000, 1, PenStyle::Solid}));
     }
     EXPECT_EQ(linesWith({"\"at\":[116,4]", "ＦＥＴ負帰還増幅器の利得、位相－周波数特性 \""}).size(), 1u);
     EXPECT_EQ(linesWith({"\"at\":[520,398]", "\"text\":\"20"}).size(), 1u);
@@ -56,13 +60,13 @@ TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
     EXPECT_EQ(linesWith({R"({"op":"rect","from":[352,401],"to":[357,416],"colour":"#0000ff"})"}).size(), 6u);
     EXPECT_EQ(linesWith({"\"at\":[10,400]", "印刷", "#ffffff"}).size(), 6u);
     // The completion signal ends the pass.
-    ASSERT_GE(lines.size(), 101u);
-    EXPECT_EQ(lines[lines.size() - 101], R"({"op":"beep"})");
-    EXPECT_EQ(lines.back(), R"({"op":"flash"})");
+    ASSERT_GE(ops.size(), 101u);
+    EXPECT_EQ(ops[ops.size() - 101], DrawOp(BeepOp{}));
+    EXPECT_EQ(ops.back(), DrawOp(FlashOp{}));
     EXPECT_EQ(countOp("flash"), 100u);
-    EXPECT_EQ(displayState.curvesDrawn, 0);
-    EXPECT_EQ(displayState.labelsDrawn, 0);
-    EXPECT_EQ(feedbackRatio, 1.0);
+    EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);
+    EXPECT_EQ(mainWindowState.pass.labelsDrawn, 0);
+    EXPECT_EQ(mainWindowState.pass.feedbackRatio, 1.0);
 }
 
 TEST_F(PassTest, EveryCurveIsTwoPolylinesOf250Points) {
@@ -96,34 +100,32 @@ TEST_F(PassTest, VectorLocusUsesTheNarrowFrame) {
 }
 
 TEST_F(PassTest, KeyEchoFollowsThePrintHint) {
-    displayState.keyText[0] = 'x';
+    mainWindowState.choices.keyText[0] = 'x';
     paint(3);
     EXPECT_EQ(linesWith({R"({"op":"rect","from":[408,401],"to":[421,416],"colour":"#0000ff"})"}).size(), 6u);
     EXPECT_EQ(linesWith({"\"at\":[410,400]", "\"text\":\"x\"", "#ff0000"}).size(), 6u);
 }
 
 TEST_F(PassTest, PrintJobLeavesOutHintAndEcho) {
-    paintAnalysis(surface);
+    paintWindow(surface);
     surface.clear();
-    displayState.keyText[0] = 'p';
-    displayState.printing = 1;
-    displayState.printScaleX = 7.5;
-    displayState.printScaleY = 7.5;
-    drawAnalysis();
+    mainWindowState.choices.keyText[0] = 'p';
+    print(7.5, 7.5);
     EXPECT_TRUE(linesWith({"印刷"}).empty());
     EXPECT_TRUE(linesWith({"\"text\":\"p\""}).empty());
     EXPECT_EQ(linesWith({"(Quelvrin)"}).size(), 6u);
-    EXPECT_EQ(surface.lines().back(), R"({"op":"flash"})");
+    EXPECT_EQ(drawListLines().back(), R"({"op":"flash"})");
     EXPECT_TRUE(linesWith({"\"op\":\"mapping\""}).empty());
 }
 
 TEST_F(PassTest, GainDrawingLeavesThePhaseMemoryAlone) {
-    paintAnalysis(surface);
-    UnwrapState afterStartup = unwrapState;
-    displayState.analysisIndex = 2;
-    paintAnalysis(surface);
-    displayState.analysisIndex = 4;
-    paintAnalysis(surface);
+    paintWindow(surface);
+    const UnwrapState& unwrapState = mainWindowState.pass.unwrap;
+    const UnwrapState afterStartup = unwrapState;
+    mainWindowState.choices.analysis = Analysis::Gain;
+    paintWindow(surface);
+    mainWindowState.choices.analysis = Analysis::Locus;
+    paintWindow(surface);
     EXPECT_EQ(unwrapState.previousRawPhase, afterStartup.previousRawPhase);
     EXPECT_EQ(unwrapState.previousPhaseStep, afterStartup.previousPhaseStep);
 }

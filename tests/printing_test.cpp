@@ -15,8 +15,9 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
+#include "draw/DrawListJson.h"
 #include "draw/RecordingSurface.h"
-#include "shell/PaintPass.h"
+#include "pass/PaintPass.h"
 #include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
 
@@ -38,8 +39,10 @@ std::string verticalLine(int x, int yFrom, int yTo) {
 
 bool hasOpWith(const RecordingSurface& surface, const std::string& op, const std::string& fragment) {
     const std::string key = "{\"op\":\"" + op + "\"";
-    for (const std::string& line : surface.lines())
+    for (const DrawOp& drawn : surface.ops()) {
+        const std::string line = drawOpLine(drawn);
         if (line.rfind(key, 0) == 0 && line.find(fragment) != std::string::npos) return true;
+    }
     return false;
 }
 
@@ -47,10 +50,10 @@ class PrintingTest : public ProgramStateTest {
 protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
-        displayState.mainWindow = &desktop;
+        mainWindowState.window = &desktop;
         // The window's first paint, on a 96 dot-per-inch screen.
-        paintAnalysis(screen);
-        ASSERT_EQ(displayState.screenDpiX, 96);
+        paintWindow(screen);
+        ASSERT_EQ(mainWindowState.screenDpiX, 96);
     }
 
     // Prints with the print dialog answered by a job recording onto `paper`.
@@ -83,10 +86,10 @@ TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        displayState.printMagnification = c.magnification;
+        mainWindowState.choices.printMagnification = c.magnification;
         printOnPaper(600, 600);
-        EXPECT_EQ(displayState.printScaleX, c.scale);
-        EXPECT_EQ(displayState.printScaleY, c.scale);
+        EXPECT_EQ(mainWindowState.printScaleX, c.scale);
+        EXPECT_EQ(mainWindowState.printScaleY, c.scale);
         const int left = static_cast<int>(kFrameLeft * c.scale);
         const int right = static_cast<int>(kFrameRight * c.scale);
         const int top = static_cast<int>(kFrameTop * c.scale);
@@ -97,20 +100,19 @@ TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
 }
 
 TEST_F(PrintingTest, EachAxisUsesItsOwnResolutions) {
-    displayState.screenDpiY = 72;
+    mainWindowState.screenDpiY = 72;
     printOnPaper(600, 300);
-    EXPECT_EQ(displayState.printScaleX, 7.5);
-    EXPECT_EQ(displayState.printScaleY, 5.0);  // 300 x 1.2 / 72
+    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
+    EXPECT_EQ(mainWindowState.printScaleY, 5.0);  // 300 x 1.2 / 72
     EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(3840, 900, 120)));
 }
 
 TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
-    Surface* const screenDc = displayState.dc;
     printOnPaper(600, 600);
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
-    EXPECT_GT(paper.lines().size(), 1000u);  // the whole graph went to the job
-    EXPECT_EQ(displayState.printing, 0);
-    EXPECT_EQ(displayState.dc, screenDc);  // not left on the ended job
+    EXPECT_GT(paper.ops().size(), 1000u);  // the whole graph went to the job
+    EXPECT_EQ(mainWindowState.printing, 0);
+    // No surface pointer outlives a pass: the drawing context is the pass's own.
     EXPECT_EQ(desktop.waitCursorOn, 1);
     EXPECT_EQ(desktop.waitCursorOff, 1);
     EXPECT_TRUE(desktop.messages.empty());
@@ -119,9 +121,9 @@ TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
 }
 
 TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
-    displayState.keyText[0] = 'Z';
+    mainWindowState.choices.keyText[0] = 'Z';
     screen.clear();
-    paintAnalysis(screen);
+    paintWindow(screen);
     printOnPaper(600, 600);
     const std::string hint = "\"text\":\" 印刷：";
     const std::string echo = "\"text\":\"Z\"";
@@ -133,28 +135,27 @@ TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
 }
 
 TEST_F(PrintingTest, CancelledDialogChangesNothing) {
-    displayState.printScaleX = 2.5;  // whatever the last print left
-    displayState.printScaleY = 3.5;
-    Surface* const screenDc = displayState.dc;
+    mainWindowState.printScaleX = 2.5;  // whatever the last print left
+    mainWindowState.printScaleY = 3.5;
     screen.clear();
     printGraph(desktop);  // no answer queued: cancelled
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
-    EXPECT_EQ(displayState.printing, 0);
-    EXPECT_EQ(displayState.printScaleX, 2.5);
-    EXPECT_EQ(displayState.printScaleY, 3.5);
-    EXPECT_EQ(displayState.dc, screenDc);
-    EXPECT_TRUE(screen.lines().empty());
+    EXPECT_EQ(mainWindowState.printing, 0);
+    EXPECT_EQ(mainWindowState.printScaleX, 2.5);
+    EXPECT_EQ(mainWindowState.printScaleY, 3.5);
+    // No surface pointer outlives a pass: the drawing context is the pass's own.
+    EXPECT_TRUE(screen.ops().empty());
     EXPECT_EQ(desktop.waitCursorOn, 0);
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(desktop.beeps, 1);  // only the start-up paint's
 }
 
 TEST_F(PrintingTest, PrintBeforeAnyPaintAssumesA96DpiScreen) {
-    displayState.screenDpiX = 0;
-    displayState.screenDpiY = 0;
+    mainWindowState.screenDpiX = 0;
+    mainWindowState.screenDpiY = 0;
     printOnPaper(600, 600);
-    EXPECT_EQ(displayState.printScaleX, 7.5);
-    EXPECT_EQ(displayState.printScaleY, 7.5);
+    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
+    EXPECT_EQ(mainWindowState.printScaleY, 7.5);
 }
 
 // Runs a command-line tool; its standard output, or a failure naming the tool.
@@ -196,7 +197,7 @@ TEST_F(PrintingTest, PdfPageThroughTheRealPrintPath) {
     const QString pdf = dir.filePath("page.pdf");
     desktop.printAnswers.push_back([&] { return std::unique_ptr<PrintJob>(openPdfPrintJob(pdf, 600, "PRT")); });
     printGraph(desktop);
-    EXPECT_EQ(displayState.printScaleX, 7.5);
+    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
 
     const QString info = runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption))) << info.toStdString();

@@ -20,7 +20,7 @@
 
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {

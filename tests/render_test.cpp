@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "app/Render.h"
-#include "model/AnalysisDriver.h"
+#include "pass/AnalysisDriver.h"
 #include "plot/Response.h"
 
 namespace morvant {
@@ -38,15 +38,16 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
     return rows;
 }
 
-RenderOptions optionsFor(int analysisIndex) {
+RenderOptions optionsFor(Analysis analysis) {
     RenderOptions options;
-    options.analysisIndex = analysisIndex;
+    options.analysis = analysis;
     return options;
 }
 
 TEST(RenderCsv, EveryAnalysisComputesSixCurvesOf250Points) {
-    for (int analysis = 1; analysis <= 4; ++analysis) {
-        SCOPED_TRACE(analysisName(analysis));
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+        SCOPED_TRACE(std::string(info.name));
         std::vector<CsvRow> rows = parseCsv(renderCsv(optionsFor(analysis)));
         ASSERT_EQ(rows.size(), 1500u);
         EXPECT_EQ(rows.front().beta, 0.0);
@@ -54,7 +55,7 @@ TEST(RenderCsv, EveryAnalysisComputesSixCurvesOf250Points) {
         EXPECT_EQ(rows[250].index, 0);
         EXPECT_EQ(rows.front().frequency, 0.1);
         EXPECT_EQ(rows[249].frequency, 9289663.86779949);
-        bool unwraps = analysis == 1 || analysis == 3;
+        bool unwraps = analysis == Analysis::GainPhase || analysis == Analysis::Phase;
         for (int curve = 0; curve < 6; ++curve) {
             SCOPED_TRACE(curve);
             const CsvRow* c = &rows[250 * curve];
@@ -69,15 +70,11 @@ TEST(RenderCsv, EveryAnalysisComputesSixCurvesOf250Points) {
 }
 
 TEST(RenderCsv, ValuesAreTheModelsToTheLastDigit) {
-    std::vector<CsvRow> rows = parseCsv(renderCsv(optionsFor(2)));
-    testing::resetProgramState();
-    deriveAmplifierValues();
+    std::vector<CsvRow> rows = parseCsv(renderCsv(optionsFor(Analysis::Gain)));
     for (size_t i : {size_t{0}, size_t{125}, size_t{777}, size_t{1499}}) {
         SCOPED_TRACE(i);
         const CsvRow& r = rows[i];
-        feedbackRatio = r.beta;
-        complexFrequency = Complex(0.0, kTwoPi * r.frequency);
-        Complex af = feedbackAmplifierGain();
+        Complex af = closedLoopGain(designCircuit(), r.beta, r.frequency);
         EXPECT_EQ(r.re, af.re);
         EXPECT_EQ(r.im, af.im);
         GainPhase g = convertResponse(af);
@@ -115,7 +112,7 @@ TEST(RenderOptionsParsing, BadOptionsNameTheProblem) {
     std::string error;
     auto options = parseRenderOptions({"--analysis=locus", "--magnification", "2", "-o", "x.svg"}, error);
     ASSERT_TRUE(options.has_value());
-    EXPECT_EQ(options->analysisIndex, 4);
+    EXPECT_EQ(options->analysis, Analysis::Locus);
     EXPECT_EQ(options->magnification, 2.0);
     EXPECT_EQ(effectiveFormat(*options), RenderFormat::Svg);
     options->output = "picture";
@@ -123,7 +120,7 @@ TEST(RenderOptionsParsing, BadOptionsNameTheProblem) {
 }
 
 TEST(RenderDrawList, StartsWithTheMappingAndEndsWithTheSignal) {
-    RenderOptions options = optionsFor(2);
+    RenderOptions options = optionsFor(Analysis::Gain);
     options.magnification = 1.33;
     std::string list = renderDrawList(options);
     EXPECT_EQ(list.substr(0, list.find('\n')), R"({"op":"mapping","window":[640,480],"viewport":[851,638]})");

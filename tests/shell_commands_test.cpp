@@ -67,23 +67,23 @@ TEST_F(ShellCommandsTest, ModeCommandsSetTheirFlags) {
     const Case cases[] = {{201, 1, 0}, {202, 0, 0}, {203, 0, 1}, {204, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        displayState.redrawErases = 0;
-        displayState.clearRequested = 1;
+        mainWindowState.choices.redrawErases = 0;
+        mainWindowState.choices.clearRequested = 1;
         handleCommand(c.id, desktop);
-        EXPECT_EQ(displayState.redrawErases, c.redrawErases);
-        EXPECT_EQ(displayState.clearRequested, c.clearRequested);
+        EXPECT_EQ(mainWindowState.choices.redrawErases, c.redrawErases);
+        EXPECT_EQ(mainWindowState.choices.clearRequested, c.clearRequested);
     }
 }
 
 TEST_F(ShellCommandsTest, AnalysisCommandsSelectTheAnalysis) {
     for (int index = 4; index >= 1; --index) {
         handleCommand(400 + index, desktop);
-        EXPECT_EQ(displayState.analysisIndex, index);
+        EXPECT_EQ(mainWindowState.choices.analysis, static_cast<Analysis>(index - 1));
     }
 }
 
 TEST_F(ShellCommandsTest, PrintExitHelpAndVersionNeverInvalidate) {
-    displayState.clearRequested = 1;  // would erase if they repainted
+    mainWindowState.choices.clearRequested = 1;  // would erase if they repainted
     run({103, 104, 701, 702});
     EXPECT_TRUE(desktop.invalidations.empty());
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
@@ -98,7 +98,7 @@ TEST_F(ShellCommandsTest, PrintExitHelpAndVersionNeverInvalidate) {
 }
 
 TEST_F(ShellCommandsTest, DataFileCommandsAskForAFileThenRepaintByTheRule) {
-    displayState.redrawErases = 0;
+    mainWindowState.choices.redrawErases = 0;
     run({101, 102});  // both dialogs cancelled
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{false, false}));
@@ -107,7 +107,7 @@ TEST_F(ShellCommandsTest, DataFileCommandsAskForAFileThenRepaintByTheRule) {
 TEST_F(ShellCommandsTest, UnknownCommandIdsDoNothing) {
     run({0, 100, 105, 205, 405, 604, 703, 0x10000 + 401});
     EXPECT_TRUE(desktop.invalidations.empty());
-    EXPECT_EQ(displayState.analysisIndex, 1);
+    EXPECT_EQ(mainWindowState.choices.analysis, Analysis::GainPhase);
 }
 
 TEST_F(ShellCommandsTest, ConstantDialogsStoreNothingAndInvalidateTwice) {
@@ -121,7 +121,7 @@ TEST_F(ShellCommandsTest, ConstantDialogsStoreNothingAndInvalidateTwice) {
         resetProgramState();
         desktop.invalidations.clear();
         desktop.dialogsRun.clear();
-        displayState.redrawErases = 0;
+        mainWindowState.choices.redrawErases = 0;
         // OK with text in every field.
         desktop.dialogAnswers.push_back([](std::map<int, std::string>& edits) {
             EXPECT_TRUE(edits.empty());  // the fields open empty
@@ -132,9 +132,9 @@ TEST_F(ShellCommandsTest, ConstantDialogsStoreNothingAndInvalidateTwice) {
         EXPECT_EQ(desktop.dialogsRun, std::vector<std::string>{c.dialog});
         // Once with erasing when the dialog closes, then by the rule (overlay: no erase).
         EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
-        EXPECT_EQ(displayState.displayMagnification, 1.5);
-        EXPECT_EQ(displayState.printMagnification, 1.2);
-        EXPECT_EQ(displayState.analysisIndex, 1);
+        EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
+        EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
+        EXPECT_EQ(mainWindowState.choices.analysis, Analysis::GainPhase);
     }
 }
 
@@ -163,16 +163,16 @@ TEST_F(ShellCommandsTest, EveryKeyBeepsFlashesEchoesAndRepaintsWithErasing) {
         SCOPED_TRACE(c.name);
         resetProgramState();
         FakeDesktopServices fresh;
-        displayState.displayMagnification = 0.7;
-        displayState.printMagnification = 0.7;
-        displayState.redrawErases = 0;  // keys erase regardless of the mode
+        mainWindowState.choices.displayMagnification = 0.7;
+        mainWindowState.choices.printMagnification = 0.7;
+        mainWindowState.choices.redrawErases = 0;  // keys erase regardless of the mode
         handleChar(c.key, fresh);
         EXPECT_EQ(fresh.beeps, 1);
         EXPECT_EQ(fresh.flashes, 100);
-        EXPECT_EQ(displayState.keyText[0], static_cast<char>(c.key));
-        EXPECT_EQ(displayState.keyText[1], '\0');
-        EXPECT_EQ(displayState.displayMagnification, c.display);
-        EXPECT_EQ(displayState.printMagnification, c.print);
+        EXPECT_EQ(mainWindowState.choices.keyText[0], static_cast<char>(c.key));
+        EXPECT_EQ(mainWindowState.choices.keyText[1], '\0');
+        EXPECT_EQ(mainWindowState.choices.displayMagnification, c.display);
+        EXPECT_EQ(mainWindowState.choices.printMagnification, c.print);
         EXPECT_EQ(fresh.printJobNames.size(), c.prints ? 1u : 0u);
         EXPECT_EQ(fresh.invalidations, std::vector<bool>{true});
     }
@@ -183,7 +183,7 @@ TEST_F(ShellCommandsTest, PrintKeyPrintsAtItsMagnificationBeforeTheRepaint) {
     std::size_t invalidationsAtPrint = 99;
     int flashesAtPrint = -1;
     desktop.printAnswers.push_back([&]() -> std::unique_ptr<PrintJob> {
-        magnificationAtPrint = displayState.printMagnification;
+        magnificationAtPrint = mainWindowState.choices.printMagnification;
         invalidationsAtPrint = desktop.invalidations.size();
         flashesAtPrint = desktop.flashes;
         return nullptr;  // the user cancels the print dialog
@@ -193,7 +193,7 @@ TEST_F(ShellCommandsTest, PrintKeyPrintsAtItsMagnificationBeforeTheRepaint) {
     EXPECT_EQ(flashesAtPrint, 100);
     EXPECT_EQ(invalidationsAtPrint, 0u);
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});  // cancelling still repaints
-    EXPECT_EQ(displayState.printing, 0);
+    EXPECT_EQ(mainWindowState.printing, 0);
 }
 
 TEST_F(ShellCommandsTest, DoubleByteCharacterRunsEveryStepPerByte) {
@@ -203,8 +203,8 @@ TEST_F(ShellCommandsTest, DoubleByteCharacterRunsEveryStepPerByte) {
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_EQ(desktop.flashes, 200);
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, true}));
-    EXPECT_EQ(std::string(displayState.keyText), "\xa0");  // the second byte alone
-    EXPECT_EQ(displayState.displayMagnification, 1.5);
+    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\xa0");  // the second byte alone
+    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
 }
 
 TEST_F(ShellCommandsTest, MagnificationDialogOpensWithCurrentValuesInPercentG) {
@@ -219,8 +219,8 @@ TEST_F(ShellCommandsTest, MagnificationDialogOpensWithCurrentValuesInPercentG) {
     handleChar('q', desktop);
     desktop.dialogAnswers.push_back(record);
     handleCommand(603, desktop);
-    displayState.displayMagnification = 1e20;
-    displayState.printMagnification = 0.000012345678;
+    mainWindowState.choices.displayMagnification = 1e20;
+    mainWindowState.choices.printMagnification = 0.000012345678;
     desktop.dialogAnswers.push_back(record);
     handleCommand(603, desktop);
 
@@ -268,9 +268,9 @@ TEST_F(ShellCommandsTest, MagnificationDialogStoresWhatAtofReadsAsAbsoluteValue)
             return 1;
         });
         handleCommand(603, fresh);
-        EXPECT_EQ(displayState.displayMagnification, c.stored);
-        EXPECT_EQ(displayState.printMagnification, c.stored);
-        EXPECT_FALSE(std::signbit(displayState.displayMagnification));
+        EXPECT_EQ(mainWindowState.choices.displayMagnification, c.stored);
+        EXPECT_EQ(mainWindowState.choices.printMagnification, c.stored);
+        EXPECT_FALSE(std::signbit(mainWindowState.choices.displayMagnification));
         EXPECT_TRUE(fresh.messages.empty());
         EXPECT_EQ(fresh.invalidations, (std::vector<bool>{true, true}));
     }
@@ -288,8 +288,8 @@ TEST_F(ShellCommandsTest, MagnificationDialogRefusesEntriesThatCannotBeDrawn) {
             return 1;
         });
         handleCommand(603, fresh);
-        EXPECT_EQ(displayState.displayMagnification, 1.5);  // kept
-        EXPECT_EQ(displayState.printMagnification, 0.9);    // the good field is stored
+        EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);  // kept
+        EXPECT_EQ(mainWindowState.choices.printMagnification, 0.9);    // the good field is stored
         ASSERT_EQ(fresh.messages.size(), 1u);
         EXPECT_EQ(fresh.messages[0].caption, sjis("グラフ倍率の設定"));
         EXPECT_EQ(fresh.messages[0].icon, MessageIcon::Error);
@@ -301,23 +301,23 @@ TEST_F(ShellCommandsTest, MagnificationDialogRefusesEntriesThatCannotBeDrawn) {
 TEST_F(ShellCommandsTest, MagnificationDialogRefusingBothKeepsBothAndSaysSoTwice) {
     answerMagnification("1e999", "nan");
     handleCommand(603, desktop);
-    EXPECT_EQ(displayState.displayMagnification, 1.5);
-    EXPECT_EQ(displayState.printMagnification, 1.2);
+    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
+    EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
     ASSERT_EQ(desktop.messages.size(), 2u);
     EXPECT_NE(desktop.messages[0].text.find(sjis("表示倍率")), std::string::npos);
     EXPECT_NE(desktop.messages[1].text.find(sjis("印刷倍率")), std::string::npos);
 }
 
 TEST_F(ShellCommandsTest, MagnificationDialogCancelStoresNothingButRepaints) {
-    displayState.redrawErases = 0;
+    mainWindowState.choices.redrawErases = 0;
     desktop.dialogAnswers.push_back([](std::map<int, std::string>& edits) {
         edits[3000] = "3";
         edits[3001] = "4";
         return 0;
     });
     handleCommand(603, desktop);
-    EXPECT_EQ(displayState.displayMagnification, 1.5);
-    EXPECT_EQ(displayState.printMagnification, 1.2);
+    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
+    EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
 }
@@ -325,8 +325,8 @@ TEST_F(ShellCommandsTest, MagnificationDialogCancelStoresNothingButRepaints) {
 TEST_F(ShellCommandsTest, MagnificationDialogOkStoresBothFields) {
     answerMagnification("2.5", "-0.75");
     handleCommand(603, desktop);
-    EXPECT_EQ(displayState.displayMagnification, 2.5);
-    EXPECT_EQ(displayState.printMagnification, 0.75);
+    EXPECT_EQ(mainWindowState.choices.displayMagnification, 2.5);
+    EXPECT_EQ(mainWindowState.choices.printMagnification, 0.75);
 }
 
 TEST(MagnificationLimits, BoundKeepsTheWidestPictureAt16384Pixels) {

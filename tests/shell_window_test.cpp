@@ -71,10 +71,10 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 960, 720));  // no frame offscreen
     EXPECT_EQ(client().picture().size(), client().size());
     EXPECT_EQ(client().passesDrawn(), 1);
-    EXPECT_EQ(displayState.mainWindow, &window->desktop());
-    EXPECT_EQ(displayState.dc, nullptr);  // the painter ended with the paint
-    EXPECT_GT(displayState.screenDpiX, 0);
-    EXPECT_EQ(displayState.printing, 0);
+    EXPECT_EQ(mainWindowState.window, &window->desktop());
+    // The painter ended with the paint; no drawing context outlives a pass.
+    EXPECT_GT(mainWindowState.screenDpiX, 0);
+    EXPECT_EQ(mainWindowState.printing, 0);
 
     const QList<QAction*> titles = window->menuBar()->actions();
     ASSERT_EQ(titles.size(), 7);
@@ -88,7 +88,7 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
 TEST_F(ShellWindowTest, MenuItemRunsItsCommand) {
     QAction* locus = window->menuBar()->actions()[3]->menu()->actions()[3];
     waitForPaint([&] { locus->trigger(); });
-    EXPECT_EQ(displayState.analysisIndex, 4);
+    EXPECT_EQ(mainWindowState.choices.analysis, Analysis::Locus);
 }
 
 TEST_F(ShellWindowTest, OverlayPilesUpAndErasingClears) {
@@ -145,7 +145,7 @@ TEST_F(ShellWindowTest, KeyBShrinksThePictureTo768x576) {
     // At 1.5 the picture is wider than the client area and clipped there.
     EXPECT_GT(inkBox(client().picture()).right(), 767);
     waitForPaint([&] { QTest::keyClick(window.get(), 'b'); });
-    EXPECT_EQ(displayState.displayMagnification, 1.2);
+    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.2);
     const QRect ink = inkBox(client().picture());
     EXPECT_LE(ink.right(), 767);
     EXPECT_LE(ink.bottom(), 575);
@@ -158,18 +158,18 @@ TEST_F(ShellWindowTest, NonAsciiKeyArrivesAsItsShiftJisBytes) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString("あ"));
         QApplication::sendEvent(window.get(), &press);
     });
-    EXPECT_EQ(std::string(displayState.keyText), "\xa0");
+    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\xa0");
 }
 
 TEST_F(ShellWindowTest, TabIsATypedCharacter) {
     waitForPaint([&] { QTest::keyClick(window.get(), Qt::Key_Tab); });
-    EXPECT_EQ(std::string(displayState.keyText), "\t");
+    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\t");
 }
 
 TEST_F(ShellWindowTest, ExtremeMagnificationsNeverEnlargeThePicture) {
     for (double m : {kMaxMagnification, 0.0, 1e-300}) {
         SCOPED_TRACE(m);
-        displayState.displayMagnification = m;
+        mainWindowState.choices.displayMagnification = m;
         waitForPaint([&] { window->desktop().invalidate(true); });
         EXPECT_EQ(client().picture().size(), client().size());
     }

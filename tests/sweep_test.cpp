@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "model/AnalysisDriver.h"
+#include "pass/AnalysisDriver.h"
 #include "plot/BodeCurves.h"
 #include "plot/Response.h"
 
@@ -13,13 +13,15 @@ namespace {
 class SweepTest : public testing::ProgramStateTest {
 protected:
     GraphDescriptor d;
+    SweepState sweepState;
     void SetUp() override {
         ProgramStateTest::SetUp();
-        storeAnalysisDescriptor(d, 1);
+        storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
     }
     std::vector<double> frequencies() {
         std::vector<double> out;
-        for (startSweep(d); sweepContinues(d) && out.size() < 100000; nextSweepFrequency())
+        for (startSweep(sweepState, d); sweepContinues(sweepState, d) && out.size() < 100000;
+             nextSweepFrequency(sweepState))
             out.push_back(sweepState.sweepFrequency);
         return out;
     }
@@ -64,11 +66,12 @@ TEST_F(SweepTest, RangesThatCannotAdvanceYieldNoPoints) {
 }
 
 TEST_F(SweepTest, EvaluationSetsTheProgramsAngularFrequency) {
-    deriveAmplifierValues();
-    startSweep(d);
-    evaluateResponse(feedbackAmplifierGain);
-    EXPECT_EQ(complexFrequency, Complex(0.0, 0.62831854));
-    EXPECT_EQ(lastResponse, feedbackAmplifierGain());
+    const AmplifierConstants k = designCircuit().amplifier;
+    const AmplifierDerived derived = deriveAmplifier(k);
+    startSweep(sweepState, d);
+    const CurveResponse curve{k, derived, 0.03};
+    // s = (0, 6.2831854 x 0.1) at the first point, for every curve of the family.
+    EXPECT_EQ(curve.at(sweepState.sweepFrequency), feedbackGainAt(k, derived, 0.03, Complex(0.0, 0.62831854)));
 }
 
 TEST(GainAndPhase, ConvertsWithTheProgramsPi) {
@@ -84,7 +87,8 @@ TEST(GainAndPhase, ConvertsWithTheProgramsPi) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gainAndPhase(c.response);
+        SweepState sweepState;
+        gainAndPhase(sweepState, c.response);
         EXPECT_EQ(sweepState.gainDb, c.gainDb);
         EXPECT_EQ(sweepState.phaseDeg, c.phaseDeg);
     }
@@ -105,18 +109,18 @@ TEST(UnwrapPhase, CountsJumpsAgainstThePreviousDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        unwrapState = UnwrapState{0, 0, c.previousRaw, c.previousStep};
+        UnwrapState unwrapState{0, 0, c.previousRaw, c.previousStep};
         for (size_t i = 0; i < c.raw.size(); ++i) {
             double p = c.raw[i];
-            unwrapPhase(p);
+            unwrapPhase(unwrapState, p);
             EXPECT_EQ(p, c.corrected[i]) << "point " << i;
         }
     }
 }
 
 TEST(UnwrapPhase, ResetClearsOnlyTheCounters) {
-    unwrapState = UnwrapState{2, 1, 45.0, -3.0};
-    resetPhaseUnwrap();
+    UnwrapState unwrapState{2, 1, 45.0, -3.0};
+    resetPhaseUnwrap(unwrapState);
     EXPECT_EQ(unwrapState.wrapsDown, 0);
     EXPECT_EQ(unwrapState.wrapsUp, 0);
     EXPECT_EQ(unwrapState.previousRawPhase, 45.0);

@@ -9,14 +9,15 @@ namespace morvant {
 
 // Adds (x, y) to the curve in `slot` of the viewport that the graph id (and for
 // two-panel graphs the descriptor's panelSelect) chooses, clipped to its plot area.
-void plotGraphPoint(int graphId, double x, double y, GraphDescriptor& d, int colour, int slot);
+void plotGraphPoint(const DrawContext& dc, GraphViewports& views, int graphId, double x, double y, GraphDescriptor& d,
+                    ColourSlot colour, int slot);
 
 // A point whose x equals startX starts a new curve; every point then extends it.
-void plotPoint(PlotViewport& v, double x, double y, int colour, int slot);
+void plotPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot);
 
 // Limits drawing to the plot area (device units, right and bottom edges excluded).
-void clipToPlotArea(const PlotViewport& v);
+void clipToPlotArea(const DrawContext& dc, const PlotViewport& v);
 // Lifts the limit: the whole client area, scaled as the plot-area clip is.
-void clipToWindow();
+void clipToWindow(const DrawContext& dc);
 
 }  // namespace morvant

@@ -1,7 +1,7 @@
-#include "draw/PointPlot.h"
+#include "graph/PointPlot.h"
 
 #include "draw/Primitives.h"
-#include "shell/DisplayState.h"
+#include "graph/GraphKinds.h"
 
 namespace morvant {
 namespace {
@@ -28,14 +28,13 @@ struct ScaledClip {
 ScaledClip scaledClips[4];
 unsigned nextScaledClip = 0;
 
-void selectScaledClip(int l, int t, int r, int b) {
-    const DisplayState& ds = displayState;
-    double sx = ds.printing == 1 ? ds.printScaleX : ds.displayMagnification;
-    double sy = ds.printing == 1 ? ds.printScaleY : ds.displayMagnification;
+void selectScaledClip(const DrawContext& dc, int l, int t, int r, int b) {
+    double sx = dc.printing ? dc.printScaleX : dc.displayMagnification;
+    double sy = dc.printing ? dc.printScaleY : dc.displayMagnification;
     for (const ScaledClip& c : scaledClips) {
         // Equal scales give equal products; NaN scales never match and are computed.
         if (c.l == l && c.t == t && c.r == r && c.b == b && c.sx == sx && c.sy == sy && sx != 0.0 && sy != 0.0) {
-            ds.dc->selectClipRect(c.from, c.to);
+            dc.surface.selectClipRect(c.from, c.to);
             return;
         }
     }
@@ -43,47 +42,48 @@ void selectScaledClip(int l, int t, int r, int b) {
     nextScaledClip = (nextScaledClip + 1) % 4;
     c = {l, t, r, b, sx, sy, {saturateLogical(l * sx), saturateLogical(t * sy)},
          {saturateLogical(r * sx), saturateLogical(b * sy)}};
-    ds.dc->selectClipRect(c.from, c.to);
+    dc.surface.selectClipRect(c.from, c.to);
 }
 
 }  // namespace
 
-void plotGraphPoint(int graphId, double x, double y, GraphDescriptor& d, int colour, int slot) {
+void plotGraphPoint(const DrawContext& dc, GraphViewports& views, int graphId, double x, double y, GraphDescriptor& d,
+                    ColourSlot colour, int slot) {
     double s = firstPointValue(graphId, d);
-    singleViewport.startX = s;
-    upperViewport.startX = s;
-    lowerViewport.startX = s;
-    copyPenSettings(d);
+    views.single.startX = s;
+    views.upper.startX = s;
+    views.lower.startX = s;
+    copyPenSettings(views, d);
     if (isTwoPanel(graphId)) {
-        clipToPlotArea(upperViewport);
+        clipToPlotArea(dc, views.upper);
         if (d.panelSelect == 1 || d.panelSelect == 3) {
-            plotPoint(upperViewport, x, y, colour, slot);
+            plotPoint(dc, views.upper, x, y, colour, slot);
         } else if (d.panelSelect == 2) {
-            clipToPlotArea(lowerViewport);
-            plotPoint(lowerViewport, x, y, colour, slot);
+            clipToPlotArea(dc, views.lower);
+            plotPoint(dc, views.lower, x, y, colour, slot);
         }
     } else if (graphId >= 2 && graphId <= 98) {
-        clipToPlotArea(singleViewport);
-        plotPoint(singleViewport, x, y, colour, slot);
+        clipToPlotArea(dc, views.single);
+        plotPoint(dc, views.single, x, y, colour, slot);
     }
-    clipToWindow();
+    clipToWindow(dc);
 }
 
-void plotPoint(PlotViewport& v, double x, double y, int colour, int slot) {
+void plotPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
     if (x == v.startX) {
-        moveToPoint(v, x, y, colour, slot);
+        moveToPoint(dc, v, x, y, colour, slot);
         v.prevY[slot] = y;
     }
-    lineToPoint(v, x, y, colour, slot);
+    lineToPoint(dc, v, x, y, colour, slot);
 }
 
-void clipToPlotArea(const PlotViewport& v) {
-    selectScaledClip(v.left, v.bottom - v.height, v.left + v.width, v.bottom);
+void clipToPlotArea(const DrawContext& dc, const PlotViewport& v) {
+    selectScaledClip(dc, v.left, v.bottom - v.height, v.left + v.width, v.bottom);
 }
 
-void clipToWindow() {
-    ClientSize size = displayState.mainWindow != nullptr ? displayState.mainWindow->clientSize() : ClientSize{};
-    selectScaledClip(0, 0, size.width, size.height);
+void clipToWindow(const DrawContext& dc) {
+    ClientSize size = dc.window != nullptr ? dc.window->clientSize() : ClientSize{};
+    selectScaledClip(dc, 0, 0, size.width, size.height);
 }
 
 }  // namespace morvant

@@ -1,4 +1,4 @@
-#include "draw/ShiftJis.h"
+#include "text/ShiftJis.h"
 
 #include <iconv.h>
 

@@ -1,7 +1,0 @@
-#include "graph/GraphDescriptor.h"
-
-namespace morvant {
-
-GraphDescriptor graphDescriptor;
-
-}  // namespace morvant

@@ -1,0 +1,39 @@
+#pragma once
+// The analyses the program draws, each once: its menu command, its name on the
+// renderer's command line, its title and the graph kind that draws it. A new
+// analysis is a row here, a menu entry and its golden files.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace morvant {
+
+enum class Analysis { GainPhase, Gain, Phase, Locus };
+
+struct AnalysisInfo {
+    Analysis analysis;
+    int commandId;          // the menu command that chooses it
+    std::string_view name;  // `morvant-render --analysis NAME`, and the benchmarks' names
+    const char* titleUtf8;  // centred above the graph (drawn in Shift-JIS)
+    int graphId;            // graph kind: 105 gain and phase, 63 gain, 70 phase, 46 vector locus
+};
+
+inline constexpr AnalysisInfo kAnalysisTable[] = {
+    {Analysis::GainPhase, 401, "gain-phase", "ＦＥＴ負帰還増幅器の利得、位相－周波数特性 ", 105},
+    {Analysis::Gain, 402, "gain", "ＦＥＴ負帰還増幅器の利得－周波数特性 ", 63},
+    {Analysis::Phase, 403, "phase", "ＦＥＴ負帰還増幅器の位相－周波数特性 ", 70},
+    {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", 46},
+};
+
+// Every analysis in menu order.
+inline std::span<const AnalysisInfo> allAnalyses() { return kAnalysisTable; }
+
+// The table row of an analysis; a value outside the enumeration gets the first row.
+const AnalysisInfo& analysisInfo(Analysis analysis);
+
+// The analysis of a command-line name or of a menu command; none when unknown.
+std::optional<Analysis> analysisNamed(std::string_view name);
+std::optional<Analysis> analysisOfCommand(int commandId);
+
+}  // namespace morvant

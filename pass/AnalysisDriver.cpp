@@ -1,0 +1,94 @@
+#include "pass/AnalysisDriver.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "axes/CurveLabels.h"
+#include "draw/Primitives.h"
+#include "model/VectorState.h"
+#include "plot/CurvePlot.h"
+#include "text/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+constexpr size_t kAnalysisCount = std::size(kAnalysisTable);
+
+struct DriverTexts {
+    std::string titles[kAnalysisCount];  // Shift-JIS, in table order
+    std::string heading;
+    std::string unit;
+};
+
+const DriverTexts& driverTexts() {
+    static const DriverTexts texts = [] {
+        DriverTexts t;
+        for (size_t i = 0; i < kAnalysisCount; ++i) t.titles[i] = toSjis(kAnalysisTable[i].titleUtf8);
+        t.heading = toSjis("負帰還率");
+        t.unit = toSjis("  ［％］");
+        return t;
+    }();
+    return texts;
+}
+
+const std::string& titleOf(Analysis analysis) {
+    return driverTexts().titles[&analysisInfo(analysis) - kAnalysisTable];
+}
+
+template <size_t N>
+void copyText(char (&field)[N], const std::string& text) {
+    size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+}  // namespace
+
+void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis) {
+    d.pointCount = circuit.sweep.pointCount;
+    d.freqMin = circuit.sweep.freqMin;
+    d.freqMax = circuit.sweep.freqMax;
+    const AxisRanges& a = circuit.axes;
+    d.gainMin = a.gainMin;
+    d.gainMax = a.gainMax;
+    d.phaseMin = a.phaseMin;
+    d.phaseMax = a.phaseMax;
+    d.locusRealMin = a.locusRealMin;
+    d.locusRealMax = a.locusRealMax;
+    d.locusImagMin = a.locusImagMin;
+    d.locusImagMax = a.locusImagMax;
+    copyText(d.title, titleOf(analysis));
+    copyText(d.legendTag, std::string("(Quelvrin)"));
+    d.penWidth = 1;
+}
+
+void finishAnalysis(PassContext& pass) {
+    alertUser(pass.draw);
+    pass.state.labelsDrawn = 0;
+    pass.state.curvesDrawn = 0;
+}
+
+void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass) {
+    clearUpperVectorState();
+    PassState& st = pass.state;
+    GraphDescriptor& d = st.descriptor;
+    storeAnalysisDescriptor(d, circuit, analysis);
+    CurveResponse response{circuit.amplifier, deriveAmplifier(circuit.amplifier), 0.0};
+    const int graphId = analysisInfo(analysis).graphId;
+    const DriverTexts& texts = driverTexts();
+    const std::string_view title(d.title, strnlen(d.title, sizeof d.title));
+    for (int i = 0; i < kCurveCount; ++i) {
+        const FeedbackCurve& curve = circuit.curves[static_cast<size_t>(i)];
+        if (!curve.shown) continue;
+        st.feedbackRatio = curve.ratio;
+        response.beta = curve.ratio;
+        d.curveIndex = i;
+        plotCurve(pass, graphId, response, i, title);
+        drawLegendEntry(pass.draw, st.viewports, st.labelsDrawn, graphId, i, 1, texts.heading, texts.unit,
+                        curve.ratio * 100.0, curveColour(i));
+    }
+    finishAnalysis(pass);
+}
+
+}  // namespace morvant

@@ -1,0 +1,53 @@
+#include "pass/PaintPass.h"
+
+#include <cstring>
+
+#include "draw/PlotViewport.h"
+#include "pass/AnalysisDriver.h"
+
+namespace morvant {
+namespace {
+
+void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
+    const char* key = owner.choices.keyText;
+    PassContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
+                     owner.observer};
+    drawAnalysis(circuit, owner.choices.analysis, pass);
+}
+
+}  // namespace
+
+void setScreenMapping(Surface& surface, int width, int height, double magnification) {
+    surface.setMapping(width, height, saturateLogical(width * magnification), saturateLogical(height * magnification));
+}
+
+void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, const Palette& palette) {
+    const WindowChoices& choices = owner.choices;
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
+    const DrawContext dc{.surface = surface,
+                         .palette = palette,
+                         .window = owner.window,
+                         .displayMagnification = choices.displayMagnification,
+                         .printMagnification = choices.printMagnification};
+    runPass(dc, owner, circuit);
+}
+
+double printScale(int printerDpi, double printMagnification, int screenDpi) {
+    return printerDpi * printMagnification / (screenDpi > 0 ? screenDpi : kAssumedScreenDpi);
+}
+
+void printAnalysis(Surface& page, double scaleX, double scaleY, PassOwner& owner, const Circuit& circuit,
+                   const Palette& palette) {
+    const WindowChoices& choices = owner.choices;
+    const DrawContext dc{.surface = page,
+                         .palette = palette,
+                         .window = owner.window,
+                         .displayMagnification = choices.displayMagnification,
+                         .printMagnification = choices.printMagnification,
+                         .printing = true,
+                         .printScaleX = scaleX,
+                         .printScaleY = scaleY};
+    runPass(dc, owner, circuit);
+}
+
+}  // namespace morvant

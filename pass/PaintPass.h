@@ -1,0 +1,50 @@
+#pragma once
+// The two ways a whole analysis is drawn: a paint (the screen, PNG, SVG, the
+// draw list) and a print (a page of a print job). Shared by the window and the
+// headless renderer; each owner keeps its PassState from one drawing to the next.
+
+#include "draw/DrawContext.h"
+#include "model/Circuit.h"
+#include "pass/WindowChoices.h"
+#include "plot/PassState.h"
+
+namespace morvant {
+
+// The logical drawing space every picture is laid out in.
+inline constexpr int kLogicalWidth = 640;
+inline constexpr int kLogicalHeight = 480;
+
+// Isotropic mapping of the width x height logical space onto
+// trunc(width * m) x trunc(height * m) device units.
+void setScreenMapping(Surface& surface, int width, int height, double magnification);
+
+// Who a pass draws for: the window (client size, completion signal; null for
+// none), its choices, and the state carried between its drawings.
+struct PassOwner {
+    const WindowChoices& choices;
+    PassState& state;
+    WindowLink* window = nullptr;
+    SweepPointObserver observer;  // told of every plotted point when set
+};
+
+// Sets the screen mapping for the display magnification and draws the chosen
+// analysis of `circuit` at print scale 1.
+void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit = designCircuit(),
+                   const Palette& palette = classicPalette());
+
+// printer dpi x print magnification / screen dpi, in that order (it decides the
+// last bit of the factor). A screen dpi of 0 or less counts as kAssumedScreenDpi.
+double printScale(int printerDpi, double printMagnification, int screenDpi);
+
+// The screen resolution assumed when no paint has captured one yet (a print
+// started before the first paint, or by a headless tool that never paints).
+// It is the common desktop value, so the page then comes out at the same size
+// as after a paint on such a screen.
+inline constexpr int kAssumedScreenDpi = 96;
+
+// Draws the chosen analysis on a print job's page (no mapping: one unit per
+// printer dot) with the primitives scaling logical units by scaleX, scaleY.
+void printAnalysis(Surface& page, double scaleX, double scaleY, PassOwner& owner,
+                   const Circuit& circuit = designCircuit(), const Palette& palette = classicPalette());
+
+}  // namespace morvant

@@ -1,0 +1,18 @@
+#pragma once
+// What the user has chosen in the window (menu, keys, dialog) that a drawing
+// pass reads. The window keeps one; the renderer fills one from its options.
+
+#include "pass/Analyses.h"
+
+namespace morvant {
+
+struct WindowChoices {
+    Analysis analysis = Analysis::GainPhase;  // the analysis menu
+    double displayMagnification = 1.5;        // keys a/b/c and the magnification dialog
+    double printMagnification = 1.2;          // keys p/q/r and the magnification dialog
+    int redrawErases = 1;                     // 1 redraw mode, 0 overlay mode
+    int clearRequested = 0;                   // 1 after "clear" until redraw, overlay or data drawing
+    char keyText[4] = {};                     // last typed byte and a terminating zero
+};
+
+}  // namespace morvant
