@@ -61,28 +61,40 @@ void clearOneShotRanges(GraphDescriptor& d) {
     d.inputAxisMin = d.inputAxisMax = 0.0;
 }
 
+// The single-panel graph kinds differ only in data: axis kinds, caption row,
+// and which descriptor fields give the x and y ranges.
 struct SinglePanelKind {
+    int graphId;
     AxisKind xKind, yKind;
     int captionRow;
-    double xMin, xMax, yMin, yMax;
+    double GraphDescriptor::*xMin;
+    double GraphDescriptor::*xMax;
+    double GraphDescriptor::*yMin;
+    double GraphDescriptor::*yMax;
 };
 
-bool singlePanelKind(int graphId, const GraphDescriptor& d, SinglePanelKind& k) {
-    switch (graphId) {
-        case 63: k = {AxisKind::Logarithmic, AxisKind::Gain, 5, d.freqAxisMin, d.freqAxisMax, d.gainMin, d.gainMax}; return true;
-        case 70: k = {AxisKind::Logarithmic, AxisKind::Phase, 6, d.freqAxisMin, d.freqAxisMax, d.phaseMin, d.phaseMax}; return true;
-        case 46: k = {AxisKind::Locus, AxisKind::Locus, 3, d.locusRealMin, d.locusRealMax, d.locusImagMin, d.locusImagMax}; return true;
-        default: return false;
-    }
+constexpr SinglePanelKind kSinglePanelKinds[] = {
+    {63, AxisKind::Logarithmic, AxisKind::Gain, 5, &GraphDescriptor::freqAxisMin, &GraphDescriptor::freqAxisMax,
+     &GraphDescriptor::gainMin, &GraphDescriptor::gainMax},
+    {70, AxisKind::Logarithmic, AxisKind::Phase, 6, &GraphDescriptor::freqAxisMin, &GraphDescriptor::freqAxisMax,
+     &GraphDescriptor::phaseMin, &GraphDescriptor::phaseMax},
+    {46, AxisKind::Locus, AxisKind::Locus, 3, &GraphDescriptor::locusRealMin, &GraphDescriptor::locusRealMax,
+     &GraphDescriptor::locusImagMin, &GraphDescriptor::locusImagMax},
+};
+
+const SinglePanelKind* singlePanelKind(int graphId) {
+    for (const SinglePanelKind& k : kSinglePanelKinds)
+        if (k.graphId == graphId) return &k;
+    return nullptr;  // graph kinds this program never draws
 }
 
 void layoutSinglePanel(const DrawContext& dc, GraphViewports& views, int graphId, const GraphDescriptor& d,
                        std::string_view title) {
-    SinglePanelKind k{};
-    if (!singlePanelKind(graphId, d, k)) return;  // graph kinds this program never draws
-    static PlotViewport scratch;
-    setAxes(views.single, k.xKind, k.yKind, 0, 0, xCaptionRow(k.captionRow), yCaptionRow(k.captionRow));
-    setRanges(views.single, k.xMin, k.xMax, k.yMin, k.yMax);
+    const SinglePanelKind* k = singlePanelKind(graphId);
+    if (k == nullptr) return;
+    PlotViewport scratch;  // the frame's unused second area
+    setAxes(views.single, k->xKind, k->yKind, 0, 0, xCaptionRow(k->captionRow), yCaptionRow(k->captionRow));
+    setRanges(views.single, d.*k->xMin, d.*k->xMax, d.*k->yMin, d.*k->yMax);
     drawFrameAndTitle(dc, 1, views.single, scratch, title);
 }
 

@@ -25,11 +25,11 @@ namespace {
 const double kMagnifications[] = {0.0, 1e-300, kMaxMagnification};
 
 // The window's picture after one pass of `analysis` at magnification `m`.
-QImage paintedAt(double m, int analysis) {
+QImage paintedAt(double m, Analysis analysis) {
     QImage canvas(960, 720, QImage::Format_RGB32);  // the window's picture keeps its size
     canvas.fill(Qt::white);
     mainWindowState.choices.displayMagnification = m;
-    mainWindowState.choices.analysis = static_cast<Analysis>(analysis - 1);
+    mainWindowState.choices.analysis = analysis;
     QPainter painter(&canvas);
     QtSurface surface(painter);
     paintWindow(surface);
@@ -39,11 +39,12 @@ QImage paintedAt(double m, int analysis) {
 TEST_F(ProgramStateTest, ExtremeDisplayMagnificationsPaintEveryAnalysis) {
     FakeDesktopServices window;
     mainWindowState.window = &window;
-    for (int analysis = 1; analysis <= 4; ++analysis) {
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
         const QImage unmagnified = paintedAt(1.0, analysis);
         QImage previous;
         for (double m : kMagnifications) {
-            SCOPED_TRACE(std::to_string(m) + " analysis " + std::to_string(analysis));
+            SCOPED_TRACE(std::to_string(m) + " analysis " + std::string(info.name));
             const QImage picture = paintedAt(m, analysis);
             EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);  // the pass ran to its end
             if (m >= 1.0) continue;

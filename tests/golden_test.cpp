@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include "draw/DrawListJson.h"
 #include "draw/RecordingSurface.h"
 #include "graph/GraphFrame.h"
+#include "model/Circuit.h"
+#include "plot/Response.h"
 #include "draw/HeadlessWindow.h"
 #include "shell/WindowState.h"
 
@@ -173,6 +176,51 @@ TEST_F(GoldenTest, StartUpPassMayBeDiscarded) {
         window.setRecorder(&surface);
         paintWindow(surface);
         EXPECT_TRUE(drawListText(surface.ops()) == readFile(goldenPath(analysis, "drawlist")).toStdString());
+    }
+}
+
+// The model evaluated for another circuit and other feedback ratios, with no
+// drawing pass and its own sweep state, between the start-up drawing and the
+// next: that drawing is still exactly the golden one.
+TEST_F(GoldenTest, PureEvaluationLeavesTheNextPassGolden) {
+    Circuit other;
+    other.amplifier.transconductance = 0.02;
+    other.amplifier.gateDrainCapacitance = 1e-11;
+    other.sweep = {10.0, 1.0e5, 40};
+    for (const AnalysisInfo& info : allAnalyses()) {
+        SCOPED_TRACE(std::string(info.name));
+        testing::resetProgramState();
+        HeadlessWindow window({960, 720}, nullptr);
+        mainWindowState.window = &window;
+        DiscardingSurface scratch;
+        paintWindow(scratch);
+
+        double sum = 0.0;
+        for (double beta : {0.5, -0.02, 0.0}) {
+            for (double hz : {0.1, 1234.5, 3.0e6}) {
+                const Complex af = closedLoopGain(other, beta, hz);
+                sum += af.re + af.im;
+            }
+        }
+        GraphDescriptor d;
+        d.freqMin = other.sweep.freqMin;
+        d.freqMax = other.sweep.freqMax;
+        d.pointCount = other.sweep.pointCount;
+        SweepState sweep;
+        UnwrapState unwrap;
+        const CurveResponse curve{other.amplifier, deriveAmplifier(other.amplifier), 0.25};
+        for (startSweep(sweep, d); sweepContinues(sweep, d); nextSweepFrequency(sweep)) {
+            gainAndPhase(sweep, curve.at(sweep.sweepFrequency));
+            unwrapPhase(unwrap, sweep.phaseDeg);
+        }
+        EXPECT_TRUE(std::isfinite(sum));
+        EXPECT_NE(unwrap.previousRawPhase, 0.0);  // the evaluation did run
+
+        mainWindowState.choices.analysis = info.analysis;
+        RecordingSurface surface;
+        window.setRecorder(&surface);
+        paintWindow(surface);
+        EXPECT_TRUE(drawListText(surface.ops()) == readFile(goldenPath(info.analysis, "drawlist")).toStdString());
     }
 }
 

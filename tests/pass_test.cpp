@@ -15,9 +15,9 @@ class PassTest : public testing::DrawingTest {
 protected:
     // The start-up drawing (gain and phase) first, as after the window opens,
     // then the chosen analysis on a clean recording.
-    void paint(int analysisIndex) {
+    void paint(Analysis analysis) {
         paintWindow(surface);
-        mainWindowState.choices.analysis = static_cast<Analysis>(analysisIndex - 1);
+        mainWindowState.choices.analysis = analysis;
         surface.clear();
         paintWindow(surface);
     }
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
-    paint(1);
+    paint(Analysis::GainPhase);
     const std::vector<DrawOp>& ops = surface.ops();
     ASSERT_FALSE(ops.empty());
     EXPECT_EQ(ops.front(), DrawOp(MappingOp{{640, 480}, {960, 720}}));
@@ -70,7 +70,7 @@ TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
 }
 
 TEST_F(PassTest, EveryCurveIsTwoPolylinesOf250Points) {
-    paint(1);
+    paint(Analysis::GainPhase);
     // Curve 1 (blue): per panel one start dot and 250 segments, the first of zero length.
     EXPECT_EQ(linesWith({"\"op\":\"line\"", "#0000ff", "\"width\":1,"}).size(), 2u * 251u);
     // No line joins one curve's end to the next curve's start: every curve
@@ -79,7 +79,7 @@ TEST_F(PassTest, EveryCurveIsTwoPolylinesOf250Points) {
 }
 
 TEST_F(PassTest, FrameIsDrawnBeforeTheCurvesAndOnlyOnce) {
-    paint(2);
+    paint(Analysis::Gain);
     size_t title = firstIndexOf("ＦＥＴ負帰還増幅器の利得－周波数特性 ");
     size_t firstClip = firstIndexOf("\"op\":\"clip\"");
     ASSERT_NE(title, std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(PassTest, FrameIsDrawnBeforeTheCurvesAndOnlyOnce) {
 }
 
 TEST_F(PassTest, VectorLocusUsesTheNarrowFrame) {
-    paint(4);
+    paint(Analysis::Locus);
     EXPECT_EQ(linesWith({"\"at\":[392,398]", "\"text\":\"20"}).size(), 1u);
     EXPECT_EQ(linesWith({"\"at\":[394,24]", "負帰還率"}).size(), 1u);
     EXPECT_TRUE(hasLine(R"({"op":"clip","from":[96,36],"to":[576,492]})"));
@@ -101,7 +101,7 @@ TEST_F(PassTest, VectorLocusUsesTheNarrowFrame) {
 
 TEST_F(PassTest, KeyEchoFollowsThePrintHint) {
     mainWindowState.choices.keyText[0] = 'x';
-    paint(3);
+    paint(Analysis::Phase);
     EXPECT_EQ(linesWith({R"({"op":"rect","from":[408,401],"to":[421,416],"colour":"#0000ff"})"}).size(), 6u);
     EXPECT_EQ(linesWith({"\"at\":[410,400]", "\"text\":\"x\"", "#ff0000"}).size(), 6u);
 }
@@ -128,6 +128,49 @@ TEST_F(PassTest, GainDrawingLeavesThePhaseMemoryAlone) {
     paintWindow(surface);
     EXPECT_EQ(unwrapState.previousRawPhase, afterStartup.previousRawPhase);
     EXPECT_EQ(unwrapState.previousPhaseStep, afterStartup.previousPhaseStep);
+}
+
+// The circuit value decides what a pass draws: a hidden curve leaves its
+// colour, legend row and sweep out; the sweep range is the circuit's.
+TEST_F(PassTest, CircuitValueDecidesCurvesAndSweep) {
+    Circuit circuit;
+    circuit.curves[1].shown = false;  // 1 %, the blue curve
+    circuit.sweep = {10.0, 1.0e4, 30};
+    std::vector<SweepPoint> points;
+    PassOwner owner{mainWindowState.choices, mainWindowState.pass, &window,
+                    [&points](const SweepPoint& p) { points.push_back(p); }};
+    paintAnalysis(surface, owner, circuit);
+    std::vector<double> betas;
+    for (const SweepPoint& p : points) {
+        if (p.index == 0) {
+            betas.push_back(p.beta);
+            EXPECT_EQ(p.frequency, 10.0);
+        }
+        EXPECT_LE(p.frequency, 1.0e4);
+    }
+    EXPECT_EQ(betas, (std::vector<double>{0.0, 0.03, 0.1, 0.3, 1.0}));
+    EXPECT_EQ(points.size() % 5, 0u);
+    EXPECT_GE(points.size(), 5u * 30u);
+    EXPECT_TRUE(linesWith({"\"op\":\"line\"", "#0000ff"}).empty());
+    EXPECT_TRUE(linesWith({"\"text\":\"1.00 \""}).empty());
+    EXPECT_EQ(linesWith({"\"text\":\"3.00 \"", "#ff0000"}).size(), 1u);
+}
+
+// Each owner of a pass keeps its own state: drawing for one leaves the
+// other's unwrap memory and counters as they were.
+TEST_F(PassTest, EachOwnerKeepsItsOwnPassState) {
+    WindowChoices choices;
+    choices.analysis = Analysis::Phase;
+    PassState other;
+    PassOwner owner{choices, other, &window, {}};
+    paintAnalysis(surface, owner);
+    EXPECT_NE(other.unwrap.previousRawPhase, 0.0);
+    EXPECT_EQ(other.feedbackRatio, 1.0);
+    EXPECT_EQ(mainWindowState.pass.unwrap.previousRawPhase, 0.0);
+    EXPECT_EQ(mainWindowState.pass.feedbackRatio, 0.0);
+    other.reset();
+    EXPECT_EQ(other.unwrap.previousRawPhase, 0.0);
+    EXPECT_EQ(other.curvesDrawn, 0);
 }
 
 }  // namespace

@@ -76,10 +76,16 @@ TEST_F(ShellCommandsTest, ModeCommandsSetTheirFlags) {
 }
 
 TEST_F(ShellCommandsTest, AnalysisCommandsSelectTheAnalysis) {
-    for (int index = 4; index >= 1; --index) {
-        handleCommand(400 + index, desktop);
-        EXPECT_EQ(mainWindowState.choices.analysis, static_cast<Analysis>(index - 1));
+    // Backwards, so that every command changes the choice.
+    const std::span<const AnalysisInfo> all = allAnalyses();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        SCOPED_TRACE(it->commandId);
+        handleCommand(it->commandId, desktop);
+        EXPECT_EQ(mainWindowState.choices.analysis, it->analysis);
     }
+    // The menu resource's ids, as the table knows them.
+    EXPECT_EQ(analysisOfCommand(401), Analysis::GainPhase);
+    EXPECT_EQ(analysisOfCommand(404), Analysis::Locus);
 }
 
 TEST_F(ShellCommandsTest, PrintExitHelpAndVersionNeverInvalidate) {

@@ -80,7 +80,9 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     ASSERT_EQ(titles.size(), 7);
     EXPECT_EQ(titles[3]->text(), QString("解析特性  　"));
     const QList<QAction*> analyses = titles[3]->menu()->actions();
-    ASSERT_EQ(analyses.size(), 4);
+    ASSERT_EQ(static_cast<size_t>(analyses.size()), allAnalyses().size());
+    for (qsizetype i = 0; i < analyses.size(); ++i)
+        EXPECT_EQ(analyses[i]->data().toInt(), allAnalyses()[static_cast<size_t>(i)].commandId);
     EXPECT_EQ(analyses[1]->text(), QString("利得周波数特性"));
     EXPECT_EQ(analyses[1]->data().toInt(), 402);
 }

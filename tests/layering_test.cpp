@@ -1,0 +1,53 @@
+// The code's layers, one folder each, include only downward: a lower layer
+// never reaches into one above it (the window's code above all).
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "TestSupport.h"
+
+namespace morvant {
+namespace {
+
+// From the bottom of the stack to the top.
+const QStringList kLayers = {"model", "text", "draw", "axes", "graph", "plot", "pass", "shell", "app"};
+
+struct Include {
+    QString file;    // relative to the source tree
+    QString target;  // as written between the quotes
+};
+
+std::vector<Include> projectIncludes(const QString& layer) {
+    static const QRegularExpression kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re",
+                                             QRegularExpression::MultilineOption);
+    const QString root = QStringLiteral(MORVANT_SOURCE_DIR) + '/';
+    std::vector<Include> found;
+    QDirIterator it(root + layer, {"*.h", "*.cpp"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& m : kInclude.globalMatch(text))
+            found.push_back({path.mid(root.size()), m.captured(1)});
+    }
+    return found;
+}
+
+TEST(Layering, IncludesGoOnlyDownward) {
+    int checked = 0;
+    for (qsizetype rank = 0; rank < kLayers.size(); ++rank) {
+        for (const Include& inc : projectIncludes(kLayers[rank])) {
+            const QString targetLayer = inc.target.section('/', 0, 0);
+            const qsizetype targetRank = kLayers.indexOf(targetLayer);
+            if (targetRank < 0) continue;  // same folder or generated ("BuildDate.h")
+            ++checked;
+            EXPECT_LE(targetRank, rank) << inc.file.toStdString() << " includes " << inc.target.toStdString()
+                                        << " from a layer above its own";
+        }
+    }
+    EXPECT_GT(checked, 50);  // the scan found the sources
+}
+
+}  // namespace
+}  // namespace morvant
