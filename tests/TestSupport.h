@@ -29,6 +29,20 @@ protected:
 #include "draw/RecordingSurface.h"
 #include "shell/WindowState.h"
 
+namespace morvant {
+
+// Failed comparisons of operation values print their draw-list lines.
+inline void PrintTo(const DrawOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const MappingOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const LineOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const PixelOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const RectOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const TextOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const ClipOp& op, std::ostream* os) { *os << drawOpLine(op); }
+inline void PrintTo(const Point& p, std::ostream* os) { *os << '[' << p.x << ',' << p.y << ']'; }
+
+}  // namespace morvant
+
 namespace morvant::testing {
 
 // A fresh program drawing onto a recording surface, with a headless window

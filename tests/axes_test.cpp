@@ -1,4 +1,5 @@
 // Linear and logarithmic axes, the axis frame and its range faults.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,53 +75,68 @@ protected:
         v.yMin = yMin;
         v.yMax = yMax;
     }
-    std::vector<std::string> texts() const { return linesWith({"\"op\":\"text\""}); }
+    // The solid lines of the given width, in drawing order.
+    std::vector<LineOp> solidLines(int width) const {
+        std::vector<LineOp> found;
+        for (const LineOp& line : opsOf<LineOp>())
+            if (line.style == PenStyle::Solid && line.width == width) found.push_back(line);
+        return found;
+    }
 };
+
+constexpr Colour kBlack = 0x000000;
 
 TEST_F(AxesTest, GainAxisHasSolidEndsAndZeroAndLiftedEndLabels) {
     setRange(3, 0.1, 1e7, 1, -10, 40);
     ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
-    std::vector<std::string> solid = linesWith({"\"op\":\"line\"", "\"from\":[64,", "\"to\":[512,", "\"style\":\"solid\""});
-    std::vector<std::string> dotted = linesWith({"\"op\":\"line\"", "\"from\":[64,", "\"width\":0,\"style\":\"dot\""});
-    EXPECT_EQ(solid.size(), 3u);
-    EXPECT_EQ(dotted.size(), 3u);
-    EXPECT_TRUE(hasLine(R"({"op":"line","from":[64,328],"to":[512,328],"colour":"#000000","width":1,"style":"solid"})"));
-    EXPECT_TRUE(hasLine(R"({"op":"line","from":[64,267],"to":[512,267],"colour":"#000000","width":1,"style":"solid"})"));
-    std::vector<std::string> labels = texts();
+    // Six grid lines 10 dB apart across the area: -10, 0 and 40 solid, the rest dotted.
+    std::vector<LineOp> grid;
+    for (const LineOp& line : opsOf<LineOp>())
+        if (line.from.x == 64 && line.to.x == 512) grid.push_back(line);
+    ASSERT_EQ(grid.size(), 6u);
+    // The walk steps 304 x 10 / 50 = 60.8 units up from 328 and truncates: the
+    // sum lands just below 84.8 and 24.
+    const int ys[] = {328, 267, 206, 145, 84, 23};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const bool solid = i == 0 || i == 1 || i == 5;
+        EXPECT_EQ(grid[i], (LineOp{{64, ys[i]}, {512, ys[i]}, kBlack, solid ? 1 : 0, solid ? PenStyle::Solid : PenStyle::Dot}));
+    }
+    const std::vector<TextOp> labels = opsOf<TextOp>();
     ASSERT_EQ(labels.size(), 6u);
-    const char* expected[] = {"\"-10 \"", "\"0 \"", "\"10 \"", "\"20 \"", "\"30 \"", "\"40 \""};
-    for (size_t i = 0; i < 6; ++i) EXPECT_NE(labels[i].find(expected[i]), std::string::npos) << labels[i];
+    const char* expected[] = {"-10 ", "0 ", "10 ", "20 ", "30 ", "40 "};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(labels[i].text, expected[i]);
     // Right-aligned 4 units left of the area; -10 lifted by 13, 0 by 8, 40 by 3.
-    EXPECT_NE(labels[0].find("\"at\":[28,315]"), std::string::npos) << labels[0];
-    EXPECT_NE(labels[1].find("\"at\":[44,259]"), std::string::npos) << labels[1];
-    EXPECT_NE(labels[5].find("\"at\":[36,"), std::string::npos) << labels[5];
+    EXPECT_EQ(labels[0].at, (Point{28, 315}));
+    EXPECT_EQ(labels[1].at, (Point{44, 259}));
+    EXPECT_EQ(labels[5].at, (Point{36, 20}));
 }
 
 TEST_F(AxesTest, LogAxisDecadesAndMinorLines) {
     setRange(3, 0.1, 1e7, 1, -10, 40);
     ASSERT_TRUE(drawLogXAxis(context, v, ' '));
-    std::vector<std::string> decades = linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""});
+    const std::vector<LineOp> decades = solidLines(1);
     ASSERT_EQ(decades.size(), 9u);
     for (int i = 0; i < 9; ++i) {
-        std::string x = std::to_string(64 + 56 * i);
-        EXPECT_EQ(decades[i], R"({"op":"line","from":[)" + x + R"(,328],"to":[)" + x +
-                                  R"(,24],"colour":"#000000","width":1,"style":"solid"})");
+        const int x = 64 + 56 * i;  // 448 units over 8 decades
+        EXPECT_EQ(decades[static_cast<size_t>(i)], (LineOp{{x, 328}, {x, 24}, kBlack, 1, PenStyle::Solid}));
     }
     const char* labels[] = {"0.1 ", "1 ", "10 ", "100 ", "1k", "10k", "100k", "1M", "10M"};
-    std::vector<std::string> t = texts();
+    const std::vector<TextOp> t = opsOf<TextOp>();
     ASSERT_EQ(t.size(), 9u);
-    for (int i = 0; i < 9; ++i) {
+    for (size_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(labels[i]);
-        EXPECT_NE(t[i].find("\"at\":[" + std::to_string(56 + 56 * i) + ",328]"), std::string::npos);
-        EXPECT_NE(t[i].find("\"text\":\"" + std::string(labels[i]) + "\""), std::string::npos);
+        EXPECT_EQ(t[i].at, (Point{56 + 56 * static_cast<int>(i), 328}));
+        EXPECT_EQ(t[i].text, labels[i]);
     }
     // Minor lines of the first decade; the 0x1111 pattern starts at the top, so
     // the first dot of each is three units down.
+    const std::vector<PixelOp> pixels = opsOf<PixelOp>();
     for (int x : {80, 90, 97, 103, 107, 111, 114, 117})
-        EXPECT_TRUE(hasLine(R"({"op":"pixel","at":[)" + std::to_string(x) + R"(,27],"colour":"#000000"})")) << x;
+        EXPECT_NE(std::find(pixels.begin(), pixels.end(), PixelOp{{x, 27}, kBlack}), pixels.end()) << x;
     // Eight decades of eight minor lines, 76 dots each over 304 units, and none
     // after the last decade line; plus the end pixel of every decade line.
-    EXPECT_EQ(countOp("pixel"), 9u + 8u * 8u * 76u);
+    EXPECT_EQ(pixels.size(), 9u + 8u * 8u * 76u);
 }
 
 TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
@@ -145,10 +161,13 @@ TEST_F(AxesTest, VerticalLogAxisMirrorsTheHorizontalWalk) {
     ASSERT_TRUE(drawLogYAxis(context, v, ' '));
     EXPECT_EQ(v.yMin, 1.0);
     EXPECT_EQ(v.yMax, 100.0);
-    std::vector<std::string> decades = linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""});
+    const std::vector<LineOp> decades = solidLines(1);
     ASSERT_EQ(decades.size(), 3u);
-    EXPECT_EQ(decades[1], R"({"op":"line","from":[64,176],"to":[512,176],"colour":"#000000","width":1,"style":"solid"})");
-    EXPECT_EQ(linesWith({"\"at\":[44,315]", "\"text\":\"1 \""}).size(), 1u);
+    EXPECT_EQ(decades[1], (LineOp{{64, 176}, {512, 176}, kBlack, 1, PenStyle::Solid}));  // 304 / 2 up
+    const std::vector<TextOp> labels = opsOf<TextOp>();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0].text, "1 ");
+    EXPECT_EQ(labels[0].at, (Point{44, 315}));
 }
 
 TEST_F(AxesTest, LocusAxesEmphasiseOnlyTheZeroLine) {
@@ -156,13 +175,14 @@ TEST_F(AxesTest, LocusAxesEmphasiseOnlyTheZeroLine) {
     setRange(4, -80, 0, 4, -40, 40);
     ASSERT_TRUE(drawLinearXAxis(context, v, ' '));
     ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
-    std::vector<std::string> solid = linesWith({"\"op\":\"line\"", "\"style\":\"solid\"", "\"width\":1,"});
+    const std::vector<LineOp> solid = solidLines(1);
     ASSERT_EQ(solid.size(), 2u);
-    EXPECT_EQ(solid[0], R"({"op":"line","from":[384,328],"to":[384,24],"colour":"#000000","width":1,"style":"solid"})");
-    EXPECT_EQ(texts().size(), 9u + 9u);
+    EXPECT_EQ(solid[0], (LineOp{{384, 328}, {384, 24}, kBlack, 1, PenStyle::Solid}));
+    EXPECT_EQ(opsOf<TextOp>().size(), 9u + 9u);
     // The plot area's left edge is a patterned line: dots 0x5555 start one unit in.
-    EXPECT_FALSE(hasLine(R"({"op":"pixel","at":[64,328],"colour":"#000000"})"));
-    EXPECT_TRUE(hasLine(R"({"op":"pixel","at":[64,327],"colour":"#000000"})"));
+    const std::vector<PixelOp> pixels = opsOf<PixelOp>();
+    EXPECT_EQ(std::find(pixels.begin(), pixels.end(), PixelOp{{64, 328}, kBlack}), pixels.end());
+    EXPECT_NE(std::find(pixels.begin(), pixels.end(), PixelOp{{64, 327}, kBlack}), pixels.end());
 }
 
 TEST_F(AxesTest, PrintingWidensSolidLinesAndPatternsTheRest) {
