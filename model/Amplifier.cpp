@@ -16,22 +16,6 @@ AmplifierDerived deriveAmplifier(const AmplifierConstants& k) {
     return d;
 }
 
-Complex amplifierGainAt(const AmplifierConstants& k, const AmplifierDerived& d, const Complex& s) {
-    // The drain node: R' in parallel with C_o.
-    Complex z1 = d.loadResistance / (1.0 + (d.loadResistance * d.outputCapacitance) * s);
-    Complex g = (-k.transconductance) * z1;
-    Complex zc = 1.0 / (k.couplingCapacitance * s);
-    // The following gate: R_in in parallel with the Miller-multiplied C_in.
-    Complex z2 = d.nextGateResistance / (1.0 + (d.nextGateResistance * d.inputCapacitance) * s);
-    return (z2 / ((z1 + zc) + z2)) * g;
-}
-
-Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerived& d, double beta, const Complex& s) {
-    Complex a = amplifierGainAt(k, d, s);
-    Complex denominator = 1.0 - (beta * a);
-    return a / denominator;
-}
-
 Complex programFrequency(double hz) { return Complex(0.0, 6.2831854 * hz); }
 
 Complex closedLoopGain(const Circuit& circuit, double beta, double hz) {

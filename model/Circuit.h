@@ -51,11 +51,24 @@ inline Circuit designCircuit() { return Circuit{}; }
 // R', C_o, R_in, A_0 and C_in of the given constants, in the order listed.
 AmplifierDerived deriveAmplifier(const AmplifierConstants& k);
 
-// A(s) of the amplifier without feedback.
-Complex amplifierGainAt(const AmplifierConstants& k, const AmplifierDerived& d, const Complex& s);
+// A(s) of the amplifier without feedback. Inline: every curve point of a pass
+// evaluates it, and the sweep's loop is its caller.
+inline Complex amplifierGainAt(const AmplifierConstants& k, const AmplifierDerived& d, const Complex& s) {
+    // The drain node: R' in parallel with C_o.
+    Complex z1 = d.loadResistance / (1.0 + (d.loadResistance * d.outputCapacitance) * s);
+    Complex g = (-k.transconductance) * z1;
+    Complex zc = 1.0 / (k.couplingCapacitance * s);
+    // The following gate: R_in in parallel with the Miller-multiplied C_in.
+    Complex z2 = d.nextGateResistance / (1.0 + (d.nextGateResistance * d.inputCapacitance) * s);
+    return (z2 / ((z1 + zc) + z2)) * g;
+}
 
 // Af(s) = A / (1 - beta A).
-Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerived& d, double beta, const Complex& s);
+inline Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerived& d, double beta, const Complex& s) {
+    Complex a = amplifierGainAt(k, d, s);
+    Complex denominator = 1.0 - (beta * a);
+    return a / denominator;
+}
 
 // s = j omega with the program's own 2 pi (6.2831854): the angular frequency
 // every curve is drawn at for a frequency f in Hz.
