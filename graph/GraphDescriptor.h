@@ -1,6 +1,7 @@
 #pragma once
-// The one record through which the analysis driver tells the plotting code what
-// to draw. Only the fields of the graph kinds this program draws are kept.
+// The record through which the analysis driver tells the plotting code what
+// to draw; each pass owns one (PassState). Only the fields of the graph kinds
+// this program draws are kept.
 
 namespace morvant {
 
@@ -29,7 +30,5 @@ struct GraphDescriptor {
     char title[60] = {};          // Shift-JIS, centred above the plot area
     char legendTag[56] = {};      // Shift-JIS, top right inside the plot area
 };
-
-extern GraphDescriptor graphDescriptor;
 
 }  // namespace morvant
