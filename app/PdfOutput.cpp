@@ -3,64 +3,29 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
-#include "shell/DesktopServices.h"
-#include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
 #include "shell/SafeSave.h"
-#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
 
-// Forwards to the PDF job and remembers whether finishing it wrote the file.
-class CheckedJob final : public PrintJob {
-public:
-    CheckedJob(std::unique_ptr<QtPrintJob> job, bool& finished) : job_(std::move(job)), finished_(finished) {}
-    ~CheckedJob() override { finished_ = job_->finish(); }
-    Surface& surface() override { return job_->surface(); }
-    int dpiX() const override { return job_->dpiX(); }
-    int dpiY() const override { return job_->dpiY(); }
+// The print job's name, as the window's print command gives it.
+constexpr std::string_view kDocumentName = "PRT";
 
-private:
-    std::unique_ptr<QtPrintJob> job_;
-    bool& finished_;
-};
-
-// A desktop without a window: the print dialog always chooses the PDF file,
-// and the window's other services are never asked for.
-class PdfDesktop final : public DesktopServices {
-public:
-    PdfDesktop(QString path, int dpi, WindowLink* window) : path_(std::move(path)), dpi_(dpi), window_(window) {}
-    bool started = false;
-    bool finished = false;
-
-    ClientSize clientSize() const override { return window_->clientSize(); }
-    void beep() override { window_->beep(); }
-    void flashCaption() override { window_->flashCaption(); }
-    void messageBox(std::string_view, std::string_view, MessageIcon) override {}
-    int runDialog(std::string_view, std::map<int, std::string>&) override { return 0; }
-    void invalidate(bool) override {}
-    std::optional<QString> openFileName(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const FileDialogRequest&) override { return std::nullopt; }
-    std::unique_ptr<PrintJob> startPrintJob(std::string_view documentName) override {
-        std::unique_ptr<QtPrintJob> job = openPdfPrintJob(path_, dpi_, documentName);
-        if (!job || !job->active()) return nullptr;
-        started = true;
-        return std::make_unique<CheckedJob>(std::move(job), finished);
-    }
-    void setWaitCursor(bool) override {}
-    void closeMainWindow() override {}
-
-private:
-    QString path_;
-    int dpi_;
-    WindowLink* window_;
-};
+// Draws the page and ends the job; true when the whole page was written.
+bool printPage(QtPrintJob& job, PassOwner& owner, int screenDpi) {
+    if (!job.active()) return false;
+    const double scaleX = printScale(job.dpiX(), owner.choices.printMagnification, screenDpi);
+    const double scaleY = printScale(job.dpiY(), owner.choices.printMagnification, screenDpi);
+    printAnalysis(job.surface(), scaleX, scaleY, owner);
+    return job.finish();
+}
 
 }  // namespace
 
-bool printToPdf(const QString& path, int printerDpi, std::string& error) {
+bool printToPdf(const QString& path, int printerDpi, PassOwner& owner, int screenDpi, std::string& error) {
     error = "cannot write " + path.toStdString();
     // The page goes to a file beside the target and takes its place once it is
     // whole. A device or pipe (/dev/stdout, /dev/full) is not replaced but
@@ -69,9 +34,9 @@ bool printToPdf(const QString& path, int printerDpi, std::string& error) {
     QTemporaryDir scratch;
     if (special && !scratch.isValid()) return false;
     const QString partial = special ? scratch.filePath(QStringLiteral("page.pdf")) : path + ".part";
-    PdfDesktop desktop(partial, printerDpi, mainWindowState.window);
-    printGraph(desktop);
-    bool complete = desktop.started && desktop.finished;
+    std::unique_ptr<QtPrintJob> job = openPdfPrintJob(partial, printerDpi, kDocumentName);
+    bool complete = job && printPage(*job, owner, screenDpi);
+    job.reset();
     // The PDF engine does not report failed writes (a disk that fills up):
     // read the file back and check that all of it arrived.
     QByteArray bytes;

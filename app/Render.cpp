@@ -19,7 +19,6 @@
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
-#include "shell/WindowState.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 
@@ -58,25 +57,32 @@ ClientSize pictureSize(double magnification) {
     return {saturateLogical(640 * magnification), saturateLogical(480 * magnification)};
 }
 
-// A fresh program as the window starts it, with the start-up drawing (gain and
-// phase) already run, so that state carried between drawings is as a user sees it.
-// The renderer draws as the window would: its program state is the window's.
-void startProgram(const RenderOptions& options, HeadlessWindow& window) {
-    mainWindowState = WindowState{};
-    mainWindowState.window = &window;
-    mainWindowState.choices.displayMagnification = options.magnification;
-    mainWindowState.choices.printMagnification = options.printMagnification;
-    DiscardingSurface scratch;  // only the state it leaves matters
-    paintWindow(scratch);
-    mainWindowState.choices.analysis = options.analysis;
-}
+// The renderer's screen is a 96 dot-per-inch one, its printer 600.
+constexpr int kScreenDpi = 96;
+constexpr int kPrinterDpi = 600;
 
-// Paints the chosen analysis with the program state startProgram left.
-void paintProgram(Surface& surface, SweepPointObserver observer = {}) {
-    WindowState& ws = mainWindowState;
-    PassOwner owner{ws.choices, ws.pass, ws.window, std::move(observer)};
-    paintAnalysis(surface, owner, ws.circuit);
-}
+// What the window holds when a user has chosen the analysis: the choices, and
+// the state its start-up drawing (gain and phase) left for the next.
+struct Program {
+    explicit Program(const RenderOptions& options) : window(pictureSize(options.magnification), nullptr) {
+        choices.displayMagnification = options.magnification;
+        choices.printMagnification = options.printMagnification;
+        DiscardingSurface scratch;  // only the state it leaves matters
+        paint(scratch);
+        choices.analysis = options.analysis;
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void paint(Surface& surface, SweepPointObserver observer = {}) {
+        PassOwner owner{choices, state, &window, std::move(observer)};
+        paintAnalysis(surface, owner, designCircuit());
+    }
+
+    WindowChoices choices;
+    PassState state;
+    HeadlessWindow window;  // the signal recorded only on the draw list
+};
 
 std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
@@ -160,33 +166,30 @@ RenderFormat effectiveFormat(const RenderOptions& options) {
 }
 
 std::string renderDrawList(const RenderOptions& options) {
-    HeadlessWindow window(pictureSize(options.magnification), nullptr);
-    startProgram(options, window);
+    Program program(options);
     RecordingSurface surface;
-    window.setRecorder(&surface);
-    paintProgram(surface);
+    program.window.setRecorder(&surface);
+    program.paint(surface);
     return drawListText(surface.ops());
 }
 
 std::string renderCsv(const RenderOptions& options) {
-    HeadlessWindow window(pictureSize(options.magnification), nullptr);
-    startProgram(options, window);
+    Program program(options);
     std::vector<std::string> rows;
     RecordingSurface surface;
-    paintProgram(surface, [&rows](const SweepPoint& p) { rows.push_back(csvRow(p)); });
+    program.paint(surface, [&rows](const SweepPoint& p) { rows.push_back(csvRow(p)); });
     std::string out = "beta,index,frequency_hz,re,im,gain_db,raw_phase_deg,phase_deg\n";
     for (const std::string& row : rows) out += row + "\n";
     return out;
 }
 
 QByteArray renderPng(const RenderOptions& options) {
-    HeadlessWindow window(pictureSize(options.magnification), nullptr);
-    startProgram(options, window);
+    Program program(options);
     QImage image = newCanvas(options.magnification);
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        paintProgram(surface);
+        program.paint(surface);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -196,8 +199,7 @@ QByteArray renderPng(const RenderOptions& options) {
 }
 
 QByteArray renderSvg(const RenderOptions& options) {
-    HeadlessWindow window(pictureSize(options.magnification), nullptr);
-    startProgram(options, window);
+    Program program(options);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -209,18 +211,15 @@ QByteArray renderSvg(const RenderOptions& options) {
                                pictureSize(options.magnification).height),
                          Qt::white);
         QtSurface surface(painter);
-        paintProgram(surface);
+        program.paint(surface);
     }
     return bytes;
 }
 
 bool renderPdf(const RenderOptions& options, const QString& path, std::string& error) {
-    HeadlessWindow window(pictureSize(options.magnification), nullptr);
-    startProgram(options, window);
-    // The renderer's screen is a 96 dot-per-inch one, its printer 600.
-    mainWindowState.screenDpiX = 96;
-    mainWindowState.screenDpiY = 96;
-    return printToPdf(path, 600, error);
+    Program program(options);
+    PassOwner owner{program.choices, program.state, &program.window, {}};
+    return printToPdf(path, kPrinterDpi, owner, kScreenDpi, error);
 }
 
 int runRender(const std::vector<std::string>& args) {

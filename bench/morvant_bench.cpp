@@ -21,7 +21,6 @@
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
 #include "plot/Response.h"
-#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
@@ -30,12 +29,20 @@ namespace {
 HeadlessWindow quietWindow({960, 720}, nullptr);
 
 // The program as after start-up: the gain-and-phase drawing has run once.
+WindowChoices choices;
+PassState passState;
+
+void paint(Surface& surface) {
+    PassOwner owner{choices, passState, &quietWindow, {}};
+    paintAnalysis(surface, owner);
+}
+
 void startProgram(Analysis analysis) {
-    mainWindowState = WindowState{};
-    mainWindowState.window = &quietWindow;
+    choices = WindowChoices{};
+    passState.reset();
     DiscardingSurface scratch;
-    paintWindow(scratch);
-    mainWindowState.choices.analysis = analysis;
+    paint(scratch);
+    choices.analysis = analysis;
 }
 
 void Sweep(benchmark::State& state) {
@@ -65,7 +72,7 @@ void RasterPass(benchmark::State& state, Analysis analysis) {
     QImage image = newCanvas(1.5);
     QPainter painter(&image);
     QtSurface surface(painter);
-    for (auto _ : state) paintWindow(surface);
+    for (auto _ : state) paint(surface);
 }
 
 void RecordingPass(benchmark::State& state, Analysis analysis) {
@@ -73,7 +80,7 @@ void RecordingPass(benchmark::State& state, Analysis analysis) {
     RecordingSurface surface;
     for (auto _ : state) {
         surface.clear();
-        paintWindow(surface);
+        paint(surface);
     }
 }
 
@@ -83,7 +90,6 @@ void RecordingPass(benchmark::State& state, Analysis analysis) {
 // the font) is shown apart, as end_ms.
 void PrintPass(benchmark::State& state, Analysis analysis) {
     startProgram(analysis);
-    WindowState& ws = mainWindowState;
     double endSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,8 +103,8 @@ void PrintPass(benchmark::State& state, Analysis analysis) {
         {
             QtSurface surface(painter);
             state.ResumeTiming();
-            PassOwner owner{ws.choices, ws.pass, ws.window, {}};
-            printAnalysis(surface, 600 * 1.2 / 96, 600 * 1.2 / 96, owner, ws.circuit);
+            PassOwner owner{choices, passState, &quietWindow, {}};
+            printAnalysis(surface, 600 * 1.2 / 96, 600 * 1.2 / 96, owner);
             state.PauseTiming();
         }
         const auto ending = std::chrono::steady_clock::now();
@@ -116,7 +122,7 @@ void EncodePng(benchmark::State& state) {
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        paintWindow(surface);
+        paint(surface);
     }
     for (auto _ : state) {
         QByteArray bytes;
@@ -142,7 +148,7 @@ void registerPasses(const char* kind, void (*pass)(benchmark::State&, Analysis))
 void WriteDrawList(benchmark::State& state) {
     startProgram(Analysis::GainPhase);
     RecordingSurface surface;
-    paintWindow(surface);
+    paint(surface);
     for (auto _ : state) {
         std::string text = drawListText(surface.ops());
         benchmark::DoNotOptimize(text.data());
