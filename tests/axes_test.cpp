@@ -75,6 +75,7 @@ protected:
         v.yMin = yMin;
         v.yMax = yMax;
     }
+    size_t count(const DrawOp& op) const { return std::count(surface.ops().begin(), surface.ops().end(), op); }
     // The solid lines of the given width, in drawing order.
     std::vector<LineOp> solidLines(int width) const {
         std::vector<LineOp> found;
@@ -152,7 +153,7 @@ TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
         ASSERT_TRUE(drawLogXAxis(context, v, ' '));
         EXPECT_EQ(v.xMin, c.widenedMin);
         EXPECT_EQ(v.xMax, c.widenedMax);
-        EXPECT_EQ(linesWith({"\"op\":\"line\"", "\"width\":1,\"style\":\"solid\""}).size(), c.decadeLines);
+        EXPECT_EQ(solidLines(1).size(), c.decadeLines);
     }
 }
 
@@ -190,10 +191,17 @@ TEST_F(AxesTest, PrintingWidensSolidLinesAndPatternsTheRest) {
     setRange(3, 0.1, 1e7, 2, -360, 0);
     ASSERT_TRUE(drawLinearYAxis(context, v, ' '));
     ASSERT_TRUE(drawLogXAxis(context, v, ' '));
-    EXPECT_EQ(linesWith({"\"width\":8,\"style\":\"solid\"", "\"from\":[64,"}).size(), 2u + 1u);
-    EXPECT_TRUE(linesWith({"\"width\":0"}).empty());
-    EXPECT_TRUE(linesWith({"\"width\":1,"}).empty());
-    EXPECT_FALSE(linesWith({"\"width\":6,\"style\":\"solid\""}).empty());
+    size_t wideFromLeft = 0, hairlines = 0, onePixel = 0, dots = 0;
+    for (const LineOp& line : opsOf<LineOp>()) {
+        wideFromLeft += line.width == 8 && line.style == PenStyle::Solid && line.from.x == 64;
+        hairlines += line.width == 0;
+        onePixel += line.width == 1;
+        dots += line.width == 6 && line.style == PenStyle::Solid;
+    }
+    EXPECT_EQ(wideFromLeft, 2u + 1u);  // -360 and 0 across, the first decade up
+    EXPECT_EQ(hairlines, 0u);
+    EXPECT_EQ(onePixel, 0u);
+    EXPECT_GT(dots, 0u);  // the patterned grid, in dots of 6
 }
 
 TEST_F(AxesTest, NearZeroRunningValueIsExactlyZero) {
@@ -204,7 +212,9 @@ TEST_F(AxesTest, NearZeroRunningValueIsExactlyZero) {
     v.yMin = -0.3;
     v.yMax = 0.4;
     ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
-    EXPECT_EQ(linesWith({"\"text\":\"0 \""}).size(), 1u);
+    size_t zeros = 0;
+    for (const TextOp& t : opsOf<TextOp>()) zeros += t.text == "0 ";
+    EXPECT_EQ(zeros, 1u);
 }
 
 TEST_F(AxesTest, RangeFaultsAreReportedInOrder) {
@@ -245,7 +255,9 @@ TEST_F(AxesTest, RangeFaultsAreReportedInOrder) {
         v.frameLayout = 1;
         setRange(c.xKind, c.xMin, c.xMax, c.yKind, c.yMin, c.yMax);
         EXPECT_EQ(drawAxes(context, v, ' ', ' '), c.code);
-        EXPECT_EQ(!linesWith({"\"op\":\"line\"", "\"to\":[", ",24]"}).empty(), c.horizontalDrawn);
+        bool reachesTop = false;  // a vertical grid line of the horizontal axis ends at the area's top
+        for (const LineOp& line : opsOf<LineOp>()) reachesTop = reachesTop || line.to.y == 24;
+        EXPECT_EQ(reachesTop, c.horizontalDrawn);
     }
 }
 
@@ -271,16 +283,18 @@ TEST_F(AxesTest, CaptionsByFrameLayout) {
     std::snprintf(v.yCaption, sizeof v.yCaption, "%s", testing::sjis("利得［ｄＢ］").c_str());
     v.frameLayout = 1;
     ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
-    EXPECT_EQ(linesWith({"\"at\":[232,348]", "周波数"}).size(), 1u);
-    EXPECT_EQ(linesWith({"\"at\":[16,224]", "利得", "\"angle\":90", "baseline"}).size(), 1u);
+    // Centred under the area; the y caption reads upwards, its baseline 48 left of the area.
+    EXPECT_EQ(count(TextOp{{232, 348}, "周波数［Ｈｚ］", 16, 8, 0, kBlack, TextAlign::TopLeft}), 1u);
+    EXPECT_EQ(count(TextOp{{16, 224}, "利得［ｄＢ］", 16, 8, 90, kBlack, TextAlign::Baseline}), 1u);
 
     surface.clear();
     v.frameLayout = 0;
     v.bottom = 180;
     v.height = 156;
     ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
-    EXPECT_TRUE(hasLine(R"({"op":"rect","from":[406,162],"to":[505,179],"colour":"#ffffff"})"));
-    EXPECT_EQ(linesWith({"\"at\":[406,162]", "周波数"}).size(), 1u);
+    // Inside the lower right corner on a white box.
+    EXPECT_EQ(count(RectOp{{406, 162}, {505, 179}, 0xffffff}), 1u);
+    EXPECT_EQ(count(TextOp{{406, 162}, "周波数［Ｈｚ］", 16, 8, 0, kBlack, TextAlign::TopLeft}), 1u);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
     views.single.xMin = 0.0;
     drawFrameAndTitle(context, 1, views.single, scratch, "TITLE");
     scaleErrorStream = saved;
-    EXPECT_TRUE(linesWith({"TITLE"}).empty());
+    for (const TextOp& t : opsOf<TextOp>()) EXPECT_NE(t.text, "TITLE");
     EXPECT_EQ(window.beeps(), 3);
     EXPECT_EQ(window.flashes(), 300);
     std::rewind(sink);
