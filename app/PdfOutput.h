@@ -1,10 +1,12 @@
 #pragma once
 // The renderer's PDF: one page printed through the program's own print path
-// (printGraph), onto a PDF printer instead of a printer the user picks.
+// (printGraph), into a PDF in memory instead of onto a printer the user picks.
 
 #include <QByteArray>
 #include <QString>
 #include <string>
+
+#include "shell/QtPrintJob.h"  // isCompletePdf
 
 namespace morvant {
 
@@ -14,10 +16,5 @@ namespace morvant {
 // written; on failure `error` is one line naming the file and the reason, and
 // nothing is left behind.
 bool printToPdf(const QByteArray& nativePath, int printerDpi, std::string& error);
-
-// True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
-// with "%%EOF" and the cross-reference table sits where "startxref" says. A
-// write that failed part of the way (a full disk) leaves it short or shifted.
-bool isCompletePdf(const QByteArray& bytes);
 
 }  // namespace morvant
