@@ -3,12 +3,12 @@
 #include <string>
 
 #include <QFile>
-#include <QGroupBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "draw/ShiftJis.h"
@@ -78,12 +78,19 @@ void offerOnlyWhatIsPrinted(QPrintDialog& dialog) {
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
-    // Qt has no option for the number of copies: its group (copies, collate,
-    // reverse order) is hidden by the names Qt's form gives it.
-    if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"))) {
-        copies->setValue(1);
-        if (auto* group = qobject_cast<QGroupBox*>(copies->parentWidget())) group->hide();
-        else copies->hide();
+    // Qt's options only disable the page range, and none covers the copies:
+    // the page holding both (print range, page set, copies, reverse order) is
+    // taken out of the dialog by the names Qt's form gives it, leaving colour
+    // and duplex. Its controls stay at "all pages" and one copy.
+    if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(1);
+    if (auto* page = dialog.findChild<QWidget*>(QStringLiteral("copiesTab"))) {
+        for (QWidget* w = page->parentWidget(); w != nullptr; w = w->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                tabs->removeTab(tabs->indexOf(page));
+                break;
+            }
+        }
+        page->hide();
     }
 }
 

@@ -48,7 +48,8 @@ private:
 };
 
 // The print dialog over the main window. The job is always one copy of the one
-// page, so the dialog offers no page range, selection, copies or collation.
+// page, so the dialog offers no page range, page set, selection, copies,
+// collation or reverse order (printer, page setup, colour and duplex stay).
 // A job as startPrinterJob makes it on the chosen printer, or null when the
 // user cancels or the printer cannot be started.
 std::unique_ptr<PrintJob> runPrintDialog(QWidget* owner, std::string_view documentName);

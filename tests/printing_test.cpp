@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QImage>
 #include <QPrintDialog>
@@ -264,7 +265,7 @@ TEST(QtPrintJobTest, PrintToAFileFromTheDialogReplacesItWholeAndOffersOneCopy) {
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath("second-name")).constData()), 0);
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     bool sawDialog = false;
-    bool copiesHidden = false;
+    bool copiesHidden = false;  // and the page range
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -277,8 +278,13 @@ TEST(QtPrintJobTest, PrintToAFileFromTheDialogReplacesItWholeAndOffersOneCopy) {
             auto* dialog = qobject_cast<QPrintDialog*>(widget);
             if (!dialog || !dialog->isVisible() || sawDialog) continue;
             sawDialog = true;
+            // With the options shown, neither copies nor a page range is offered.
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text().contains(">>")) button->click();
             const auto* copies = dialog->findChild<QSpinBox*>("copies");
-            copiesHidden = copies != nullptr && (copies->isHidden() || copies->parentWidget()->isHidden());
+            const auto* range = dialog->findChild<QWidget*>("gbPrintRange");
+            copiesHidden = copies != nullptr && range != nullptr && !copies->isVisibleTo(dialog) &&
+                           !range->isVisibleTo(dialog);
             if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
                 for (int i = 0; i < printers->count(); ++i)
                     if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
