@@ -65,7 +65,8 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     // Beyond the picture nothing was ever drawn: the window's white.
     const QRect drawn = event->rect() & picture_.rect();
     painter.drawImage(drawn.topLeft(), picture_, drawn);
-    for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(drawn))) painter.fillRect(blank, QColor::fromRgb(kBackground));
+    for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(drawn)))
+        painter.fillRect(blank, QColor::fromRgb(kBackground));
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {
@@ -101,6 +102,15 @@ QImage PictureWidget::blankPicture(const QSize& pictureSize) const {
     return image;
 }
 
+// Gives the picture the size `wanted`, keeping its pixels where both sizes
+// overlap; new parts are white.
+void PictureWidget::fitPicture(const QSize& wanted) {
+    if (wanted == picture_.size()) return;
+    QImage resized = blankPicture(wanted);
+    QPainter(&resized).drawImage(0, 0, picture_);
+    picture_ = resized;
+}
+
 void PictureWidget::drawPass(QImage& target) {
     if (target.isNull()) return;
     QPainter painter(&target);
@@ -114,14 +124,8 @@ void PictureWidget::redrawAll() {
     const bool erase = pendingErase_;
     // An erased picture takes the size of the new drawing; one drawn over keeps
     // what it shows.
-    const QSize wanted = pictureSizeFor(erase ? QSize() : picture_.size());
-    if (wanted != picture_.size()) {
-        QImage resized = blankPicture(wanted);
-        if (!erase) QPainter(&resized).drawImage(0, 0, picture_);
-        picture_ = resized;
-    } else if (erase) {
-        picture_.fill(kBackground);
-    }
+    if (erase) picture_.fill(kBackground);
+    fitPicture(pictureSizeFor(erase ? QSize() : picture_.size()));
     pendingFull_ = false;
     pendingErase_ = false;
     drawPass(picture_);
@@ -131,12 +135,7 @@ void PictureWidget::redrawAll() {
 // A part uncovered or exposed by the system, not by a command: that part is
 // erased and gets the whole pass; the rest keeps what it had.
 void PictureWidget::redrawRegion(const QRegion& region) {
-    const QSize wanted = pictureSizeFor(picture_.size());
-    if (wanted != picture_.size()) {
-        QImage resized = blankPicture(wanted);
-        QPainter(&resized).drawImage(0, 0, picture_);
-        picture_ = resized;
-    }
+    fitPicture(pictureSizeFor(picture_.size()));
     QImage fresh = blankPicture(picture_.size());
     drawPass(fresh);
     QPainter painter(&picture_);

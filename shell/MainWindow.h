@@ -36,6 +36,7 @@ protected:
 private:
     QSize pictureSizeFor(const QSize& keep) const;
     QImage blankPicture(const QSize& pictureSize) const;
+    void fitPicture(const QSize& wanted);
     void drawPass(QImage& target);
     void redrawAll();
     void redrawRegion(const QRegion& region);
