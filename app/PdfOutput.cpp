@@ -1,71 +1,81 @@
 #include "app/PdfOutput.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <optional>
 
-#include "shell/QtPrintJob.h"
+#include "draw/QtSurface.h"
 #include "shell/SafeSave.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {
 
+// One A4 portrait page at `dpi` dots per inch, drawn into a PDF in memory; the
+// page origin is the sheet's corner, since a file has no unprintable border.
+// Qt's PDF engine writes to a QIODevice without reporting failures, so memory
+// is the one place it cannot fail half-way; the finished bytes go to the file
+// through the safe writer.
+class MemoryPdfJob final {
+public:
+    MemoryPdfJob(int dpi, std::string_view documentNameSjis) : buffer_(&bytes_), writer_(&buffer_) {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_.setTitle(QString::fromStdString(sjisToUtf8(documentNameSjis)));
+        writer_.setCreator(QString());
+        writer_.setResolution(dpi);
+        writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        if (painter_.begin(&writer_)) surface_.emplace(painter_);
+    }
+    ~MemoryPdfJob() { finish(); }
+    MemoryPdfJob(const MemoryPdfJob&) = delete;
+    MemoryPdfJob& operator=(const MemoryPdfJob&) = delete;
+
+    bool active() const { return surface_.has_value(); }
+    // Ends the page and the document; the whole file, or nothing.
+    std::optional<QByteArray> finish() {
+        if (!painter_.isActive()) return std::nullopt;
+        surface_.reset();
+        if (!painter_.end()) return std::nullopt;
+        return bytes_;
+    }
+
+    Surface& surface() { return *surface_; }
+    int dpiX() const { return writer_.logicalDpiX(); }  // printer dots per logical inch
+    int dpiY() const { return writer_.logicalDpiY(); }
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    QPdfWriter writer_;
+    QPainter painter_;
+    std::optional<QtSurface> surface_;
+};
+
 // The print job's name, as the window's print command gives it.
 constexpr std::string_view kDocumentName = "PRT";
 
-// Draws the page and ends the job; true when the whole page was written.
-bool printPage(QtPrintJob& job, PassOwner& owner, int screenDpi) {
-    if (!job.active()) return false;
-    const double scaleX = printScale(job.dpiX(), owner.choices.printMagnification, screenDpi);
-    const double scaleY = printScale(job.dpiY(), owner.choices.printMagnification, screenDpi);
-    printAnalysis(job.surface(), scaleX, scaleY, owner);
-    return job.finish();
-}
-
 }  // namespace
 
-bool printToPdf(const QString& path, int printerDpi, PassOwner& owner, int screenDpi, std::string& error) {
-    error = "cannot write " + path.toStdString();
-    // The page goes to a file beside the target and takes its place once it is
-    // whole. A device or pipe (/dev/stdout, /dev/full) is not replaced but
-    // written in place, so its page is made in a scratch folder instead.
-    const bool special = isSpecialFile(path);
-    QTemporaryDir scratch;
-    if (special && !scratch.isValid()) return false;
-    const QString partial = special ? scratch.filePath(QStringLiteral("page.pdf")) : path + ".part";
-    std::unique_ptr<QtPrintJob> job = openPdfPrintJob(partial, printerDpi, kDocumentName);
-    bool complete = job && printPage(*job, owner, screenDpi);
-    job.reset();
-    // The PDF engine does not report failed writes (a disk that fills up):
-    // read the file back and check that all of it arrived.
-    QByteArray bytes;
-    if (complete) {
-        QFile file(partial);
-        complete = file.open(QIODevice::ReadOnly) && isCompletePdf(bytes = file.readAll());
+bool printToPdf(const QByteArray& nativePath, int printerDpi, PassOwner& owner, int screenDpi, std::string& error) {
+    std::optional<QByteArray> pdf;
+    {
+        MemoryPdfJob job(printerDpi, kDocumentName);
+        if (job.active()) {
+            const double scaleX = printScale(job.dpiX(), owner.choices.printMagnification, screenDpi);
+            const double scaleY = printScale(job.dpiY(), owner.choices.printMagnification, screenDpi);
+            printAnalysis(job.surface(), scaleX, scaleY, owner);
+            pdf = job.finish();
+        }
     }
-    if (!complete) {
-        QFile::remove(partial);
+    if (!pdf || !isCompletePdf(*pdf)) {
+        error = "cannot write " + escapedForMessage(nativePath.toStdString()) +
+                ": the PDF engine did not finish the page";
         return false;
     }
-    if (special) return writeFileSafely(path, bytes, error);
-    // rename() replaces an existing file in one step, so the old one stays
-    // until the new one is complete.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
-        return false;
-    }
-    error.clear();
-    return true;
-}
-
-bool isCompletePdf(const QByteArray& bytes) {
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype at = bytes.lastIndexOf("startxref");
-    if (at < 0) return false;
-    bool ok = false;
-    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
+    return writeFileSafely(nativePath, *pdf, error);
 }
 
 }  // namespace morvant

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "axes/NumberFormat.h"
 #include "axes/ScaleErrors.h"
 #include "draw/PlotViewport.h"
 #include "draw/QtOutput.h"
@@ -28,7 +29,7 @@ namespace {
 bool parseMagnification(const std::string& text, double& value) {
     if (text.empty()) return false;
     char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
+    value = strtodInCLocale(text.c_str(), &end);
     return end != nullptr && *end == '\0' && std::isfinite(value) && value >= kMinRenderMagnification &&
            value <= kMaxRenderMagnification;
 }
@@ -88,7 +89,7 @@ std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
     double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
     char row[512];
-    std::snprintf(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p.beta, p.index,
+    formatInCLocale(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p.beta, p.index,
                   p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);
     return row;
 }
@@ -102,7 +103,8 @@ bool writeOutput(const std::string& path, const QByteArray& data, std::string& e
         }
         return true;
     }
-    return writeFileSafely(QString::fromLocal8Bit(path.c_str()), data, error);
+    // The name as the command line gave it: bytes, whatever the locale.
+    return writeFileSafely(QByteArray::fromStdString(path), data, error);
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
         bool known = name == "--analysis" || name == "--magnification" || name == "--print-magnification" ||
                      name == "--format" || name == "-o";
         if (!known) {
-            error = "unknown option '" + args[i] + "'";
+            error = "unknown option '" + escapedForMessage(args[i]) + "'";
             return std::nullopt;
         }
         if (!value) {
@@ -135,7 +137,7 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
         if (name == "--analysis") {
             std::optional<Analysis> found = analysisNamed(*value);
             if (!found) {
-                error = "--analysis must be gain-phase, gain, phase or locus, not '" + *value + "'";
+                error = "--analysis must be gain-phase, gain, phase or locus, not '" + escapedForMessage(*value) + "'";
                 return std::nullopt;
             }
             options.analysis = *found;
@@ -143,14 +145,14 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
             double& target = name == "--magnification" ? options.magnification : options.printMagnification;
             if (!parseMagnification(*value, target)) {
                 char range[64];
-                std::snprintf(range, sizeof range, "%g to %g", kMinRenderMagnification, kMaxRenderMagnification);
-                error = name + " must be a number from " + range + ", not '" + *value + "'";
+                formatInCLocale(range, sizeof range, "%g to %g", kMinRenderMagnification, kMaxRenderMagnification);
+                error = name + " must be a number from " + range + ", not '" + escapedForMessage(*value) + "'";
                 return std::nullopt;
             }
         } else if (name == "--format") {
             options.format = formatNamed(*value);
             if (!options.format) {
-                error = "--format must be png, svg, pdf, drawlist or csv, not '" + *value + "'";
+                error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(*value) + "'";
                 return std::nullopt;
             }
         } else {
@@ -216,10 +218,10 @@ QByteArray renderSvg(const RenderOptions& options) {
     return bytes;
 }
 
-bool renderPdf(const RenderOptions& options, const QString& path, std::string& error) {
+bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
     PassOwner owner{program.choices, program.state, &program.window, {}};
-    return printToPdf(path, kPrinterDpi, owner, kScreenDpi, error);
+    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
 }
 
 int runRender(const std::vector<std::string>& args) {
@@ -244,7 +246,7 @@ int runRender(const std::vector<std::string>& args) {
                 error = "--format pdf needs an output file (-o FILE)";
                 ok = false;
             } else {
-                ok = renderPdf(*options, QString::fromLocal8Bit(options->output.c_str()), error);
+                ok = renderPdf(*options, QByteArray::fromStdString(options->output), error);
             }
             break;
     }
