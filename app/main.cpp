@@ -12,6 +12,7 @@
 
 #include "shell/DisplayState.h"
 #include "shell/MainWindow.h"
+#include "shell/QtTranslations.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));
     if (refuseLeftoverArguments(QApplication::arguments())) return 2;
+    morvant::installQtJapanese(app);
 
     morvant::initColourSlots();
     morvant::MainWindow window;
