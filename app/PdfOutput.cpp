@@ -1,39 +1,82 @@
 #include "app/PdfOutput.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstdio>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <optional>
+
+#include "draw/QtSurface.h"
+#include "draw/ShiftJis.h"
 
 #include "shell/DesktopServices.h"
 #include "shell/DisplayState.h"
 #include "shell/Printing.h"
-#include "shell/QtPrintJob.h"
 #include "shell/SafeSave.h"
 
 namespace morvant {
 namespace {
 
-// Forwards to the PDF job and remembers whether finishing it wrote the file.
-class CheckedJob final : public PrintJob {
+// One A4 portrait page at `dpi` dots per inch, drawn into a PDF in memory; the
+// page origin is the sheet's corner, since a file has no unprintable border.
+// Qt's PDF engine writes to a QIODevice without reporting failures, so memory
+// is the one place it cannot fail half-way; the finished bytes go to the file
+// through the safe writer.
+class MemoryPdfJob final : public PrintJob {
 public:
-    CheckedJob(std::unique_ptr<QtPrintJob> job, bool& finished) : job_(std::move(job)), finished_(finished) {}
-    ~CheckedJob() override { finished_ = job_->finish(); }
+    MemoryPdfJob(int dpi, std::string_view documentNameSjis) : buffer_(&bytes_), writer_(&buffer_) {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_.setTitle(QString::fromStdString(sjisToUtf8(documentNameSjis)));
+        writer_.setCreator(QString());
+        writer_.setResolution(dpi);
+        writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        if (painter_.begin(&writer_)) surface_.emplace(painter_);
+    }
+    ~MemoryPdfJob() override { finish(); }
+
+    bool active() const { return surface_.has_value(); }
+    // Ends the page and the document; the whole file, or nothing.
+    std::optional<QByteArray> finish() {
+        if (!painter_.isActive()) return std::nullopt;
+        surface_.reset();
+        if (!painter_.end()) return std::nullopt;
+        return bytes_;
+    }
+
+    Surface& surface() override { return *surface_; }
+    int dpiX() const override { return writer_.logicalDpiX(); }
+    int dpiY() const override { return writer_.logicalDpiY(); }
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    QPdfWriter writer_;
+    QPainter painter_;
+    std::optional<QtSurface> surface_;
+};
+
+// Hands the finished page to `result` when the print path ends the job.
+class FinishingJob final : public PrintJob {
+public:
+    FinishingJob(std::unique_ptr<MemoryPdfJob> job, std::optional<QByteArray>& result)
+        : job_(std::move(job)), result_(result) {}
+    ~FinishingJob() override { result_ = job_->finish(); }
     Surface& surface() override { return job_->surface(); }
     int dpiX() const override { return job_->dpiX(); }
     int dpiY() const override { return job_->dpiY(); }
 
 private:
-    std::unique_ptr<QtPrintJob> job_;
-    bool& finished_;
+    std::unique_ptr<MemoryPdfJob> job_;
+    std::optional<QByteArray>& result_;
 };
 
-// A desktop without a window: the print dialog always chooses the PDF file,
-// and the window's other services are never asked for.
+// A desktop without a window: the print dialog always chooses the PDF in
+// memory, and the window's other services are never asked for.
 class PdfDesktop final : public DesktopServices {
 public:
-    PdfDesktop(QString path, int dpi, WindowLink* window) : path_(std::move(path)), dpi_(dpi), window_(window) {}
-    bool started = false;
-    bool finished = false;
+    PdfDesktop(int dpi, WindowLink* window) : dpi_(dpi), window_(window) {}
+    std::optional<QByteArray> pdf;  // the finished document
 
     ClientSize clientSize() const override { return window_->clientSize(); }
     void beep() override { window_->beep(); }
@@ -44,63 +87,29 @@ public:
     std::optional<QString> openFileName(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const FileDialogRequest&) override { return std::nullopt; }
     std::unique_ptr<PrintJob> startPrintJob(std::string_view documentName) override {
-        std::unique_ptr<QtPrintJob> job = openPdfPrintJob(path_, dpi_, documentName);
-        if (!job || !job->active()) return nullptr;
-        started = true;
-        return std::make_unique<CheckedJob>(std::move(job), finished);
+        auto job = std::make_unique<MemoryPdfJob>(dpi_, documentName);
+        if (!job->active()) return nullptr;
+        return std::make_unique<FinishingJob>(std::move(job), pdf);
     }
     void setWaitCursor(bool) override {}
     void closeMainWindow() override {}
 
 private:
-    QString path_;
     int dpi_;
     WindowLink* window_;
 };
 
 }  // namespace
 
-bool printToPdf(const QString& path, int printerDpi, std::string& error) {
-    error = "cannot write " + path.toStdString();
-    // The page goes to a file beside the target and takes its place once it is
-    // whole. A device or pipe (/dev/stdout, /dev/full) is not replaced but
-    // written in place, so its page is made in a scratch folder instead.
-    const bool special = isSpecialFile(path);
-    QTemporaryDir scratch;
-    if (special && !scratch.isValid()) return false;
-    const QString partial = special ? scratch.filePath(QStringLiteral("page.pdf")) : path + ".part";
-    PdfDesktop desktop(partial, printerDpi, displayState.mainWindow);
+bool printToPdf(const QByteArray& nativePath, int printerDpi, std::string& error) {
+    PdfDesktop desktop(printerDpi, displayState.mainWindow);
     printGraph(desktop);
-    bool complete = desktop.started && desktop.finished;
-    // The PDF engine does not report failed writes (a disk that fills up):
-    // read the file back and check that all of it arrived.
-    QByteArray bytes;
-    if (complete) {
-        QFile file(partial);
-        complete = file.open(QIODevice::ReadOnly) && isCompletePdf(bytes = file.readAll());
-    }
-    if (!complete) {
-        QFile::remove(partial);
+    if (!desktop.pdf || !isCompletePdf(*desktop.pdf)) {
+        error = "cannot write " + escapedForMessage(nativePath.toStdString()) +
+                ": the PDF engine did not finish the page";
         return false;
     }
-    if (special) return writeFileSafely(path, bytes, error);
-    // rename() replaces an existing file in one step, so the old one stays
-    // until the new one is complete.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
-        return false;
-    }
-    error.clear();
-    return true;
-}
-
-bool isCompletePdf(const QByteArray& bytes) {
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype at = bytes.lastIndexOf("startxref");
-    if (at < 0) return false;
-    bool ok = false;
-    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
+    return writeFileSafely(nativePath, *desktop.pdf, error);
 }
 
 }  // namespace morvant

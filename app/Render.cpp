@@ -11,6 +11,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "axes/NumberFormat.h"
 #include "axes/ScaleErrors.h"
 #include "draw/PlotViewport.h"
 #include "draw/QtOutput.h"
@@ -74,7 +75,7 @@ void appendCsvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
     double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
     char row[512];
-    std::snprintf(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", feedbackRatio, p.index,
+    formatInCLocale(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", feedbackRatio, p.index,
                   p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);
     csvRows->emplace_back(row);
 }
@@ -88,7 +89,8 @@ bool writeOutput(const std::string& path, const QByteArray& data, std::string& e
         }
         return true;
     }
-    return writeFileSafely(QString::fromLocal8Bit(path.c_str()), data, error);
+    // The name as the command line gave it: bytes, whatever the locale.
+    return writeFileSafely(QByteArray::fromStdString(path), data, error);
 }
 
 }  // namespace
@@ -167,13 +169,13 @@ QByteArray renderSvg(const RenderOptions& options) {
     return bytes;
 }
 
-bool renderPdf(const RenderOptions& options, const QString& path, std::string& error) {
+bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     HeadlessWindow window(pictureSize(options.magnification), nullptr);
     startProgram(options, window);
     // The renderer's screen is a 96 dot-per-inch one, its printer 600.
     displayState.screenDpiX = 96;
     displayState.screenDpiY = 96;
-    return printToPdf(path, 600, error);
+    return printToPdf(nativePath, 600, error);
 }
 
 namespace {
@@ -198,7 +200,7 @@ bool renderOne(const RenderOptions& options, std::string& error) {
                 error = "--format pdf needs an output file (-o FILE)";
                 return false;
             }
-            return renderPdf(options, QString::fromLocal8Bit(options.output.c_str()), error);
+            return renderPdf(options, QByteArray::fromStdString(options.output), error);
     }
     return false;
 }

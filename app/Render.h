@@ -40,8 +40,9 @@ std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
-// Prints one page through the print path into a PDF file; false on failure.
-bool renderPdf(const RenderOptions& options, const QString& path, std::string& error);
+// Prints one page through the print path into a PDF and saves it to the file
+// named by the bytes `nativePath`; false on failure, with `error` one line.
+bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error);
 
 // The whole tool: returns the process exit status (0, or 2 on any error).
 int runRender(const std::vector<std::string>& args);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/SafeSave.h"
+
 namespace morvant {
 namespace {
 
@@ -19,21 +21,6 @@ constexpr const char* kPatternField = "{analysis}";
 // the parser sees ASCII option names and file names come back unchanged.
 QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
-
-bool isUtf8Continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at `i` of two bytes or more, 0 if none.
-size_t utf8SequenceAt(std::string_view s, size_t i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
-    if (length == 0 || i + length > s.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if (!isUtf8Continuation(static_cast<unsigned char>(s[i + k]))) return 0;
-    const unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 > 0x8f))
-        return 0;  // overlong forms, surrogates, beyond U+10FFFF
-    return length;
-}
 
 bool parseMagnification(const std::string& text, double& value) {
     const char* end = text.data() + text.size();
@@ -73,11 +60,14 @@ std::string extensionOfPath(const std::string& path) {
     return ext;
 }
 
-bool namesFolder(const std::string& pattern) {
+// A name ending in '/' is always a folder to write into; an existing folder
+// named without one is taken as such only for several analyses, so that a
+// single picture aimed at a folder's name is refused as before, not hidden in it.
+bool namesFolder(const std::string& pattern, size_t analysisCount) {
     if (pattern.empty() || pattern == "-") return false;
-    return pattern.back() == '/' || QFileInfo(QFile::decodeName(QByteArray::fromStdString(pattern))).isDir();
+    if (pattern.back() == '/') return true;
+    return analysisCount > 1 && QFileInfo(QFile::decodeName(QByteArray::fromStdString(pattern))).isDir();
 }
-
 // Pictures must carry the extension of what they hold, or none; the text
 // formats may go to any name (a table saved as .txt is still a table).
 bool formatFitsName(RenderFormat format, const std::string& ext) {
@@ -112,7 +102,7 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
 
 std::string unknownOptionMessage(const QCommandLineParser& parser) {
     const QString name = parser.unknownOptionNames().constFirst();
-    return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + escapeForMessage(toBytes(name)) + "'";
+    return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + escapedForMessage(toBytes(name)) + "'";
 }
 
 std::optional<std::vector<int>> parseAnalyses(const QStringList& values, std::string& error) {
@@ -133,7 +123,7 @@ std::optional<std::vector<int>> parseAnalyses(const QStringList& values, std::st
                 if (toBytes(name) == analysisName(k)) found = k;
             if (found == 0) {
                 error = "--analysis must be gain-phase, gain, phase, locus, a list of them or all, not '" +
-                        escapeForMessage(toBytes(value)) + "'";
+                        escapedForMessage(toBytes(value)) + "'";
                 return std::nullopt;
             }
             add(found);
@@ -147,11 +137,11 @@ std::optional<std::vector<int>> parseAnalyses(const QStringList& values, std::st
 bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     const std::string& pattern = line.outputPattern;
     const bool toStdout = pattern.empty() || pattern == "-";
-    const bool severalFiles = pattern.find(kPatternField) != std::string::npos || namesFolder(pattern);
+    const bool severalFiles = pattern.find(kPatternField) != std::string::npos || namesFolder(pattern, line.analyses.size());
     if (line.analyses.size() > 1 && !severalFiles) {
         error = toStdout ? "several analyses need -o naming a folder or a file name with {analysis}"
                          : "several analyses need -o naming a folder or a file name with {analysis}, not '" +
-                               escapeForMessage(pattern) + "'";
+                               escapedForMessage(pattern) + "'";
         return false;
     }
     if (toStdout) return true;
@@ -161,12 +151,12 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     const RenderFormat format = effectiveFormat(named);
     const std::string ext = extensionOfPath(path);
     if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
-        error = "cannot tell the format of '" + escapeForMessage(path) +
+        error = "cannot tell the format of '" + escapedForMessage(path) +
                 "': name it .png, .svg, .pdf, .drawlist or .csv, or give --format";
         return false;
     }
     if (!formatFitsName(format, ext)) {
-        error = std::string("--format ") + extensionOf(format) + " does not fit the name '" + escapeForMessage(path) +
+        error = std::string("--format ") + extensionOf(format) + " does not fit the name '" + escapedForMessage(path) +
                 "': a " + extensionOf(format) + " file is named ." + extensionOf(format);
         return false;
     }
@@ -174,28 +164,6 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
 }
 
 }  // namespace
-
-std::string escapeForMessage(std::string_view bytes) {
-    std::string out;
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (size_t n = c >= 0x80 ? utf8SequenceAt(bytes, i) : 0; n > 0) {
-            out.append(bytes.substr(i, n));
-            i += n;
-            continue;
-        }
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        out += hex;
-        ++i;
-    }
-    return out;
-}
 
 std::string renderHelpText() {
     QCommandLineParser parser;
@@ -217,7 +185,7 @@ std::string outputPathFor(const RenderCommandLine& line, int analysisIndex) {
             path.replace(at, std::string_view(kPatternField).size(), name), at += name.size();
         return path;
     }
-    if (!namesFolder(path)) return path;
+    if (!namesFolder(path, line.analyses.size())) return path;
     if (path.back() != '/') path += '/';
     return path + name + '.' + extensionOf(line.options.format.value_or(RenderFormat::Png));
 }
@@ -228,7 +196,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
     QStringList arguments{"morvant-render"};
     for (const std::string& arg : args) arguments << fromBytes(arg);
     if (!parser.parse(arguments)) {
-        error = parser.unknownOptionNames().isEmpty() ? escapeForMessage(toBytes(parser.errorText()))
+        error = parser.unknownOptionNames().isEmpty() ? escapedForMessage(toBytes(parser.errorText()))
                                                       : unknownOptionMessage(parser);
         if (!error.empty() && error.back() == '.') error.pop_back();
         return std::nullopt;
@@ -253,7 +221,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value(name));
         if (!parseMagnification(value, target)) {
             error = std::string("--") + name + " must be a number from 0.1 to 8, not '" +
-                    escapeForMessage(value) + "'";
+                    escapedForMessage(value) + "'";
             return std::nullopt;
         }
     }
@@ -261,13 +229,13 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);
         if (!line.options.format || value == "jsonl") {
-            error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapeForMessage(value) + "'";
+            error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(value) + "'";
             return std::nullopt;
         }
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
-        error = "unexpected argument '" + escapeForMessage(toBytes(positional.constLast())) +
+        error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +
                 "': give one output file, with -o or alone";
         return std::nullopt;
     }

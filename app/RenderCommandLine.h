@@ -29,13 +29,9 @@ std::string renderHelpText();
 std::string renderVersionText();
 
 // The output file for one analysis: the pattern with {analysis} replaced by the
-// analysis's name, or inside the folder the pattern names (an existing folder,
-// or a name ending in '/'), named after the analysis with the format's extension.
+// analysis's name, or inside the folder the pattern names (a name ending in '/',
+// or an existing folder when several analyses are drawn), named after the
+// analysis with the format's extension.
 std::string outputPathFor(const RenderCommandLine& line, int analysisIndex);
-
-// Text from outside (arguments, file names) made safe for a one-line message:
-// printable ASCII and valid UTF-8 stay, control bytes, backslashes and invalid
-// bytes become \xNN.
-std::string escapeForMessage(std::string_view bytes);
 
 }  // namespace morvant

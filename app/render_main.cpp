@@ -1,25 +1,35 @@
 #include <QGuiApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/Render.h"
+#include "shell/SafeSave.h"
 
 namespace {
 
-// The offscreen platform complains when the session has no runtime directory;
+// Qt's own messages, one line each with anything odd in them escaped. The
+// offscreen platform complains when the session has no runtime directory;
 // that is normal for a headless tool and would bury its own one-line messages.
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains("XDG_RUNTIME_DIR")) return;
-    fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+    std::fprintf(stderr, "%s\n", morvant::escapedForMessage(text.toStdString()).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quietMessages);
-    // No window: the offscreen platform serves fonts and painting without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // No window, ever: the offscreen platform serves fonts and painting without
+    // a display, whatever platform the environment names (one without its
+    // display would abort the program). Qt sees no argument of the command
+    // line, so "-platform" and its other options stay the renderer's to refuse.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    static char fallbackName[] = "morvant-render";
+    char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     std::vector<std::string> args(argv + 1, argv + argc);
     return morvant::runRender(args);
 }

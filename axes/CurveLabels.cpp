@@ -28,7 +28,7 @@ std::string legendValueText(double value) {
     else if (m >= 100.0 && m < 1000.0)
         format = "%3.0f%c";
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, format, m, letter);
+    formatInCLocale(buffer, sizeof buffer, format, m, letter);
     return buffer;
 }
 

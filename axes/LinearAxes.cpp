@@ -99,8 +99,16 @@ double niceStep(double& min, double& max) {
         }
     }
     if (!found) step = 5.0 * std::pow(10.0, std::floor(std::log10(r / 5.0)));
+    const double askedMin = min;
+    const double askedMax = max;
     min = std::floor(min / step) * step;
     max = std::ceil(max / step) * step;
+    // Where a step is a few units in the last place of the bounds (a range
+    // typed by hand, never the program's own), the rounded quotient can land
+    // on a whole number just inside the range: one more step keeps the range
+    // asked for inside the axis.
+    if (min > askedMin) min = (std::floor(askedMin / step) - 1.0) * step;
+    if (max < askedMax) max = (std::ceil(askedMax / step) + 1.0) * step;
     return step;
 }
 

@@ -14,7 +14,7 @@ inline constexpr double kMaxGridLines = 1000.0;
 inline constexpr double kMaxPhaseDegrees = 1.0e6;
 
 // Step 1, 2 or 5 times a power of ten giving 4.3 to 8.6 steps (else the step of
-// 5); min and max are widened to whole steps.
+// 5); min and max are widened to whole steps, never narrower than given.
 double niceStep(double& min, double& max);
 
 // Degree axes: the range widened to multiples of 90 (180 beyond a span of 1800),

@@ -1,6 +1,10 @@
 #include "axes/NumberFormat.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "draw/Primitives.h"
@@ -23,6 +27,11 @@ const Prefix* prefixOfLetter(char letter) {
     for (const Prefix& p : kPrefixes)
         if (p.letter == letter) return &p;
     return nullptr;
+}
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
 }
 
 const Prefix* prefixOfExponent(int exponent) {
@@ -66,9 +75,22 @@ std::string tickLabelText(double value, char inputLetter) {
     char letter = ' ';
     double mantissa = splitPrefix(value, inputLetter, letter);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%g%c", mantissa, letter);
+    formatInCLocale(buffer, sizeof buffer, "%g%c", mantissa, letter);
     return buffer;
 }
+
+int formatInCLocale(char* buffer, std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    // Only this thread's locale changes, and only for this call.
+    const locale_t previous = uselocale(cLocale());
+    const int length = std::vsnprintf(buffer, size, format, args);
+    uselocale(previous);
+    va_end(args);
+    return length;
+}
+
+double strtodInCLocale(const char* text, char** end) { return strtod_l(text, end, cLocale()); }
 
 void drawTickLabel(int x, int y, double value, double widthFactor, double heightFactor, int colour,
                    char inputLetter) {

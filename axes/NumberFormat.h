@@ -2,6 +2,7 @@
 // Numbers as a short mantissa and a unit-prefix letter (1000 -> 1 k, 0.05 -> 50 m),
 // and the two text operations of the axes and labels.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ double splitPrefix(double value, char inputLetter, char& outputLetter);
 
 // The "%g%c" text of a value: mantissa then prefix letter (a blank when none).
 std::string tickLabelText(double value, char inputLetter);
+
+// snprintf and strtod in the C locale, whatever locale the process runs in (Qt
+// sets the user's, where the decimal point may be a comma): the same digits
+// and the same reading as in the C locale, always with a '.'.
+int formatInCLocale(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+double strtodInCLocale(const char* text, char** end);
 
 // Draws tickLabelText horizontally with its top-left corner at (x, y).
 void drawTickLabel(int x, int y, double value, double widthFactor, double heightFactor, int colour, char inputLetter);

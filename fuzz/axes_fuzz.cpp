@@ -60,7 +60,10 @@ bool drawsAxis(int kind) { return kind >= 0 && kind <= 5; }
 bool widens(int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 4; }
 
 // A drawn axis has a finite, non-empty range; the automatic kinds widened it
-// outward, so it still holds the range asked for (to within rounding).
+// outward, so it still holds the range asked for: exactly on the linear kinds
+// (a value at the end of the range must not fall outside the frame, however
+// few units in the last place a step is), to within rounding of the decades
+// on the logarithmic one.
 void checkDrawnRange(int kind, double min0, double max0, double min, double max) {
     if (!drawsAxis(kind)) return;
     FUZZ_CHECK(std::isfinite(min) && std::isfinite(max) && max > min);
@@ -68,9 +71,13 @@ void checkDrawnRange(int kind, double min0, double max0, double min, double max)
         FUZZ_CHECK(std::memcmp(&min, &min0, sizeof min) == 0 && std::memcmp(&max, &max0, sizeof max) == 0);
         return;
     }
-    const double slack = kind == 3 ? 1e-9 : 1e-9 * (max - min);
-    FUZZ_CHECK(min <= min0 + (kind == 3 ? slack * min0 : slack));
-    FUZZ_CHECK(max >= max0 - (kind == 3 ? slack * max0 : slack));
+    if (kind != 3) {
+        FUZZ_CHECK(min <= min0 && max >= max0);
+        return;
+    }
+    const double slack = 1e-9;
+    FUZZ_CHECK(min <= min0 + slack * min0);
+    FUZZ_CHECK(max >= max0 - slack * max0);
 }
 
 }  // namespace

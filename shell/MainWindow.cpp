@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "draw/ShiftJis.h"
 #include "shell/Commands.h"
@@ -61,19 +62,37 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
     if (pendingFull_) redrawAll();
     else redrawRegion(event->region());
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture_, event->rect());
+    // Beyond the picture nothing was ever drawn: the window's white.
+    const QRect drawn = event->rect() & picture_.rect();
+    painter.drawImage(drawn.topLeft(), picture_, drawn);
+    for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(drawn)))
+        painter.fillRect(blank, QColor::fromRgb(kBackground));
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A new size shows a new picture: erased, then drawn completely.
-    picture_ = blankPicture();
+    picture_ = blankPicture(pictureSizeFor(QSize()));
     pendingFull_ = true;
     pendingErase_ = true;
 }
 
-QImage PictureWidget::blankPicture() const {
-    QImage image(size(), QImage::Format_RGB32);
+// The pass draws only within the magnified drawing, trunc(640 m) x trunc(480 m)
+// pixels, whatever the size of the window: the picture covers that part of
+// the client area (and what earlier drawings not yet erased covered), so a
+// huge window costs no more memory than the drawing. It is never smaller than
+// the drawing at the start-up magnification: switching between the keys' sizes
+// then never reallocates it, and near magnification 0, where the pass draws
+// frame and axes one pixel a unit, it still holds them.
+QSize PictureWidget::pictureSizeFor(const QSize& keep) const {
+    const double startup = DisplayState{}.displayMagnification;
+    const double m = displayState.displayMagnification;
+    const QSize drawing = canvasSize(m > startup ? m : startup).expandedTo(keep);
+    return drawing.boundedTo(size());
+}
+
+QImage PictureWidget::blankPicture(const QSize& pictureSize) const {
+    QImage image(pictureSize, QImage::Format_RGB32);
     image.fill(kBackground);
     // The surface reports the image's resolution as the screen's.
     const int dotsPerMeterX = qRound(logicalDpiX() / 0.0254);
@@ -81,6 +100,15 @@ QImage PictureWidget::blankPicture() const {
     image.setDotsPerMeterX(dotsPerMeterX);
     image.setDotsPerMeterY(dotsPerMeterY);
     return image;
+}
+
+// Gives the picture the size `wanted`, keeping its pixels where both sizes
+// overlap; new parts are white.
+void PictureWidget::fitPicture(const QSize& wanted) {
+    if (wanted == picture_.size()) return;
+    QImage resized = blankPicture(wanted);
+    QPainter(&resized).drawImage(0, 0, picture_);
+    picture_ = resized;
 }
 
 void PictureWidget::drawPass(QImage& target) {
@@ -94,7 +122,10 @@ void PictureWidget::drawPass(QImage& target) {
 
 void PictureWidget::redrawAll() {
     const bool erase = pendingErase_;
+    // An erased picture takes the size of the new drawing; one drawn over keeps
+    // what it shows.
     if (erase) picture_.fill(kBackground);
+    fitPicture(pictureSizeFor(erase ? QSize() : picture_.size()));
     pendingFull_ = false;
     pendingErase_ = false;
     drawPass(picture_);
@@ -104,7 +135,8 @@ void PictureWidget::redrawAll() {
 // A part uncovered or exposed by the system, not by a command: that part is
 // erased and gets the whole pass; the rest keeps what it had.
 void PictureWidget::redrawRegion(const QRegion& region) {
-    QImage fresh = blankPicture();
+    fitPicture(pictureSizeFor(picture_.size()));
+    QImage fresh = blankPicture(picture_.size());
     drawPass(fresh);
     QPainter painter(&picture_);
     painter.setClipRegion(region);

@@ -13,7 +13,8 @@
 
 namespace morvant {
 
-// The client area. It owns a persistent image of itself; every paint runs the
+// The client area. It owns a persistent image of itself, as large as the
+// magnified drawing (or the area, when that is smaller); every paint runs the
 // whole drawing pass into it with the screen mapping.
 class PictureWidget final : public QWidget {
 public:
@@ -33,7 +34,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage blankPicture() const;
+    QSize pictureSizeFor(const QSize& keep) const;
+    QImage blankPicture(const QSize& pictureSize) const;
+    void fitPicture(const QSize& wanted);
     void drawPass(QImage& target);
     void redrawAll();
     void redrawRegion(const QRegion& region);

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string_view>
 
+#include <QByteArray>
 #include <QPainter>
 #include <QString>
 
 #include "draw/QtSurface.h"
 #include "shell/DesktopServices.h"
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -45,10 +47,28 @@ private:
     std::optional<QtSurface> surface_;
 };
 
-// The print dialog over the main window, offering no page range and no
-// selection. A job on the chosen printer, or null when the user cancels or the
-// printer cannot be started.
+// The print dialog over the main window. The job is always one copy of the one
+// page, so the dialog offers no page range, page set, selection, copies,
+// collation or reverse order (printer, page setup, colour and duplex stay).
+// A job as startPrinterJob makes it on the chosen printer, or null when the
+// user cancels or the printer cannot be started.
 std::unique_ptr<PrintJob> runPrintDialog(QWidget* owner, std::string_view documentName);
+
+// Hides what the dialog would offer and the job ignore (see runPrintDialog).
+void offerOnlyWhatIsPrinted(QPrintDialog& dialog);
+
+// A job on `printer` as the print dialog set it up. Printing to a PDF file
+// goes to a private scratch file first; once the page is finished and the file
+// is whole it replaces the chosen file through writeFileSafely, so the file
+// there before stays until then (and stays if anything fails; printing says
+// nothing of that, as it says nothing when a printer fails). Null when the
+// printer cannot be started.
+std::unique_ptr<PrintJob> startPrinterJob(std::unique_ptr<QPrinter> printer, std::string_view documentName);
+
+// True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
+// with "%%EOF" and the cross-reference table sits where "startxref" says. A
+// write that failed part of the way (a full disk) leaves it short or shifted.
+bool isCompletePdf(const QByteArray& bytes);
 
 // A job that writes one A4 portrait page at `dpi` dots per inch to the PDF file
 // at `path`; the page origin is the sheet's corner, since a file has no

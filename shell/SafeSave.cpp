@@ -1,66 +1,282 @@
 #include "shell/SafeSave.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 namespace morvant {
 namespace {
 
-// Qt's message when it has one, else the system's (Qt says "Unknown error"
-// for a write refused by the file-size limit).
-std::string reason(const QFileDevice& file, int savedErrno) {
-    const QString qt = file.errorString();
-    if (savedErrno != 0 && (qt.isEmpty() || qt == QLatin1String("Unknown error"))) return std::strerror(savedErrno);
-    return qt.toStdString();
+// The kernel's own limit on symbolic links followed in one lookup.
+constexpr int kMaxLinkHops = 40;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
-bool fail(const QString& path, const QFileDevice& file, int savedErrno, std::string& error) {
-    error = "cannot write " + path.toStdString() + ": " + reason(file, savedErrno);
+// The file a chain of symbolic links names, which need not exist yet (a
+// dangling link creates its target, as writing through it does). Nothing, with
+// errno set, when the chain cannot be read or does not end.
+std::optional<std::string> followLinks(std::string path) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return path;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) >= sizeof target) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        const std::string next(target, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// An open descriptor closed at the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, reporting what close reports (a delayed write error).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeInPlace(const std::string& path, const QByteArray& data) {
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    return fd.valid() && writeAll(fd.get(), data) && fd.close();
+}
+
+// A name of 16 bytes in `folder` for the moment between linking the finished
+// file and renaming it over the target.
+std::string shortTemporaryName(const std::string& folder) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = folder + "/.morvant-";
+    for (int i = 0; i < 6; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
+    return name;
+}
+
+// The permission bits a new file gets: 0666 less the process's umask.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Gives the finished temporary the old file's owner (where the system allows
+// it) and permission bits, or those of a new file.
+void takeOverPermissions(int fd, const std::optional<struct stat>& old, bool createdPrivate) {
+    if (old) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+        ::fchmod(fd, old->st_mode & 0777);
+    } else if (createdPrivate) {
+        ::fchmod(fd, newFileMode());
+    }
+}
+
+// Renames `temporary` over `target`; the temporary is removed on failure.
+bool renameOver(const std::string& temporary, const std::string& target) {
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
     return false;
 }
 
-bool writeInPlace(const QString& path, const QByteArray& data, std::string& error) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, file, errno, error);
-    errno = 0;
-    if (file.write(data) != data.size() || !file.flush()) return fail(path, file, errno, error);
-    file.close();
-    if (file.error() != QFileDevice::NoError) return fail(path, file, errno, error);
+// The new bytes in an unnamed file of `folder`, linked under a short name once
+// synced and renamed over the target. A kill at any moment before the link
+// leaves nothing behind. Nothing when the system cannot make unnamed files
+// there (errno EOPNOTSUPP and friends): then the caller uses a named one.
+std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const std::string& target,
+                                              const QByteArray& data, const std::optional<struct stat>& old) {
+    Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, old ? 0600 : 0666));
+    if (!fd.valid()) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        return false;
+    }
+    if (!writeAll(fd.get(), data)) return false;
+    takeOverPermissions(fd.get(), old, false);
+    if (::fsync(fd.get()) != 0) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = shortTemporaryName(folder);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return renameOver(temporary, target);
+        if (errno != EEXIST) return errno == ENOENT ? std::nullopt : std::optional<bool>(false);
+    }
+    return false;
+}
+
+bool replaceThroughNamedFile(const std::string& folder, const std::string& target, const QByteArray& data,
+                             const std::optional<struct stat>& old) {
+    std::string temporary = folder + "/.morvant-XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid()) return false;
+    takeOverPermissions(fd.get(), old, true);
+    if (writeAll(fd.get(), data) && ::fsync(fd.get()) == 0 && fd.close()) return renameOver(temporary, target);
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    return false;
+}
+
+bool replaceFile(const std::string& target, const QByteArray& data) {
+    std::optional<struct stat> old;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        // A file the user may not write is not replaced behind their back.
+        if (::access(target.c_str(), W_OK) != 0) return false;
+        old = st;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    const std::string folder = folderOf(target);
+    if (const std::optional<bool> done = replaceThroughUnnamedFile(folder, target, data, old)) {
+        if (!*done) return false;
+    } else if (!replaceThroughNamedFile(folder, target, data, old)) {
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
     return true;
 }
 
-bool writeReplacing(const QString& path, const QByteArray& data, std::string& error) {
-    QSaveFile file(path);
-    // Unbuffered: with a buffer, QSaveFile (Qt 6.4) does not notice a write
-    // that fails while commit() flushes it, and puts a truncated file in place.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, file, errno, error);
-    errno = 0;
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const int savedErrno = errno;
-        fail(path, file, savedErrno, error);
-        file.cancelWriting();
-        file.commit();  // removes the unfinished new file; the old one stays
-        return false;
+bool isSpecial(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s` and its code
+// point, or 0 when it is not one (overlong, surrogate, beyond U+10FFFF, cut).
+std::size_t utf8Sequence(std::string_view s, char32_t& codePoint) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2, minimum = 0x80, codePoint = lead & 0x1f;
+    else if (lead >= 0xe0 && lead <= 0xef) length = 3, minimum = 0x800, codePoint = lead & 0x0f;
+    else if (lead >= 0xf0 && lead <= 0xf4) length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    else return 0;
+    if (s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (byte(i) & 0x3f);
     }
-    errno = 0;
-    if (!file.commit()) return fail(path, file, errno, error);
-    return true;
+    if (codePoint < minimum || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff)) return 0;
+    return length;
+}
+
+// Characters that move or hide text on a terminal although they are printable
+// by their class: C1 controls, line and paragraph separators, bidirectional
+// embeddings, overrides and isolates.
+bool isHiddenControl(char32_t c) {
+    return (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f || c == 0x061c;
 }
 
 }  // namespace
 
-bool isSpecialFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
+bool isSpecialFile(const QString& path) { return isSpecial(QFile::encodeName(path).toStdString()); }
+
+bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::string& error) {
+    const std::string given = nativePath.toStdString();
+    errno = 0;
+    bool ok = false;
+    if (given.empty()) {
+        errno = ENOENT;
+    } else if (const std::optional<std::string> target = followLinks(given)) {
+        ok = isSpecial(*target) ? writeInPlace(*target, data) : replaceFile(*target, data);
+    }
+    if (ok) return true;
+    error = "cannot write " + escapedForMessage(given) + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
 }
 
 bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error) {
-    return isSpecialFile(path) ? writeInPlace(path, data, error) : writeReplacing(path, data, error);
+    return writeFileSafely(QFile::encodeName(path), data, error);
+}
+
+std::string escapedForMessage(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = c >= 0x80 ? utf8Sequence(bytes.substr(i), codePoint) : 0;
+        if (length > 0 && !isHiddenControl(codePoint)) {
+            out.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        }
+        // A hidden control is escaped byte by byte, like any byte that is not text.
+        const std::size_t count = length > 0 ? length : 1;
+        for (std::size_t k = 0; k < count; ++k) appendEscaped(out, static_cast<unsigned char>(bytes[i + k]));
+        i += count;
+    }
+    return out;
 }
 
 }  // namespace morvant

@@ -1,11 +1,13 @@
 #pragma once
 // Writing a whole file so that a failure (a full disk, a folder that cannot be
-// written) is always reported and never costs the user the file that was
-// there before. The data file and the renderer's outputs are saved this way.
+// written, a kill half-way) is always reported and never costs the user the
+// file that was there before. Every file the program writes is saved this way:
+// the data file, the renderer's outputs, printing to a file.
 
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace morvant {
 
@@ -14,9 +16,25 @@ namespace morvant {
 // in place, since a finished file renamed over it would replace the device.
 bool isSpecialFile(const QString& path);
 
-// Writes `data` to `path`. A regular file (new or existing) is replaced only
-// once every byte is written and flushed; a special file is written in place.
-// False, with `error` naming the path and the reason, on any failure.
+// Writes `data` to the file named by the bytes `nativePath` (a name on Linux
+// is bytes: one that is not UTF-8 is used as it is). A regular file, new or
+// existing, is replaced in one step once every byte is on the disk: the bytes
+// go to an unnamed temporary in the same folder (a short name there for the
+// moment of the swap, whatever the length of the target's name), are synced,
+// then renamed over the target. A symbolic link is followed and stays a link;
+// the permission bits (and, where allowed, the owner) of an existing file are
+// kept; an existing file that may not be written is refused. A special file is
+// written in place. False, with `error` one line naming the path (escaped) and
+// the reason, on any failure; a new file is then never left behind.
+bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::string& error);
+
+// The same for a name as Qt holds it (from a file dialog).
 bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error);
+
+// Untrusted bytes (a file name, an option's value) fit for a one-line message:
+// printable ASCII and well-formed UTF-8 text stay as they are; control
+// characters (C0, DEL, C1), line and paragraph separators, bidirectional
+// controls, backslashes and bytes that are not UTF-8 become \xNN, one per byte.
+std::string escapedForMessage(std::string_view bytes);
 
 }  // namespace morvant

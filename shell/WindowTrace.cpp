@@ -68,7 +68,7 @@ void tracePaint(const char* kind, bool erase, const QImage& picture) {
     if (!windowTraceEnabled()) return;
     const DisplayState& ds = displayState;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    writeLine(QString("paint %1 erase=%2 mapping=%3x%4 analysis=%5 client=%6x%7 ink=%8")
+    writeLine(QString("paint %1 erase=%2 mapping=%3x%4 analysis=%5 picture=%6x%7 ink=%8")
                   .arg(kind)
                   .arg(erase ? 1 : 0)
                   .arg(static_cast<int>(ds.logicalWidth * ds.displayMagnification))

@@ -13,7 +13,7 @@ namespace morvant {
 
 bool windowTraceEnabled();
 
-// "paint <kind> erase=<0|1> mapping=<w>x<h> analysis=<n> client=<w>x<h> ink=<l>,<t>,<r>,<b>"
+// "paint <kind> erase=<0|1> mapping=<w>x<h> analysis=<n> picture=<w>x<h> ink=<l>,<t>,<r>,<b>"
 // where ink is the bounding box of the non-white pixels of the picture
 // (inclusive, "none" when it is blank). <kind> is "full" or "region".
 void tracePaint(const char* kind, bool erase, const QImage& picture);

@@ -35,6 +35,23 @@ TEST(NiceStep, WidensToWholeSteps) {
     }
 }
 
+TEST(NiceStep, NeverNarrowsARangeTypedByHand) {
+    // Spans of a few units in the last place: the rounded quotient of a bound
+    // and the step lands on a whole number just inside the range.
+    const double top = 5.000000000000009;  // 5 plus ten units in the last place
+    const std::pair<double, double> ranges[] = {
+        {5, top}, {-top, -5}, {-top, top}, {1e300, std::nextafter(1e300, 2e300)}, {0.1, 0.1000000000000003},
+    };
+    for (auto [askedMin, askedMax] : ranges) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << askedMin << ".." << askedMax);
+        double min = askedMin, max = askedMax;
+        const double step = niceStep(min, max);
+        EXPECT_GT(step, 0.0);
+        EXPECT_LE(min, askedMin);
+        EXPECT_GE(max, askedMax);
+    }
+}
+
 TEST(PhaseStep, WidensToMultiplesOfNinety) {
     struct Case {
         double min, max, step, widenedMin, widenedMax;

@@ -2,10 +2,20 @@
 // what stays off the paper, and one real page through Qt's printer into a PDF.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QImage>
 #include <QPrintDialog>
 #include <QProcess>
@@ -237,6 +247,72 @@ TEST(QtPrintJobTest, PrintDialogOffersNoRangeAndCancelGivesNoJob) {
     closer.start(10);
     EXPECT_EQ(runPrintDialog(nullptr, "PRT"), nullptr);
     EXPECT_TRUE(sawDialog);
+}
+
+TEST(QtPrintJobTest, PrintToAFileFromTheDialogReplacesItWholeAndOffersOneCopy) {
+    // "Print to File (PDF)" over an existing file: the file is replaced in one
+    // step once the page is whole (a second name of the old file keeps the old
+    // bytes), through the safe writer (its permission bits stay). The dialog
+    // shows no copies: the job is one copy of the one page.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("page.pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath("second-name")).constData()), 0);
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    bool sawDialog = false;
+    bool copiesHidden = false;  // and the page range
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                box->done(QMessageBox::Yes);  // "already exists: overwrite?"
+                return;
+            }
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || sawDialog) continue;
+            sawDialog = true;
+            // With the options shown, neither copies nor a page range is offered.
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text().contains(">>")) button->click();
+            const auto* copies = dialog->findChild<QSpinBox*>("copies");
+            const auto* range = dialog->findChild<QWidget*>("gbPrintRange");
+            copiesHidden = copies != nullptr && range != nullptr && !copies->isVisibleTo(dialog) &&
+                           !range->isVisibleTo(dialog);
+            if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+                for (int i = 0; i < printers->count(); ++i)
+                    if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
+            }
+            auto* fileName = dialog->findChild<QLineEdit*>("filename");
+            ASSERT_NE(fileName, nullptr);
+            fileName->setText(target);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    driver.start(10);
+    std::unique_ptr<PrintJob> job = runPrintDialog(nullptr, "PRT");
+    driver.stop();
+    ASSERT_TRUE(sawDialog);
+    EXPECT_TRUE(copiesHidden);
+    ASSERT_NE(job, nullptr);
+    job.reset();  // ends the page and the document
+
+    QFile second(dir.filePath("second-name"));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), "old");
+    QFile page(target);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(isCompletePdf(page.readAll()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"page.pdf", "second-name"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
+#include "shell/SafeSave.h"
 
 namespace morvant {
 namespace {
@@ -79,13 +80,13 @@ TEST(RenderCommandLine, RefusalsNameTheProblemOnOneEscapedLine) {
 }
 
 TEST(RenderCommandLine, EscapingKeepsValidUtf8AndShowsEverythingElseAsBytes) {
-    EXPECT_EQ(escapeForMessage("plain/path-1.png"), "plain/path-1.png");
-    EXPECT_EQ(escapeForMessage("測定.csv"), "測定.csv");
-    EXPECT_EQ(escapeForMessage("a\\b\tc\x7f"), "a\\x5cb\\x09c\\x7f");
+    EXPECT_EQ(escapedForMessage("plain/path-1.png"), "plain/path-1.png");
+    EXPECT_EQ(escapedForMessage("測定.csv"), "測定.csv");
+    EXPECT_EQ(escapedForMessage("a\\b\tc\x7f"), "a\\x5cb\\x09c\\x7f");
     // A lone lead byte, an overlong slash and a UTF-16 surrogate are not UTF-8.
-    EXPECT_EQ(escapeForMessage("\xe6" "b8"), "\\xe6b8");
-    EXPECT_EQ(escapeForMessage("\xc0\xaf"), "\\xc0\\xaf");
-    EXPECT_EQ(escapeForMessage("\xed\xa0\x80"), "\\xed\\xa0\\x80");
+    EXPECT_EQ(escapedForMessage("\xe6" "b8"), "\\xe6b8");
+    EXPECT_EQ(escapedForMessage("\xc0\xaf"), "\\xc0\\xaf");
+    EXPECT_EQ(escapedForMessage("\xed\xa0\x80"), "\\xed\\xa0\\x80");
 }
 
 // The tool as a user runs it.

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -244,6 +245,78 @@ TEST(RenderWithoutFonts, NoFontsOrNoFontConfigurationStillDrawTheGraph) {
                 EXPECT_GT(pixels, 100) << std::hex << curve;
             }
         }
+    }
+}
+
+// Runs morvant-render with arguments given as bytes (QProcess would take them
+// as text); returns its status and everything it wrote to standard error.
+std::pair<int, std::string> runRendererWithBytes(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string program = MORVANT_BINARY_DIR "/morvant-render";
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return {-1, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(errPipe[1], 2);
+        ::close(errPipe[0]);
+        ::close(errPipe[1]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        err.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), err};
+}
+
+TEST(RenderMessages, OneLineNamingTheReasonWithUntrustedTextEscaped) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expected;  // part of the line
+    };
+    const Case cases[] = {
+        {"a newline and a terminal escape in a value", {"--magnification", "1\n\x1b[2J"},
+         "--magnification must be a number from 0.1 to 8, not '1\\x0a\\x1b[2J'"},
+        {"bytes that are not UTF-8 and a C1 control", {"--fo\xff\xc2\x9b"}, "unknown option '--fo\\xff\\xc2\\x9b'"},
+        {"a right-to-left override", {"--analysis", "gain\xe2\x80\xae"}, "not 'gain\\xe2\\x80\\xae'"},
+        {"Japanese text stays readable", {"--format", "図"}, "not '図'"},
+        {"a PDF into a missing folder, a newline in its name", {"-o", base + "/missing/\n.pdf"},
+         "cannot write " + base + "/missing/\\x0a.pdf: No such file or directory"},
+        {"a PDF onto a full disk", {"-o", "/dev/full", "--format", "pdf"},
+         "cannot write /dev/full: No space left on device"},
+        {"a PDF below a regular file", {"-o", "/dev/null/page.pdf"}, "cannot write /dev/null/page.pdf: Not a directory"},
+        {"a PDF where a folder is", {"-o", base + "/folder", "--format", "pdf"},
+         "cannot write " + base + "/folder: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [status, err] = runRendererWithBytes(c.args);
+        EXPECT_EQ(status, 2) << err;
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // one line
+        EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }), 1)
+            << err;
+        EXPECT_EQ(err.rfind("morvant-render: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
 }
 

@@ -7,11 +7,16 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 
 #include "TestSupport.h"
 #include "shell/Commands.h"
+#include "draw/QtOutput.h"
+#include "draw/QtSurface.h"
+#include "draw/RecordingSurface.h"
 #include "shell/MainWindow.h"
+#include "shell/PaintPass.h"
 
 namespace morvant::testing {
 namespace {
@@ -172,6 +177,65 @@ TEST_F(ShellWindowTest, ExtremeMagnificationsNeverEnlargeThePicture) {
         displayState.displayMagnification = m;
         waitForPaint([&] { window->desktop().invalidate(true); });
         EXPECT_EQ(client().picture().size(), client().size());
+    }
+}
+
+TEST_F(ShellWindowTest, AHugeWindowKeepsAPictureOfTheDrawingsSize) {
+    // The picture holds what the pass can draw (at least the start-up
+    // drawing, 960 x 720), whatever the window's size; beyond it the window
+    // shows white, as a picture of the window's size would.
+    waitForPaint([&] { window->resize(6000, 5000); });
+    ASSERT_EQ(client().size().width(), 6000);
+    EXPECT_EQ(client().picture().size(), QSize(960, 720));
+    waitForPaint([&] { QTest::keyClick(window.get(), 'a'); });  // 640 x 480 fits in it
+    EXPECT_EQ(client().picture().size(), QSize(960, 720));
+    displayState.displayMagnification = 2.0;
+    waitForPaint([&] { window->desktop().invalidate(true); });
+    EXPECT_EQ(client().picture().size(), QSize(1280, 960));
+}
+
+TEST_F(ShellWindowTest, ALargeWindowShowsItsPictureAndWhiteBeyondIt) {
+    waitForPaint([&] { window->resize(1500, 1100); });
+    const int steps[] = {202, 404, 402, 201, 403};  // overlay: locus and gain piled up; redraw: phase
+    for (int id : steps) {
+        SCOPED_TRACE(id);
+        command(id);
+        // Grabbing exposes all of the client area, which is redrawn.
+        const QImage shown = client().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = client().picture();
+        ASSERT_EQ(shown.size(), client().size());
+        EXPECT_TRUE(shown.copy(picture.rect()) == picture);
+        EXPECT_EQ(inkBox(shown), inkBox(picture));
+    }
+}
+
+TEST(PassExtent, ThePassDrawsNothingBeyondThePictureTheWindowKeeps) {
+    // With that, a window larger than its picture shows what it showed when
+    // the picture had the window's size: white beyond it. The pass draws into
+    // an image far larger than the drawing, the window's area as large.
+    for (int analysis = 1; analysis <= 4; ++analysis) {
+        for (double m : {0.0, 1e-300, 0.5, 1.0, 1.2, 1.5, 2.0, 3.3}) {
+            SCOPED_TRACE(::testing::Message() << "analysis " << analysis << " at " << m);
+            resetProgramState();
+            displayState.analysisIndex = analysis;
+            displayState.displayMagnification = m;
+            QImage image(2600, 2000, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            HeadlessWindow area(ClientSize{image.width(), image.height()}, nullptr);
+            displayState.mainWindow = &area;
+            {
+                QPainter painter(&image);
+                QtSurface surface(painter);
+                paintAnalysis(surface);
+            }
+            displayState.dc = nullptr;
+            displayState.mainWindow = nullptr;
+            const QRect ink = inkBox(image);
+            const QSize bound = canvasSize(m > 1.5 ? m : 1.5);
+            EXPECT_FALSE(ink.isEmpty());
+            EXPECT_LE(ink.right(), bound.width() - 1);
+            EXPECT_LE(ink.bottom(), bound.height() - 1);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,6 +43,47 @@ TEST(StartupFaults, NoReachableDisplayEndsWithStatusOneAndAPlainLine) {
         EXPECT_EQ(program.exitCode(), 1) << err.constData();
         EXPECT_TRUE(err.contains(c.expected)) << err.constData();
         EXPECT_FALSE(err.contains("Reinstalling")) << err.constData();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupFaults, TheRendererDrawsWhateverPlatformTheEnvironmentNames) {
+    // The renderer never needs a display: a platform named by the environment
+    // (one whose display is missing would abort Qt with a core dump) or on the
+    // command line is not Qt's to take.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        const char* platform;  // QT_QPA_PLATFORM, null: unset
+        QStringList extraArguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"xcb without an X server", "xcb", {}, 0},
+        {"wayland without a compositor", "wayland", {}, 0},
+        {"a platform that does not exist", "no-such-platform", {}, 0},
+        {"-platform on the command line", nullptr, {"-platform", "xcb"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+        if (c.platform != nullptr) env.insert("QT_QPA_PLATFORM", c.platform);
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        const QString out = dir.filePath("graph.png");
+        QFile::remove(out);
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(MORVANT_BINARY_DIR "/morvant-render"), QStringList{"-o", out} + c.extraArguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QByteArray err = tool.readAllStandardError();
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << err.constData();
+        EXPECT_EQ(tool.exitCode(), c.status) << err.constData();
+        EXPECT_EQ(QFile::exists(out), c.status == 0);
     }
 }
 

@@ -66,7 +66,7 @@ log_has() { grep -Eq -- "$1" "$log"; }
 # The last value of field <n> of the last log line matching <pattern>.
 log_field() { grep -E -- "$1" "$log" | tail -n 1 | awk -v n="$2" '{ print $n }'; }
 
-# paint lines: "paint full erase=E mapping=WxH analysis=N client=WxH ink=l,t,r,b"
+# paint lines: "paint full erase=E mapping=WxH analysis=N picture=WxH ink=l,t,r,b"
 paints() { grep -c '^paint ' "$log"; }
 wait_for_paint_after() {  # wait_for_paint_after <count> <pattern>
     local count=$1 pattern=$2
