@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 #include "axes/NumberFormat.h"
 #include "axes/ScaleErrors.h"
@@ -22,17 +23,11 @@
 #include "pass/PaintPass.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
+#include "app/RenderCommandLine.h"
 
 namespace morvant {
 namespace {
 
-bool parseMagnification(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = strtodInCLocale(text.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite(value) && value >= kMinRenderMagnification &&
-           value <= kMaxRenderMagnification;
-}
 
 std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "png") return RenderFormat::Png;
@@ -112,54 +107,9 @@ bool writeOutput(const std::string& path, const QByteArray& data, std::string& e
 std::string_view analysisName(Analysis analysis) { return analysisInfo(analysis).name; }
 
 std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args, std::string& error) {
-    RenderOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        size_t eq = name.find('=');
-        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        bool known = name == "--analysis" || name == "--magnification" || name == "--print-magnification" ||
-                     name == "--format" || name == "-o";
-        if (!known) {
-            error = "unknown option '" + escapedForMessage(args[i]) + "'";
-            return std::nullopt;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                error = "option " + name + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
-        if (name == "--analysis") {
-            std::optional<Analysis> found = analysisNamed(*value);
-            if (!found) {
-                error = "--analysis must be gain-phase, gain, phase or locus, not '" + escapedForMessage(*value) + "'";
-                return std::nullopt;
-            }
-            options.analysis = *found;
-        } else if (name == "--magnification" || name == "--print-magnification") {
-            double& target = name == "--magnification" ? options.magnification : options.printMagnification;
-            if (!parseMagnification(*value, target)) {
-                char range[64];
-                formatInCLocale(range, sizeof range, "%g to %g", kMinRenderMagnification, kMaxRenderMagnification);
-                error = name + " must be a number from " + range + ", not '" + escapedForMessage(*value) + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--format") {
-            options.format = formatNamed(*value);
-            if (!options.format) {
-                error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(*value) + "'";
-                return std::nullopt;
-            }
-        } else {
-            options.output = *value;
-        }
-    }
-    return options;
+    std::optional<RenderCommandLine> line = parseRenderCommandLine(args, error);
+    if (!line) return std::nullopt;
+    return line->options;
 }
 
 RenderFormat effectiveFormat(const RenderOptions& options) {
@@ -224,35 +174,61 @@ bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::
     return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
 }
 
-int runRender(const std::vector<std::string>& args) {
-    std::string error;
-    std::optional<RenderOptions> options = parseRenderOptions(args, error);
-    if (!options) {
-        std::cerr << "morvant-render: " << error << "\n";
-        return 2;
+namespace {
+
+bool isBinary(RenderFormat format) { return format == RenderFormat::Png || format == RenderFormat::Pdf; }
+
+bool renderOne(const RenderOptions& options, std::string& error) {
+    RenderFormat format = effectiveFormat(options);
+    bool toStdout = options.output.empty() || options.output == "-";
+    if (toStdout && isBinary(format) && isatty(STDOUT_FILENO)) {
+        error = std::string("will not write a ") + (format == RenderFormat::Png ? "PNG picture" : "PDF page") +
+                " to the terminal: give -o FILE or redirect standard output";
+        return false;
     }
-    RenderFormat format = effectiveFormat(*options);
-    bool toStdout = options->output.empty() || options->output == "-";
-    // Scale messages must not mix with a picture on standard output.
-    if (toStdout) scaleErrorStream = stderr;
-    bool ok = true;
     switch (format) {
-        case RenderFormat::DrawList: ok = writeOutput(options->output, QByteArray::fromStdString(renderDrawList(*options)), error); break;
-        case RenderFormat::Csv: ok = writeOutput(options->output, QByteArray::fromStdString(renderCsv(*options)), error); break;
-        case RenderFormat::Png: ok = writeOutput(options->output, renderPng(*options), error); break;
-        case RenderFormat::Svg: ok = writeOutput(options->output, renderSvg(*options), error); break;
+        case RenderFormat::DrawList: return writeOutput(options.output, QByteArray::fromStdString(renderDrawList(options)), error);
+        case RenderFormat::Csv: return writeOutput(options.output, QByteArray::fromStdString(renderCsv(options)), error);
+        case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
+        case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:
             if (toStdout) {
                 error = "--format pdf needs an output file (-o FILE)";
-                ok = false;
-            } else {
-                ok = renderPdf(*options, QByteArray::fromStdString(options->output), error);
+                return false;
             }
-            break;
+            return renderPdf(options, QByteArray::fromStdString(options.output), error);
     }
-    if (!ok) {
-        std::cerr << "morvant-render: " << error << "\n";
+    return false;
+}
+
+}  // namespace
+
+int runRender(const std::vector<std::string>& args) {
+    std::string error;
+    std::optional<RenderCommandLine> line = parseRenderCommandLine(args, error);
+    if (!line) {
+        std::cerr << "morvant-render: " << error << "; try 'morvant-render --help'\n";
         return 2;
+    }
+    if (line->action == RenderCommandLine::Action::Help) {
+        std::cout << renderHelpText();
+        return 0;
+    }
+    if (line->action == RenderCommandLine::Action::Version) {
+        std::cout << renderVersionText();
+        return 0;
+    }
+    const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
+    // Scale messages must not mix with a picture on standard output.
+    if (toStdout) scaleErrorStream = stderr;
+    for (Analysis analysis : line->analyses) {
+        RenderOptions options = line->options;
+        options.analysis = analysis;
+        options.output = outputPathFor(*line, analysis);
+        if (!renderOne(options, error)) {
+            std::cerr << "morvant-render: " << error << "\n";
+            return 2;
+        }
     }
     return 0;
 }

@@ -2,11 +2,16 @@
 // of the amplifier, until it is closed.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <QFile>
 
 #include <QApplication>
 #include <QIcon>
 
 #include "shell/MainWindow.h"
+#include "shell/QtTranslations.h"
 
 namespace {
 
@@ -35,9 +40,57 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
     std::_Exit(1);
 }
 
+constexpr const char* kUsage =
+    "Usage: morvant [options]\n"
+    "Opens the Morvant window: the gain and phase, gain, phase and vector locus of a FET\n"
+    "amplifier with series negative feedback, for six feedback ratios. Everything is\n"
+    "chosen from the window's menus and keys; morvant-render draws the same graphs into files.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Displays this help.\n"
+    "  -v, --version  Displays version information.\n"
+    "Qt's own options (for example -platform, -style, -geometry) are also accepted.\n";
+
+enum class EarlyAnswer { None, Help, Version };
+
+// --help and --version are answered before anything needs a display. The
+// other arguments are Qt's own options, which QApplication takes.
+EarlyAnswer earlyAnswer(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == "-h" || arg == "--help" || arg == "--help-all") return EarlyAnswer::Help;
+        if (arg == "-v" || arg == "--version") return EarlyAnswer::Version;
+    }
+    return EarlyAnswer::None;
+}
+
+// What QApplication left of the arguments: the program takes none.
+bool refuseLeftoverArguments(const QStringList& arguments) {
+    if (arguments.size() <= 1) return false;
+    const QByteArray first = QFile::encodeName(arguments.at(1));
+    std::string shown;
+    for (unsigned char c : first) {
+        if (c >= 0x20 && c != 0x7f && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        }
+    }
+    std::fprintf(stderr, "morvant: unexpected argument '%s'; try 'morvant --help'\n", shown.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    switch (earlyAnswer(argc, argv)) {
+        case EarlyAnswer::Help: std::fputs(kUsage, stdout); return 0;
+        case EarlyAnswer::Version: std::printf("morvant %s\n", MORVANT_VERSION); return 0;
+        case EarlyAnswer::None: break;
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr, "morvant: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "morvant-render draws the graphs into files without one.\n");
@@ -49,6 +102,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("morvant");
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));
+    if (refuseLeftoverArguments(QApplication::arguments())) return 2;
+    morvant::installQtJapanese(app);
 
     morvant::MainWindow window;
     window.showWithFirstDrawing();

@@ -7,7 +7,7 @@ MORVANT_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic
+  fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
 )
 
 # Installs the Debian packages named that are not installed yet.

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "text/ShiftJis.h"
+#include "shell/DialogFit.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrintJob.h"
@@ -27,11 +28,12 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 }
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request, QWidget* owner) {
-    QFileDialog dialog(owner, request.title, QString(), request.filter);
+    QFileDialog dialog(owner, request.title, lastFileFolder(), request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAcceptMode(request.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    rememberFileFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 
@@ -53,6 +55,7 @@ void QtDesktopServices::flashCaption() {
 void QtDesktopServices::messageBox(std::string_view textSjis, std::string_view captionSjis, MessageIcon icon) {
     QMessageBox box(boxIcon(icon), fromSjis(captionSjis), fromSjis(textSjis), QMessageBox::Ok, &window_);
     box.setTextFormat(Qt::PlainText);
+    widenToFitCaption(box);
     box.exec();
 }
 

@@ -1,0 +1,246 @@
+#include "app/RenderCommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "shell/SafeSave.h"
+
+namespace morvant {
+namespace {
+
+static_assert(kMinRenderMagnification == 0.1 && kMaxRenderMagnification == 8.0,
+              "the help and the messages name this range");
+
+constexpr const char* kPatternField = "{analysis}";
+
+// Arguments are bytes; Latin-1 maps each byte to one character and back, so
+// the parser sees ASCII option names and file names come back unchanged.
+QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+bool parseMagnification(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, status] = std::from_chars(text.data(), end, value);
+    return status == std::errc() && stop == end && std::isfinite(value) && value >= kMinRenderMagnification &&
+           value <= kMaxRenderMagnification;
+}
+
+std::optional<RenderFormat> formatNamed(std::string_view name) {
+    if (name == "png") return RenderFormat::Png;
+    if (name == "svg") return RenderFormat::Svg;
+    if (name == "pdf") return RenderFormat::Pdf;
+    if (name == "drawlist" || name == "jsonl") return RenderFormat::DrawList;
+    if (name == "csv") return RenderFormat::Csv;
+    return std::nullopt;
+}
+
+const char* extensionOf(RenderFormat format) {
+    switch (format) {
+        case RenderFormat::Png: return "png";
+        case RenderFormat::Svg: return "svg";
+        case RenderFormat::Pdf: return "pdf";
+        case RenderFormat::DrawList: return "drawlist";
+        case RenderFormat::Csv: return "csv";
+    }
+    return "png";
+}
+
+// The extension of the last path component, lower-cased; "" when it has none.
+std::string extensionOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size()) return "";
+    if (dot == (slash == std::string::npos ? 0 : slash + 1)) return "";  // a hidden file's name, not an extension
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// A name ending in '/' is always a folder to write into; an existing folder
+// named without one is taken as such only for several analyses, so that a
+// single picture aimed at a folder's name is refused as before, not hidden in it.
+bool namesFolder(const std::string& pattern, size_t analysisCount) {
+    if (pattern.empty() || pattern == "-") return false;
+    if (pattern.back() == '/') return true;
+    return analysisCount > 1 && QFileInfo(QFile::decodeName(QByteArray::fromStdString(pattern))).isDir();
+}
+// Pictures must carry the extension of what they hold, or none; the text
+// formats may go to any name (a table saved as .txt is still a table).
+bool formatFitsName(RenderFormat format, const std::string& ext) {
+    if (ext.empty()) return true;
+    std::optional<RenderFormat> named = formatNamed(ext);
+    if (named) return *named == format;
+    return format == RenderFormat::DrawList || format == RenderFormat::Csv;
+}
+
+QCommandLineParser& describeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        "Draws the graphs of the Morvant amplifier (gain and phase, gain, phase or vector locus)\n"
+        "exactly as the window shows them, into a PNG, SVG or PDF file, a draw list or a CSV table.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({"analysis",
+                      "The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
+                      "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
+                      "NAME"});
+    parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
+    parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
+    parser.addOption({"format",
+                      "png, svg, pdf, drawlist or csv; by default from the extension of the output, else png.",
+                      "FORMAT"});
+    parser.addOption({{"o", "output"},
+                      "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
+                      "a folder or a name containing {analysis}.",
+                      "FILE"});
+    parser.addPositionalArgument("FILE", "The output file, as with -o (after -- it may start with '-').", "[FILE]");
+    return parser;
+}
+
+std::string unknownOptionMessage(const QCommandLineParser& parser) {
+    const QString name = parser.unknownOptionNames().constFirst();
+    return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + escapedForMessage(toBytes(name)) + "'";
+}
+
+std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, std::string& error) {
+    std::vector<Analysis> analyses;
+    auto add = [&analyses](Analysis analysis) {
+        for (Analysis known : analyses)
+            if (known == analysis) return;
+        analyses.push_back(analysis);
+    };
+    for (const QString& value : values) {
+        for (const QString& name : value.split(',')) {
+            if (name == "all") {
+                for (const AnalysisInfo& info : allAnalyses()) add(info.analysis);
+                continue;
+            }
+            std::optional<Analysis> found = analysisNamed(toBytes(name));
+            if (!found) {
+                error = "--analysis must be gain-phase, gain, phase, locus, a list of them or all, not '" +
+                        escapedForMessage(toBytes(value)) + "'";
+                return std::nullopt;
+            }
+            add(*found);
+        }
+    }
+    if (analyses.empty()) analyses.push_back(Analysis::GainPhase);
+    return analyses;
+}
+
+// Checks that every output the line asks for has a name that fits its format.
+bool checkOutputs(const RenderCommandLine& line, std::string& error) {
+    const std::string& pattern = line.outputPattern;
+    const bool toStdout = pattern.empty() || pattern == "-";
+    const bool severalFiles = pattern.find(kPatternField) != std::string::npos || namesFolder(pattern, line.analyses.size());
+    if (line.analyses.size() > 1 && !severalFiles) {
+        error = toStdout ? "several analyses need -o naming a folder or a file name with {analysis}"
+                         : "several analyses need -o naming a folder or a file name with {analysis}, not '" +
+                               escapedForMessage(pattern) + "'";
+        return false;
+    }
+    if (toStdout) return true;
+    const std::string path = outputPathFor(line, line.analyses.front());
+    RenderOptions named = line.options;
+    named.output = path;
+    const RenderFormat format = effectiveFormat(named);
+    const std::string ext = extensionOfPath(path);
+    if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
+        error = "cannot tell the format of '" + escapedForMessage(path) +
+                "': name it .png, .svg, .pdf, .drawlist or .csv, or give --format";
+        return false;
+    }
+    if (!formatFitsName(format, ext)) {
+        error = std::string("--format ") + extensionOf(format) + " does not fit the name '" + escapedForMessage(path) +
+                "': a " + extensionOf(format) + " file is named ." + extensionOf(format);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string renderHelpText() {
+    QCommandLineParser parser;
+    describeOptions(parser);
+    QString text = parser.helpText();
+    // The usage line names the program as it was called; name it as installed.
+    const qsizetype options = text.indexOf(" [options]");
+    if (text.startsWith("Usage: ") && options > 0) text.replace(7, options - 7, "morvant-render");
+    return text.toStdString();
+}
+
+std::string renderVersionText() { return std::string("morvant-render ") + MORVANT_VERSION + "\n"; }
+
+std::string outputPathFor(const RenderCommandLine& line, Analysis analysis) {
+    std::string path = line.outputPattern;
+    const std::string name(analysisName(analysis));
+    if (path.find(kPatternField) != std::string::npos) {
+        for (size_t at = path.find(kPatternField); at != std::string::npos; at = path.find(kPatternField, at))
+            path.replace(at, std::string_view(kPatternField).size(), name), at += name.size();
+        return path;
+    }
+    if (!namesFolder(path, line.analyses.size())) return path;
+    if (path.back() != '/') path += '/';
+    return path + name + '.' + extensionOf(line.options.format.value_or(RenderFormat::Png));
+}
+
+std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::string>& args, std::string& error) {
+    QCommandLineParser parser;
+    describeOptions(parser);
+    QStringList arguments{"morvant-render"};
+    for (const std::string& arg : args) arguments << fromBytes(arg);
+    if (!parser.parse(arguments)) {
+        error = parser.unknownOptionNames().isEmpty() ? escapedForMessage(toBytes(parser.errorText()))
+                                                      : unknownOptionMessage(parser);
+        if (!error.empty() && error.back() == '.') error.pop_back();
+        return std::nullopt;
+    }
+    RenderCommandLine line;
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        line.action = RenderCommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet("version")) {
+        line.action = RenderCommandLine::Action::Version;
+        return line;
+    }
+    std::optional<std::vector<Analysis>> analyses = parseAnalyses(parser.values("analysis"), error);
+    if (!analyses) return std::nullopt;
+    line.analyses = *analyses;
+    line.options.analysis = line.analyses.front();
+    for (const char* name : {"magnification", "print-magnification"}) {
+        if (!parser.isSet(name)) continue;
+        double& target = std::string_view(name) == "magnification" ? line.options.magnification
+                                                                   : line.options.printMagnification;
+        const std::string value = toBytes(parser.value(name));
+        if (!parseMagnification(value, target)) {
+            error = std::string("--") + name + " must be a number from 0.1 to 8, not '" +
+                    escapedForMessage(value) + "'";
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet("format")) {
+        const std::string value = toBytes(parser.value("format"));
+        line.options.format = formatNamed(value);
+        if (!line.options.format || value == "jsonl") {
+            error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(value) + "'";
+            return std::nullopt;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
+        error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +
+                "': give one output file, with -o or alone";
+        return std::nullopt;
+    }
+    line.outputPattern = positional.isEmpty() ? toBytes(parser.value("output")) : toBytes(positional.constFirst());
+    if (!checkOutputs(line, error)) return std::nullopt;
+    line.options.output = outputPathFor(line, line.analyses.front());
+    return line;
+}
+
+}  // namespace morvant
