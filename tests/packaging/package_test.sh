@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package, built with cpack from the build tree (cpack only checks
-# that the tree is up to date) into a scratch folder and unpacked there: its
+# The Debian package, built with cpack from the build tree (without building
+# anything) into a scratch folder and unpacked there: its
 # fields, its exact file list, owners and modes; desktop-file-validate and
 # appstreamcli on the desktop entry and the metainfo it holds, the metainfo's
 # links to the desktop entry, the icon and the pictures of docs/; its declared
@@ -21,7 +21,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# cpack first runs the pre-install step of the generator named by
+# CPACK_CMAKE_GENERATOR: with make that checks every target of the tree (some
+# 8 s here) and builds whatever is missing. The tree is built already, and a
+# test must not build it, so name Ninja, whose trees have no such step: cpack
+# goes straight to installing the built programs, as it otherwise would.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" -D CPACK_CMAKE_GENERATOR=Ninja >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$work/out/morvant_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
@@ -92,7 +97,7 @@ needs=$(cd "$work/src" && dpkg-shlibdeps -O -e"$root/usr/bin/morvant" -e"$root/u
 [ -n "$needs" ] || fail "dpkg-shlibdeps found nothing"
 declared_version() {  # declared_version PACKAGE: its version bound in Depends, "" when unbounded, "-" when absent
     local entry
-    entry=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -E "^$1( |$)" || true)
+    entry=$(tr ',' '\n' <<<"$depends" | awk -v name="$1" '$1 == name')
     [ -n "$entry" ] || { echo -; return; }
     sed -n 's/.*(>= *\([^)]*\)).*/\1/p' <<<"$entry"
 }
