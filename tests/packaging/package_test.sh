@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, built with cpack from the build tree (without building
 # anything) into a scratch folder and unpacked there: its
-# fields, its exact file list, owners and modes; desktop-file-validate and
+# fields, its exact file list, owners and modes; the packaged renderer draws
+# a picture; desktop-file-validate and
 # appstreamcli on the desktop entry and the metainfo it holds, the metainfo's
 # links to the desktop entry, the icon and the pictures of docs/; its declared
 # dependencies against what dpkg-shlibdeps finds the programs need.
@@ -31,6 +32,10 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" -D CPACK_CMAKE_G
 deb=$work/out/morvant_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
 
+png_size() {  # width x height from the PNG header
+    od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}'
+}
+
 # --- The package's fields.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = morvant ] || fail "Package: $(field Package)"
@@ -59,6 +64,11 @@ for program in "$root"/usr/bin/*; do
     fi
 done
 
+# The packaged (stripped) renderer draws the start-up picture.
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/morvant-render" -o "$work/gain-phase.png" ||
+    fail "the packaged morvant-render failed"
+[ "$(png_size "$work/gain-phase.png")" = 960x720 ] || fail "the packaged morvant-render drew $(png_size "$work/gain-phase.png"), not 960x720"
+
 # --- The desktop entry and the metainfo as a software centre reads them.
 desktop=$root/usr/share/applications/morvant.desktop
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
@@ -76,9 +86,6 @@ grep -q 'Permission is hereby granted, free of charge' "$root/usr/share/doc/morv
     fail "the copyright file is not the MIT licence"
 
 # Each screenshot is one of the pictures of docs/, at its real size.
-png_size() {  # width x height from the PNG header
-    od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8}'
-}
 shots=0
 while read -r width height url; do
     picture=$source_dir/docs/$(basename "$url")
