@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package, built with cpack from the build tree (without building
-# anything) into a scratch folder and unpacked there: its
-# fields, its exact file list, owners and modes; the packaged renderer draws
-# a picture; desktop-file-validate and
-# appstreamcli on the desktop entry and the metainfo it holds, the metainfo's
-# links to the desktop entry, the icon and the pictures of docs/; its declared
-# dependencies against what dpkg-shlibdeps finds the programs need.
+# anything) into a scratch folder and unpacked there: its fields, its exact
+# file list, owners and modes; the packaged renderer draws a picture;
+# desktop-file-validate and appstreamcli on the desktop entry and the metainfo
+# it holds, the metainfo's links to the desktop entry, the icon and the
+# pictures of docs/; its declared dependencies against what dpkg-shlibdeps
+# finds the programs need.
 #
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR APPSTREAM_ID VERSION
 # Exit 0: passed; 77: skipped (a tool is missing); anything else: failed.
