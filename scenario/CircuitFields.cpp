@@ -31,15 +31,21 @@ constexpr AxisField kAxisFields[] = {
     {"locusImagMax", "ベクトル軌跡の虚軸の最大", "", &AxisRanges::locusImagMax},
 };
 
+// Values with a unit prefix read best as the panel writes them ("10n F"); percents
+// and axis values as plain numbers ("2000 %", "-360").
 std::string shown(double v) { return formatSiNumber(v); }
+std::string plain(double v) {
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
 
 // Why a value lies outside [low, high]; empty when it lies inside.
 struct RangeFault {
     std::string ja, en;
 };
 RangeFault outsideRange(double v, double low, double high, bool positiveOnly) {
-    if (!std::isfinite(v)) return {"数値ではありません", "is not a finite number"};
-    if (positiveOnly && v <= 0.0) return {"ゼロや負の値は描けません", "must be positive"};
+    if (!std::isfinite(v)) return {"有限の数値ではありません", "is not a finite number"};
+    if (positiveOnly && v <= 0.0) return {"ゼロ以下です", "must be positive"};
     if (v < low) return {"小さすぎます", "is too small"};
     if (v > high) return {"大きすぎます", "is too large"};
     return {};
@@ -52,8 +58,8 @@ void checkAmplifier(const AmplifierConstants& k, std::vector<FieldProblem>& out)
         if (fault.ja.empty()) continue;
         std::string name(f.name), symbol(f.symbol), unit(f.unit), unitEn(f.unitEn);
         out.push_back({name, {},
-                       std::string(f.meaningJa) + " " + symbol + " の値 " + shown(v) + " は" + fault.ja + "。1f〜1P " +
-                           unit + " の正の値にしてください。",
+                       std::string(f.meaningJa) + " " + symbol + " の値 " + shown(v) + " " + unit + " は" + fault.ja +
+                           "。1f〜1P " + unit + " の正の値にしてください。",
                        name + " (" + symbol + ") = " + shown(v) + " " + fault.en + "; allowed 1f to 1P " + unitEn});
     }
 }
@@ -65,9 +71,9 @@ void checkFeedback(const Circuit& c, std::vector<FieldProblem>& out) {
         if (fault.ja.empty()) continue;
         std::string n = std::to_string(i + 1);
         out.push_back({"feedback[" + std::to_string(i) + "]", {},
-                       "帰還率 " + n + " の値 " + shown(percent) + " % は" + fault.ja +
+                       "帰還率 " + n + " の値 " + plain(percent) + " % は" + fault.ja +
                            "。-1000〜1000 % にしてください（負の値は正帰還）。",
-                       "feedback " + n + " = " + shown(percent) + " % " + fault.en +
+                       "feedback " + n + " = " + plain(percent) + " % " + fault.en +
                            "; allowed -1000 to 1000 percent (negative is positive feedback)"});
     }
 }
@@ -117,27 +123,27 @@ void checkAxisPair(const AxisRanges& a, std::size_t minIndex, std::vector<FieldP
         RangeFault fault = outsideRange(v, -kMaxAxisMagnitude, kMaxAxisMagnitude, false);
         if (fault.ja.empty()) continue;
         out.push_back({"axes." + std::string(f->name), {},
-                       std::string(f->labelJa) + " " + shown(v) + " は" + fault.ja + "。-1M〜1M（±100 万）にしてください。",
-                       "axes " + std::string(f->name) + " = " + shown(v) + " " + fault.en + "; allowed -1e6 to 1e6"});
+                       std::string(f->labelJa) + " " + plain(v) + " は" + fault.ja + "。-1000000〜1000000 にしてください。",
+                       "axes " + std::string(f->name) + " = " + plain(v) + " " + fault.en + "; allowed -1e6 to 1e6"});
     }
     if (out.size() != before) return;
     double min = a.*lo.member, max = a.*hi.member;
     bool phase = lo.member == &AxisRanges::phaseMin;
     std::string ja, en;
     if (!(max - min >= kMinAxisSpan)) {
-        ja = "は最小 " + shown(min) + " より 1e-6 以上大きくしてください。";
-        en = " must exceed " + std::string(lo.name) + " " + shown(min) + " by at least 1e-6";
+        ja = "は最小 " + plain(min) + " より 0.000001 以上大きくしてください。";
+        en = " must exceed " + std::string(lo.name) + " " + plain(min) + " by at least 1e-6";
     } else if (phase && std::fmax(max, 0.0) - std::fmin(min, 0.0) > kMaxPhaseSpan) {
         // The degree axis always reaches 0: it widens to multiples of 90 from 0.
-        ja = "と最小 " + shown(min) + " は、0 度を含めて 1800 度の幅に収めてください（位相軸は必ず 0 度まで広がります）。";
-        en = " and " + std::string(lo.name) + " " + shown(min) +
+        ja = "と最小 " + plain(min) + " は、0 度を含めて 1800 度の幅に収めてください（位相軸は必ず 0 度まで広がります）。";
+        en = " and " + std::string(lo.name) + " " + plain(min) +
              " must lie within 1800 degrees of each other and of 0 (the phase axis always reaches 0)";
     } else {
         return;
     }
     out.push_back({"axes." + std::string(hi.name), "axes." + std::string(lo.name),
-                   std::string(hi.labelJa) + " " + shown(max) + " " + ja,
-                   "axes " + std::string(hi.name) + " " + shown(max) + en});
+                   std::string(hi.labelJa) + " " + plain(max) + " " + ja,
+                   "axes " + std::string(hi.name) + " " + plain(max) + en});
 }
 
 // The shortest text of a double, for choosing among candidates.

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -210,6 +211,16 @@ bool checkReadCircuit(Reader& r, const Circuit& c) {
 
 ScenarioRead failed(const Reader& r) { return {false, designCircuit(), r.error}; }
 
+// The shortest text that reads back as the same double; JSON has no
+// infinities or NaN, so those (never in a circuit checkCircuit accepts) are null.
+std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+std::string jsonText(const std::string& s) { return "\"" + s + "\""; }
+
 }  // namespace
 
 ScenarioRead readScenario(QByteArrayView bytes) {
@@ -253,23 +264,30 @@ ScenarioRead readScenario(QByteArrayView bytes) {
 }
 
 QByteArray writeScenario(const Circuit& c) {
-    QJsonObject root;
-    root.insert("format", QString::fromLatin1(kScenarioFormatName));
-    root.insert("version", kScenarioVersion);
+    // Written by hand rather than through QJsonDocument, which sorts keys: a
+    // person reading the file finds the format first and the fields in the
+    // panel's order. Every value is a number or a text of [-+.0-9a-zA-Z].
+    std::string out = "{\n    \"format\": \"" + std::string(kScenarioFormatName) +
+                      "\",\n    \"version\": " + std::to_string(kScenarioVersion) + ",\n";
     for (const AmplifierField& f : amplifierFields())
-        root.insert(QString::fromUtf8(f.name.data(), f.name.size()),
-                    QString::fromStdString(formatSiNumber(c.amplifier.*f.member)));
-    QJsonArray feedback;
-    for (const FeedbackCurve& curve : c.curves)
-        feedback.append(QJsonObject{{"percent", ratioToPercent(curve.ratio)}, {"shown", curve.shown}});
-    root.insert("feedback", feedback);
-    root.insert("sweep", QJsonObject{{"freqMin", QString::fromStdString(formatSiNumber(c.sweep.freqMin))},
-                                     {"freqMax", QString::fromStdString(formatSiNumber(c.sweep.freqMax))},
-                                     {"pointCount", c.sweep.pointCount}});
-    QJsonObject axes;
-    for (const AxisField& f : axisFields()) axes.insert(QString::fromUtf8(f.name.data(), f.name.size()), c.axes.*f.member);
-    root.insert("axes", axes);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+        out += "    \"" + std::string(f.name) + "\": " + jsonText(formatSiNumber(c.amplifier.*f.member)) + ",\n";
+    out += "    \"feedback\": [\n";
+    for (int i = 0; i < kCurveCount; ++i) {
+        out += "        {\"percent\": " + jsonNumber(ratioToPercent(c.curves[i].ratio)) +
+               ", \"shown\": " + (c.curves[i].shown ? "true" : "false") + "}" + (i + 1 < kCurveCount ? ",\n" : "\n");
+    }
+    out += "    ],\n";
+    out += "    \"sweep\": {\"freqMin\": " + jsonText(formatSiNumber(c.sweep.freqMin)) +
+           ", \"freqMax\": " + jsonText(formatSiNumber(c.sweep.freqMax)) +
+           ", \"pointCount\": " + std::to_string(c.sweep.pointCount) + "},\n";
+    out += "    \"axes\": {\n";
+    const auto axes = axisFields();
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        out += "        \"" + std::string(axes[i].name) + "\": " + jsonNumber(c.axes.*axes[i].member) +
+               (i + 1 < axes.size() ? ",\n" : "\n");
+    }
+    out += "    }\n}\n";
+    return QByteArray::fromStdString(out);
 }
 
 }  // namespace morvant

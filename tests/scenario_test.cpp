@@ -500,12 +500,39 @@ TEST(ScenarioFile, WriteThenReadGivesTheSameCircuit) {
         EXPECT_EQ(back.circuit, c) << bytes.toStdString();
         EXPECT_EQ(writeScenario(back.circuit), bytes);
     }
-    QByteArray design = writeScenario(designCircuit());
-    EXPECT_TRUE(design.contains("\"format\": \"morvant-scenario\""));
-    EXPECT_TRUE(design.contains("\"couplingCapacitance\": \"10n\""));
-    EXPECT_TRUE(design.contains("\"gateSourceCapacitance\": \"20p\""));
-    EXPECT_TRUE(design.contains("\"freqMax\": \"10M\""));
-    EXPECT_TRUE(design.endsWith("\n"));
+    // The design's file, as docs/scenario.md shows the format.
+    EXPECT_EQ(writeScenario(designCircuit()).toStdString(), R"({
+    "format": "morvant-scenario",
+    "version": 1,
+    "couplingCapacitance": "10n",
+    "drainResistor": "10k",
+    "transconductance": "10m",
+    "drainResistance": "40k",
+    "gateResistor": "1M",
+    "drainSourceCapacitance": "3p",
+    "gateSourceCapacitance": "20p",
+    "gateDrainCapacitance": "3p",
+    "feedback": [
+        {"percent": 0, "shown": true},
+        {"percent": 1, "shown": true},
+        {"percent": 3, "shown": true},
+        {"percent": 10, "shown": true},
+        {"percent": 30, "shown": true},
+        {"percent": 100, "shown": true}
+    ],
+    "sweep": {"freqMin": "0.1", "freqMax": "10M", "pointCount": 250},
+    "axes": {
+        "gainMin": -10,
+        "gainMax": 40,
+        "phaseMin": -360,
+        "phaseMax": 0,
+        "locusRealMin": -80,
+        "locusRealMax": 0,
+        "locusImagMin": -40,
+        "locusImagMax": 40
+    }
+}
+)");
 }
 
 TEST(ScenarioFile, ReadsAHandWrittenFile) {
@@ -590,7 +617,7 @@ std::vector<RefusedFile> refusedFiles() {
         {"feedback empty", withHeader(R"(, "feedback": [])"), "feedback must be an array"},
         {"feedback seven", withHeader(R"(, "feedback": [0,1,2,3,4,5,6])"), "feedback must be an array"},
         {"feedback text", withHeader(R"(, "feedback": ["x"])"), "feedback[0]"},
-        {"feedback too strong", withHeader(R"(, "feedback": [0, 2000])"), "feedback 2 = 2k %"},
+        {"feedback too strong", withHeader(R"(, "feedback": [0, 2000])"), "feedback 2 = 2000 %"},
         {"feedback shown text", withHeader(R"(, "feedback": [{"percent": 1, "shown": "yes"}])"), "shown must be true or false"},
         {"feedback no percent", withHeader(R"(, "feedback": [{"shown": true}])"), "percent is missing"},
         {"feedback unknown key", withHeader(R"(, "feedback": [{"percent": 1, "colour": 3}])"), "unknown key \"colour\""},
@@ -700,7 +727,7 @@ TEST(CircuitOptions, BadValuesChangeNothingAndSayWhatIsAllowed) {
         {applyFeedbackOption, "1,,2", "--feedback: percent 2 \"\": a number is required ..."},
         {applyFeedbackOption, "1,2,3,4,5,6,7", "--feedback \"1,2,3,4,5,6,7\": at most 6 percents, separated by commas"},
         {applyFeedbackOption, "1;2", "--feedback: percent 1 \"1;2\": unexpected text ..."},
-        {applyFeedbackOption, "0,1001", "--feedback: feedback 2 = 1.001k % is too large; allowed -1000 to 1000 percent "
+        {applyFeedbackOption, "0,1001", "--feedback: feedback 2 = 1001 % is too large; allowed -1000 to 1000 percent "
                                         "(negative is positive feedback)"},
         {applySweepOption, "1:10", "--sweep \"1:10\": expected START:END:POINTS, e.g. 0.1:10M:250"},
         {applySweepOption, "1:10:5:6", "--sweep \"1:10:5:6\": expected START:END:POINTS, ..."},
