@@ -211,10 +211,11 @@ bool checkReadCircuit(Reader& r, const Circuit& c) {
 
 ScenarioRead failed(const Reader& r) { return {false, designCircuit(), r.error}; }
 
-// The shortest text that reads back as the same double; JSON has no
+// The shortest text that reads back as the same double (zero without a sign); JSON has no
 // infinities or NaN, so those (never in a circuit checkCircuit accepts) are null.
 std::string jsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
+    if (v == 0.0) return "0";  // -0 too: it reads back as 0, and equal circuits write equal files
     char buffer[64];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }

@@ -493,7 +493,14 @@ TEST(ScenarioFile, WriteThenReadGivesTheSameCircuit) {
     awkward.curves[3].ratio = percentToRatio(1.0 / 3.0);
     awkward.sweep = {1e-15, 1e15, 2000};
     awkward.axes.gainMin = std::nextafter(-10.0, 0.0);
-    for (const Circuit& c : {designCircuit(), changedCircuit(), awkward}) {
+    Circuit signedZeros;  // equal to the design's, and written the same
+    signedZeros.curves[0].ratio = -0.0;
+    signedZeros.axes.phaseMax = -0.0;
+    EXPECT_EQ(writeScenario(signedZeros), writeScenario(designCircuit()));
+    Circuit tiny;  // a percent so small that its ratio is subnormal, or rounds to -0
+    tiny.curves[1].ratio = percentToRatio(1e-320);
+    tiny.curves[2].ratio = percentToRatio(-1e-323);
+    for (const Circuit& c : {designCircuit(), changedCircuit(), awkward, tiny}) {
         QByteArray bytes = writeScenario(c);
         ScenarioRead back = readScenario(bytes);
         ASSERT_TRUE(back.ok) << back.error.messageEn << "\n" << bytes.toStdString();
