@@ -22,12 +22,13 @@ bool isControl(unsigned char c) {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
 }
 
-// NUL bytes, invalid UTF-8 or more than 1 % control characters: not a text file.
+// NUL bytes, invalid UTF-8 or more than 5 % control characters: not a text
+// file. A stray control character or two only spoil their own lines.
 bool looksLikeText(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return false;
     if (!QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8()) return false;
     const auto controls = std::count_if(text.begin(), text.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
-    return static_cast<std::size_t>(controls) * 100 <= text.size();
+    return static_cast<std::size_t>(controls) * 20 <= text.size();
 }
 
 // Splits off the next line (ended by LF, CRLF or a lone CR) and counts it.
@@ -121,10 +122,13 @@ std::string_view unquoted(std::string_view field) {
     return field;
 }
 
-// The fields of a content line, trimmed and unquoted, without empty trailing ones.
-void splitFields(std::string_view content, Separator separator, std::vector<std::string_view>& fields) {
+// The fields of a content line, trimmed and unquoted, without empty trailing
+// ones. True when split at blanks.
+bool splitFields(std::string_view content, Separator separator, std::vector<std::string_view>& fields) {
     fields.clear();
-    if (separator == Separator::Blanks) {
+    // Tabs and blanks look alike in an editor: a line of a tab-separated file
+    // aligned with blanks instead is split at the blanks.
+    if (separator == Separator::Blanks || (separator == Separator::Tab && content.find('\t') == std::string_view::npos)) {
         std::size_t i = 0;
         while (i < content.size()) {
             while (i < content.size() && isBlank(content[i])) ++i;
@@ -132,7 +136,7 @@ void splitFields(std::string_view content, Separator separator, std::vector<std:
             while (i < content.size() && !isBlank(content[i])) ++i;
             if (i > start) fields.push_back(unquoted(content.substr(start, i - start)));
         }
-        return;
+        return true;
     }
     const char mark = separator == Separator::Comma ? ',' : separator == Separator::Semicolon ? ';' : '\t';
     for (;;) {
@@ -142,6 +146,7 @@ void splitFields(std::string_view content, Separator separator, std::vector<std:
         content.remove_prefix(end + 1);
     }
     while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    return false;
 }
 
 // ---- Numbers ---------------------------------------------------------------
@@ -367,12 +372,25 @@ ColumnKind kindOfUnit(std::string_view unit) {
     return ColumnKind::Unknown;
 }
 
+bool isUnitOnly(std::string_view field) {
+    return field.starts_with('[') || field.starts_with('(') || field.starts_with("\xEF\xBC\x88") || field.starts_with("\xEF\xBC\xBB");
+}
+
 // The columns a header line names; nullopt unless it names frequency and gain.
-std::optional<Columns> recogniseHeader(const std::vector<std::string_view>& fields) {
+// Split at blanks, "Frequency [Hz]" comes as two fields: the unit joins its name
+// again, so the column numbers match the data lines'.
+std::optional<Columns> recogniseHeader(const std::vector<std::string_view>& fields, bool splitAtBlanks) {
+    std::vector<std::string> names;
+    for (std::string_view f : fields) {
+        if (splitAtBlanks && isUnitOnly(f) && !names.empty())
+            names.back().append(" ").append(f);
+        else
+            names.emplace_back(f);
+    }
     Columns c{-1, -1, -1, 0, false, true};
     std::string name, unit;
-    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-        splitNameAndUnit(fields[static_cast<std::size_t>(i)], name, unit);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        splitNameAndUnit(names[static_cast<std::size_t>(i)], name, unit);
         ColumnKind kind = kindOfName(name);
         if (kind == ColumnKind::Unknown) kind = kindOfUnit(unit);
         int exponent = 0;
@@ -517,10 +535,10 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
     while (reader.next(line)) {
         const std::string_view content = contentOf(line);
         if (content.empty()) continue;
-        splitFields(content, layout.separator, fields);
+        const bool splitAtBlanks = splitFields(content, layout.separator, fields);
         std::optional<LineFault> fault = readPoint(fields, columns, layout.decimalComma, point);
         if (fault && !anyPoint && report.headerLine == 0) {
-            if (auto header = recogniseHeader(fields)) {
+            if (auto header = recogniseHeader(fields, splitAtBlanks)) {
                 columns = *header;
                 report.headerLine = reader.number();
                 continue;

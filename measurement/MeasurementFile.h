@@ -34,7 +34,7 @@
 //   dropped and reported (the first of them by line number).
 // - Refused whole, with nothing returned: more bytes than the limit, an empty
 //   file, one that is not text (a NUL byte, invalid UTF-8 after the byte-order
-//   mark, or more than 1 % control characters other than tab, CR, LF and form
+//   mark, or more than 5 % control characters other than tab, CR, LF and form
 //   feed), and one without a single usable point.
 
 #include <cstddef>
@@ -83,7 +83,7 @@ enum class Separator { Comma, Semicolon, Tab, Blanks };
 
 struct MeasurementReport {
     Separator separator = Separator::Blanks;
-    bool decimalComma = false;          // commas were read as decimal points
+    bool decimalComma = false;          // commas are read as decimal points (see above)
     int headerLine = 0;                 // the recognised header's line, 0 when none
     std::vector<SkippedLine> skipped;   // the first kReportedLines lines not read
     int skippedCount = 0;               // all lines not read (blank and comment lines are not counted)
