@@ -222,7 +222,11 @@ bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
 NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalComma, int columnExponent, double& value) {
     std::string number;
     std::size_t i = 0;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    // Japanese text often carries the typographic or the full-width minus.
+    if (field.starts_with("\xE2\x88\x92") || field.starts_with("\xEF\xBC\x8D")) {
+        number.push_back('-');
+        i = 3;
+    } else if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
         if (field[i] == '-') number.push_back('-');
         ++i;
     }

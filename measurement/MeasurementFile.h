@@ -21,7 +21,8 @@
 //   with a unit other than dB is not taken as gain. Without a recognised header
 //   the columns are frequency, gain, phase, and a line of more than three fields
 //   is not read (its columns would be guesses).
-// - Numbers: C syntax ("1.5e3", leading '+'), locale-independent. A frequency may
+// - Numbers: C syntax ("1.5e3", leading '+'; the minus may also be U+2212 or the
+//   full-width U+FF0D), locale-independent. A frequency may
 //   carry one of the program's prefix letters f p n u m k M G T P ("1k", "2.2M",
 //   "1e-3" but not "1e3k"), optionally "Hz" after it, with or without a blank
 //   inside a field ("1 kHz" in a comma file; in a blank-separated file the blank
