@@ -56,6 +56,15 @@ private:
     int number_ = 0;
 };
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
+    if (s.size() < lowerPrefix.size()) return false;
+    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (asciiLower(s[i]) != lowerPrefix[i]) return false;
+    return true;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 std::string_view trimmed(std::string_view s) {
@@ -85,34 +94,47 @@ bool hasDecimalPoint(std::string_view s) {
 struct Layout {
     Separator separator = Separator::Blanks;
     bool decimalComma = false;
+    int declarationLine = 0;  // Excel's "sep=;" line, 0 when none
 };
+
+// Excel's first line "sep=;" names the separator ("sep=" alone: a tab, trimmed away).
+std::optional<Separator> declaredSeparator(std::string_view content) {
+    if (!startsWithNoCase(content, "sep=")) return std::nullopt;
+    const std::string_view mark = content.substr(4);
+    if (mark.empty()) return Separator::Tab;
+    if (mark == ";") return Separator::Semicolon;
+    if (mark == ",") return Separator::Comma;
+    return std::nullopt;
+}
 
 Layout detectLayout(std::string_view text) {
     int lines = 0, tabs = 0, semicolons = 0, commas = 0;
     bool decimalPoint = false;
+    std::optional<Separator> declared;
+    Layout layout;
     LineReader reader(text);
     std::string_view line;
     while (reader.next(line)) {
         const std::string_view content = contentOf(line);
         if (content.empty()) continue;
+        if (lines == 0 && !declared && (declared = declaredSeparator(content))) {
+            layout.declarationLine = reader.number();
+            continue;
+        }
         ++lines;
         tabs += content.find('\t') != std::string_view::npos;
         semicolons += content.find(';') != std::string_view::npos;
         commas += content.find(',') != std::string_view::npos;
         decimalPoint = decimalPoint || hasDecimalPoint(content);
     }
-    Layout layout;
     const int best = std::max({tabs, semicolons, commas});
-    if (best == 0 || 2 * best < lines) return layout;
-    if (tabs == best) {
-        layout.separator = Separator::Tab;
-        layout.decimalComma = !decimalPoint;
-    } else if (semicolons == best) {
-        layout.separator = Separator::Semicolon;
-        layout.decimalComma = true;
-    } else {
-        layout.separator = Separator::Comma;
-    }
+    if (declared)
+        layout.separator = *declared;
+    else if (best == 0 || 2 * best < lines)
+        layout.separator = Separator::Blanks;
+    else
+        layout.separator = tabs == best ? Separator::Tab : semicolons == best ? Separator::Semicolon : Separator::Comma;
+    layout.decimalComma = layout.separator == Separator::Semicolon || (layout.separator == Separator::Tab && !decimalPoint);
     return layout;
 }
 
@@ -154,15 +176,6 @@ bool splitFields(std::string_view content, Separator separator, std::vector<std:
 enum class Quantity { Frequency, Gain, Phase };
 
 enum class NumberStatus { Ok, Unreadable, OutOfRange };
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
-    if (s.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
-        if (asciiLower(s[i]) != lowerPrefix[i]) return false;
-    return true;
-}
 
 bool consume(std::string_view& s, std::string_view prefix) {
     if (!s.starts_with(prefix)) return false;
@@ -538,7 +551,7 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
     bool anyPoint = false;
     while (reader.next(line)) {
         const std::string_view content = contentOf(line);
-        if (content.empty()) continue;
+        if (content.empty() || reader.number() == layout.declarationLine) continue;
         const bool splitAtBlanks = splitFields(content, layout.separator, fields);
         std::optional<LineFault> fault = readPoint(fields, columns, layout.decimalComma, point);
         if (fault && !anyPoint && report.headerLine == 0) {

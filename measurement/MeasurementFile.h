@@ -7,7 +7,9 @@
 //   of the lines that are not blank or comments (tab before semicolon before comma
 //   on a tie, so decimal commas do not outvote their separator); otherwise runs of
 //   blanks and tabs. Fields are trimmed; surrounding double quotes are removed;
-//   empty fields at the end of a line are ignored.
+//   empty fields at the end of a line are ignored; quotes do not protect a
+//   separator inside them. Excel's first line "sep=;" (or "sep=,", "sep=<tab>")
+//   decides the separator instead and is not a point.
 // - Decimal commas: always in semicolon-separated files; in tab-separated files
 //   only when no number anywhere in the file uses a decimal point (a file that has
 //   both is ambiguous: "1,000" could be a thousand, so commas are not read there).

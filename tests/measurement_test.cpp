@@ -109,6 +109,13 @@ const ShapeCase kShapes[] = {
      {{2, LineFault::FrequencyUnreadable}, {3, LineFault::GainUnreadable}, {4, LineFault::GainUnreadable},
       {5, LineFault::GainUnreadable}},
      4, Separator::Comma, false, 0},
+    {"excel_separator_line", "sep=;\nFrequency;Gain\n1000;20,5\n",
+     {pt(3, 1000, 20.5)}, {}, 0, Separator::Semicolon, true, 2},
+    // Counted, semicolons would tie with commas and win.
+    {"excel_separator_line_wins_over_the_count", "sep=,\n1000;20\n2000;19,5\n3000,18\n",
+     {pt(4, 3000, 18)}, {{2, LineFault::NotDataOrHeader}, {3, LineFault::NotDataOrHeader}}, 2, Separator::Comma, false, 0},
+    {"blank_separated_prefix_with_a_blank_is_not_read", "1000 20\n1 kHz 20\n",
+     {pt(1, 1000, 20)}, {{2, LineFault::GainUnreadable}}, 1, Separator::Blanks, false, 0},
     {"title_line_before_the_points", "Bode plot of amplifier 3\n1000,20\n2000,19\n",
      {pt(2, 1000, 20), pt(3, 2000, 19)}, {{1, LineFault::NotDataOrHeader}}, 1, Separator::Comma, false, 0},
     // A gain in V/V is no gain in dB: the header is not used and the order is the default one.
