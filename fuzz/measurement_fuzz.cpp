@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const MeasurementReport& r = f.report;
     FUZZ_CHECK(r.skipped.size() <= kReportedLines && r.skippedCount >= static_cast<int>(r.skipped.size()));
-    FUZZ_CHECK(r.outsideSweep.size() <= kReportedLines && r.outsideSweepCount >= static_cast<int>(r.outsideSweep.size()));
+    FUZZ_CHECK(r.outsideSweep.size() <= kReportedLines &&
+               r.outsideSweepCount >= static_cast<int>(r.outsideSweep.size()));
     FUZZ_CHECK(r.outsideSweepCount <= static_cast<int>(f.points.size()));
     FUZZ_CHECK((r.droppedCount == 0) == (r.firstDroppedLine == 0));
     FUZZ_CHECK(r.droppedCount == 0 || r.firstDroppedLine > f.points.back().line);

@@ -26,7 +26,8 @@ struct Spread {
 
 void appendNumber(std::string& out, double value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 17);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 17);
     out.append(buffer.data(), result.ptr);
 }
 
@@ -98,7 +99,8 @@ Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const
 
 std::string comparisonCsv(const Comparison& comparison) {
     std::string out =
-        "frequency_hz,measured_gain_db,model_gain_db,gain_difference_db,measured_phase_deg,model_phase_deg,phase_difference_deg\n";
+        "frequency_hz,measured_gain_db,model_gain_db,gain_difference_db,measured_phase_deg,model_phase_deg,phase_"
+        "difference_deg\n";
     out.reserve(out.size() + comparison.rows.size() * 7 * 24);
     for (const ComparisonRow& r : comparison.rows) {
         appendNumber(out, r.frequencyHz);

@@ -51,7 +51,7 @@ struct ShiftedPhases {
 ShiftedPhases shiftPhasesToReference(std::span<const MeasuredPoint> points, std::span<const double> referenceDeg);
 
 struct ComparisonRow {
-    int line = 0;                            // the point's line in the file
+    int line = 0;  // the point's line in the file
     double frequencyHz = 0.0;
     double measuredGainDb = 0.0;
     double modelGainDb = 0.0;
@@ -61,21 +61,21 @@ struct ComparisonRow {
     // measured phase when there is one, so the difference reads within +-180
     // whatever turn the file writes its phases in.
     double modelPhaseDeg = 0.0;
-    int modelPhaseTurns = 0;                 // turns added to the model's phase
+    int modelPhaseTurns = 0;                   // turns added to the model's phase
     std::optional<double> phaseDifferenceDeg;  // measured - model, when a phase was measured
 };
 
 struct ComparisonSummary {
-    int pointCount = 0;              // rows with finite gain differences (all, unless the model overflows)
+    int pointCount = 0;  // rows with finite gain differences (all, unless the model overflows)
     double maxAbsGainDifferenceDb = 0.0;
     double rmsGainDifferenceDb = 0.0;
-    int phasePointCount = 0;         // rows with a measured phase and a finite difference
+    int phasePointCount = 0;                // rows with a measured phase and a finite difference
     double maxAbsPhaseDifferenceDeg = 0.0;  // 0 when no phase was measured
     double rmsPhaseDifferenceDeg = 0.0;
 };
 
 struct Comparison {
-    double feedbackRatio = 0.0;      // beta of the compared curve (0.01 is 1 %)
+    double feedbackRatio = 0.0;  // beta of the compared curve (0.01 is 1 %)
     std::vector<ComparisonRow> rows;
     ComparisonSummary summary;
 };

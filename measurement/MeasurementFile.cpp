@@ -18,16 +18,15 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kDosEndOfFile = '\x1A';  // old editors still end text files with it
 
-bool isControl(unsigned char c) {
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
-}
+bool isControl(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F; }
 
 // NUL bytes, invalid UTF-8 or more than 5 % control characters: not a text
 // file. A stray control character or two only spoil their own lines.
 bool looksLikeText(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return false;
     if (!QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8()) return false;
-    const auto controls = std::count_if(text.begin(), text.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
+    const auto controls =
+        std::count_if(text.begin(), text.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
     return static_cast<std::size_t>(controls) * 20 <= text.size();
 }
 
@@ -134,13 +133,15 @@ Layout detectLayout(std::string_view text) {
         layout.separator = Separator::Blanks;
     else
         layout.separator = tabs == best ? Separator::Tab : semicolons == best ? Separator::Semicolon : Separator::Comma;
-    layout.decimalComma = layout.separator == Separator::Semicolon || (layout.separator == Separator::Tab && !decimalPoint);
+    layout.decimalComma =
+        layout.separator == Separator::Semicolon || (layout.separator == Separator::Tab && !decimalPoint);
     return layout;
 }
 
 std::string_view unquoted(std::string_view field) {
     field = trimmed(field);
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = trimmed(field.substr(1, field.size() - 2));
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = trimmed(field.substr(1, field.size() - 2));
     return field;
 }
 
@@ -150,7 +151,8 @@ bool splitFields(std::string_view content, Separator separator, std::vector<std:
     fields.clear();
     // Tabs and blanks look alike in an editor: a line of a tab-separated file
     // aligned with blanks instead is split at the blanks.
-    if (separator == Separator::Blanks || (separator == Separator::Tab && content.find('\t') == std::string_view::npos)) {
+    if (separator == Separator::Blanks ||
+        (separator == Separator::Tab && content.find('\t') == std::string_view::npos)) {
         std::size_t i = 0;
         while (i < content.size()) {
             while (i < content.size() && isBlank(content[i])) ++i;
@@ -214,17 +216,17 @@ bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
     exponent = 0;
     suffix = trimmed(suffix);
     switch (quantity) {
-    case Quantity::Frequency:
-        // "Hz" alone must not be taken for a prefix: no letter of the table starts it.
-        consumePrefix(suffix, exponent);
-        consumeNoCase(suffix, "hz");
-        break;
-    case Quantity::Gain:
-        consumeNoCase(suffix, "db");
-        break;
-    case Quantity::Phase:
-        consumeNoCase(suffix, "deg") || consume(suffix, "\xC2\xB0") || consume(suffix, "\xE5\xBA\xA6");
-        break;
+        case Quantity::Frequency:
+            // "Hz" alone must not be taken for a prefix: no letter of the table starts it.
+            consumePrefix(suffix, exponent);
+            consumeNoCase(suffix, "hz");
+            break;
+        case Quantity::Gain:
+            consumeNoCase(suffix, "db");
+            break;
+        case Quantity::Phase:
+            consumeNoCase(suffix, "deg") || consume(suffix, "\xC2\xB0") || consume(suffix, "\xE5\xBA\xA6");
+            break;
     }
     return suffix.empty();
 }
@@ -232,7 +234,8 @@ bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
 // Reads one field: [+-]digits[.digits][e[+-]digits] then the quantity's suffix.
 // Prefix and column exponents are added to the written exponent and the result
 // rounded once by from_chars, so "2.2M" is exactly the double nearest 2.2e6.
-NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalComma, int columnExponent, double& value) {
+NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalComma, int columnExponent,
+                        double& value) {
     std::string number;
     std::size_t i = 0;
     // Japanese text often carries the typographic or the full-width minus.
@@ -277,7 +280,8 @@ NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalC
     if (!acceptSuffix(field.substr(i), quantity, prefixExponent)) return NumberStatus::Unreadable;
     if (prefixExponent != 0 && hadExponent) return NumberStatus::Unreadable;  // "1e3k": which did they mean?
     // Exponents far beyond a double's range saturate; from_chars then says out of range.
-    const long long exponent = std::clamp<long long>(static_cast<long long>(writtenExponent) + prefixExponent + columnExponent, -100000, 100000);
+    const long long exponent = std::clamp<long long>(
+        static_cast<long long>(writtenExponent) + prefixExponent + columnExponent, -100000, 100000);
     number.push_back('e');
     std::array<char, 24> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exponent);
@@ -310,7 +314,8 @@ void splitNameAndUnit(std::string_view field, std::string& name, std::string& un
     struct Pair {
         std::string_view open, close;
     };
-    static constexpr Pair kBrackets[] = {{"[", "]"}, {"(", ")"}, {"\xEF\xBC\x88", "\xEF\xBC\x89"}, {"\xEF\xBC\xBB", "\xEF\xBC\xBD"}};
+    static constexpr Pair kBrackets[] = {
+        {"[", "]"}, {"(", ")"}, {"\xEF\xBC\x88", "\xEF\xBC\x89"}, {"\xEF\xBC\xBB", "\xEF\xBC\xBD"}};
     std::string_view n = field, u;
     for (const Pair& p : kBrackets) {
         if (!field.ends_with(p.close)) continue;
@@ -370,10 +375,11 @@ bool frequencyUnitExponent(std::string_view unit, int& exponent) {
 enum class ColumnKind { Unknown, Frequency, Gain, Phase };
 
 ColumnKind kindOfName(std::string_view name) {
-    if (contains(name, "\xE5\x91\xA8\xE6\xB3\xA2\xE6\x95\xB0") || contains(name, "frequency") || isOneOf(name, {"freq", "f", "hz"}))
+    if (contains(name, "\xE5\x91\xA8\xE6\xB3\xA2\xE6\x95\xB0") || contains(name, "frequency") ||
+        isOneOf(name, {"freq", "f", "hz"}))
         return ColumnKind::Frequency;  // 周波数
-    if (contains(name, "\xE5\x88\xA9\xE5\xBE\x97") || contains(name, "\xE3\x82\xB2\xE3\x82\xA4\xE3\x83\xB3") || contains(name, "gain") ||
-        name == "db")
+    if (contains(name, "\xE5\x88\xA9\xE5\xBE\x97") || contains(name, "\xE3\x82\xB2\xE3\x82\xA4\xE3\x83\xB3") ||
+        contains(name, "gain") || name == "db")
         return ColumnKind::Gain;  // 利得, ゲイン
     if (contains(name, "\xE4\xBD\x8D\xE7\x9B\xB8") || contains(name, "phase") ||
         isOneOf(name, {"\xCF\x86", "\xCE\xB8", "phi", "theta", "deg"}))
@@ -390,7 +396,8 @@ ColumnKind kindOfUnit(std::string_view unit) {
 }
 
 bool isUnitOnly(std::string_view field) {
-    return field.starts_with('[') || field.starts_with('(') || field.starts_with("\xEF\xBC\x88") || field.starts_with("\xEF\xBC\xBB");
+    return field.starts_with('[') || field.starts_with('(') || field.starts_with("\xEF\xBC\x88") ||
+           field.starts_with("\xEF\xBC\xBB");
 }
 
 // The columns a header line names; nullopt unless it names frequency and gain.
@@ -416,7 +423,8 @@ std::optional<Columns> recogniseHeader(const std::vector<std::string_view>& fiel
             c.frequencyExponent = exponent;
         } else if (kind == ColumnKind::Gain && c.gain < 0 && (unit.empty() || unit == "db")) {
             c.gain = i;
-        } else if (kind == ColumnKind::Phase && c.phase < 0 && (unit.empty() || kindOfUnit(unit) == ColumnKind::Phase)) {
+        } else if (kind == ColumnKind::Phase && c.phase < 0 &&
+                   (unit.empty() || kindOfUnit(unit) == ColumnKind::Phase)) {
             c.phase = i;
             c.phaseInRadians = unit == "rad";
         }
@@ -432,19 +440,29 @@ std::optional<LineFault> faultOf(NumberStatus status, LineFault unreadable) {
     return status == NumberStatus::OutOfRange ? LineFault::NotFinite : unreadable;
 }
 
-std::optional<LineFault> readPoint(const std::vector<std::string_view>& fields, const Columns& c, bool decimalComma, MeasuredPoint& p) {
-    const auto field = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[static_cast<std::size_t>(i)] : std::string_view(); };
+std::optional<LineFault> readPoint(const std::vector<std::string_view>& fields, const Columns& c, bool decimalComma,
+                                   MeasuredPoint& p) {
+    const auto field = [&](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[static_cast<std::size_t>(i)]
+                                                                     : std::string_view();
+    };
     if (!c.fromHeader && fields.size() > 3) return LineFault::TooManyFields;
-    if (auto f = faultOf(parseField(field(c.frequency), Quantity::Frequency, decimalComma, c.frequencyExponent, p.frequencyHz),
-                         LineFault::FrequencyUnreadable))
+    if (auto f = faultOf(
+            parseField(field(c.frequency), Quantity::Frequency, decimalComma, c.frequencyExponent, p.frequencyHz),
+            LineFault::FrequencyUnreadable))
         return f;
     if (!(p.frequencyHz > 0.0)) return LineFault::FrequencyNotPositive;
-    if (field(c.gain).empty()) return static_cast<std::size_t>(c.gain) < fields.size() ? LineFault::GainUnreadable : LineFault::GainMissing;
-    if (auto f = faultOf(parseField(field(c.gain), Quantity::Gain, decimalComma, 0, p.gainDb), LineFault::GainUnreadable)) return f;
+    if (field(c.gain).empty())
+        return static_cast<std::size_t>(c.gain) < fields.size() ? LineFault::GainUnreadable : LineFault::GainMissing;
+    if (auto f =
+            faultOf(parseField(field(c.gain), Quantity::Gain, decimalComma, 0, p.gainDb), LineFault::GainUnreadable))
+        return f;
     p.phaseDeg.reset();
     if (!field(c.phase).empty()) {
         double phase = 0.0;
-        if (auto f = faultOf(parseField(field(c.phase), Quantity::Phase, decimalComma, 0, phase), LineFault::PhaseUnreadable)) return f;
+        if (auto f = faultOf(parseField(field(c.phase), Quantity::Phase, decimalComma, 0, phase),
+                             LineFault::PhaseUnreadable))
+            return f;
         if (c.phaseInRadians) phase = phase * 180.0 / std::numbers::pi;
         if (!std::isfinite(phase)) return LineFault::NotFinite;
         p.phaseDeg = phase;
@@ -465,11 +483,13 @@ MeasurementFile refused(MeasurementRefusal why, std::string message, std::string
 }
 
 constexpr const char* kFileShape =
-    "1 行に 周波数 [Hz]、利得 [dB]、位相 [度]（省略可）をカンマ・セミコロン・タブ・空白のどれかで区切って書いてください。";
+    "1 行に 周波数 [Hz]、利得 [dB]、位相 "
+    "[度]（省略可）をカンマ・セミコロン・タブ・空白のどれかで区切って書いてください。";
 
 MeasurementFile noUsablePoint(const MeasurementReport& report) {
     std::string message = std::string("測定データのファイルに読める測定点がありません。") + kFileShape;
-    std::string line = "measurement file: no usable point (one point a line: frequency in Hz, gain in dB, optional phase in degrees)";
+    std::string line =
+        "measurement file: no usable point (one point a line: frequency in Hz, gain in dB, optional phase in degrees)";
     if (!report.skipped.empty()) {
         const SkippedLine& first = report.skipped.front();
         message += "（" + number(first.line) + " 行目: " + std::string(lineFaultText(first.fault)) + "）";
@@ -492,28 +512,44 @@ std::string joined(const std::vector<T>& items, std::string_view separator, F te
 
 std::string_view lineFaultText(LineFault fault) {
     switch (fault) {
-    case LineFault::NotDataOrHeader: return "測定点でも、周波数と利得の列名を持つ見出しでもありません";
-    case LineFault::FrequencyUnreadable: return "周波数が数値ではありません";
-    case LineFault::GainMissing: return "利得がありません";
-    case LineFault::GainUnreadable: return "利得が数値ではありません";
-    case LineFault::PhaseUnreadable: return "位相が数値ではありません";
-    case LineFault::TooManyFields: return "見出し行がないのに 4 列以上あります";
-    case LineFault::FrequencyNotPositive: return "周波数が正ではありません";
-    case LineFault::NotFinite: return "値が大きすぎるか小さすぎます";
+        case LineFault::NotDataOrHeader:
+            return "測定点でも、周波数と利得の列名を持つ見出しでもありません";
+        case LineFault::FrequencyUnreadable:
+            return "周波数が数値ではありません";
+        case LineFault::GainMissing:
+            return "利得がありません";
+        case LineFault::GainUnreadable:
+            return "利得が数値ではありません";
+        case LineFault::PhaseUnreadable:
+            return "位相が数値ではありません";
+        case LineFault::TooManyFields:
+            return "見出し行がないのに 4 列以上あります";
+        case LineFault::FrequencyNotPositive:
+            return "周波数が正ではありません";
+        case LineFault::NotFinite:
+            return "値が大きすぎるか小さすぎます";
     }
     return "";
 }
 
 std::string_view lineFaultTextEnglish(LineFault fault) {
     switch (fault) {
-    case LineFault::NotDataOrHeader: return "neither a point nor a header naming frequency and gain";
-    case LineFault::FrequencyUnreadable: return "frequency is not a number";
-    case LineFault::GainMissing: return "no gain";
-    case LineFault::GainUnreadable: return "gain is not a number";
-    case LineFault::PhaseUnreadable: return "phase is not a number";
-    case LineFault::TooManyFields: return "more than three fields and no header";
-    case LineFault::FrequencyNotPositive: return "frequency is not positive";
-    case LineFault::NotFinite: return "value out of range";
+        case LineFault::NotDataOrHeader:
+            return "neither a point nor a header naming frequency and gain";
+        case LineFault::FrequencyUnreadable:
+            return "frequency is not a number";
+        case LineFault::GainMissing:
+            return "no gain";
+        case LineFault::GainUnreadable:
+            return "gain is not a number";
+        case LineFault::PhaseUnreadable:
+            return "phase is not a number";
+        case LineFault::TooManyFields:
+            return "more than three fields and no header";
+        case LineFault::FrequencyNotPositive:
+            return "frequency is not positive";
+        case LineFault::NotFinite:
+            return "value out of range";
     }
     return "";
 }
@@ -521,18 +557,19 @@ std::string_view lineFaultTextEnglish(LineFault fault) {
 MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep) {
     if (bytes.size() > kMaxMeasurementFileBytes)
         return refused(MeasurementRefusal::TooLarge,
-                       "測定データのファイルが大きすぎます（" + number(static_cast<long long>(bytes.size())) + " バイト、上限 " +
-                           number(kMaxMeasurementFileBytes) + " バイト）。",
-                       "measurement file: too large (" + number(static_cast<long long>(bytes.size())) + " bytes, limit " +
-                           number(kMaxMeasurementFileBytes) + ")");
+                       "測定データのファイルが大きすぎます（" + number(static_cast<long long>(bytes.size())) +
+                           " バイト、上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",
+                       "measurement file: too large (" + number(static_cast<long long>(bytes.size())) +
+                           " bytes, limit " + number(kMaxMeasurementFileBytes) + ")");
     std::string_view text = bytes;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (text.ends_with(kDosEndOfFile)) text.remove_suffix(1);
     if (!looksLikeText(text))
-        return refused(MeasurementRefusal::NotText,
-                       "測定データのファイルがテキストではありません。UTF-8 のテキストファイルにしてください（Shift-JIS や UTF-16 "
-                       "で保存したものは UTF-8 で保存し直してください）。",
-                       "measurement file: not UTF-8 text");
+        return refused(
+            MeasurementRefusal::NotText,
+            "測定データのファイルがテキストではありません。UTF-8 のテキストファイルにしてください（Shift-JIS や UTF-16 "
+            "で保存したものは UTF-8 で保存し直してください）。",
+            "measurement file: not UTF-8 text");
     if (std::all_of(text.begin(), text.end(), [](char c) { return isBlank(c) || c == '\r' || c == '\n'; }))
         return refused(MeasurementRefusal::Empty, std::string("測定データのファイルが空です。") + kFileShape,
                        "measurement file: empty");
@@ -603,9 +640,10 @@ std::string measurementNotice(const MeasurementReport& report) {
     std::string out;
     if (report.skippedCount > 0) {
         out += "読めない行が " + number(report.skippedCount) + " 行あり、使いませんでした（" +
-               joined(report.skipped, "、", [](const SkippedLine& s) {
-                   return number(s.line) + " 行目: " + std::string(lineFaultText(s.fault));
-               }) +
+               joined(report.skipped, "、",
+                      [](const SkippedLine& s) {
+                          return number(s.line) + " 行目: " + std::string(lineFaultText(s.fault));
+                      }) +
                (report.skippedCount > static_cast<int>(report.skipped.size()) ? " ほか" : "") + "）。";
     }
     if (report.outsideSweepCount > 0) {
@@ -625,9 +663,10 @@ std::string measurementNoticeLine(const MeasurementReport& report) {
     const auto part = [&out](const std::string& text) { out += (out.empty() ? "measurement file: " : "; ") + text; };
     if (report.skippedCount > 0) {
         part(number(report.skippedCount) + " line(s) not read (" +
-             joined(report.skipped, ", ", [](const SkippedLine& s) {
-                 return "line " + number(s.line) + ": " + std::string(lineFaultTextEnglish(s.fault));
-             }) +
+             joined(report.skipped, ", ",
+                    [](const SkippedLine& s) {
+                        return "line " + number(s.line) + ": " + std::string(lineFaultTextEnglish(s.fault));
+                    }) +
              (report.skippedCount > static_cast<int>(report.skipped.size()) ? ", ..." : "") + ")");
     }
     if (report.outsideSweepCount > 0) {
@@ -636,8 +675,8 @@ std::string measurementNoticeLine(const MeasurementReport& report) {
              (report.outsideSweepCount > static_cast<int>(report.outsideSweep.size()) ? ", ..." : "") + ")");
     }
     if (report.droppedCount > 0) {
-        part(number(report.droppedCount) + " point(s) past the " + number(kMaxMeasurementPoints) + "-point limit dropped (from line " +
-             number(report.firstDroppedLine) + ")");
+        part(number(report.droppedCount) + " point(s) past the " + number(kMaxMeasurementPoints) +
+             "-point limit dropped (from line " + number(report.firstDroppedLine) + ")");
     }
     return out;
 }

@@ -54,13 +54,13 @@ namespace morvant {
 
 inline constexpr std::size_t kMaxMeasurementPoints = 10000;
 inline constexpr std::size_t kMaxMeasurementFileBytes = 4 * 1024 * 1024;  // 4 MiB
-inline constexpr std::size_t kReportedLines = 5;  // line numbers listed per kind of problem
+inline constexpr std::size_t kReportedLines = 5;                          // line numbers listed per kind of problem
 
 struct MeasuredPoint {
-    int line = 0;                     // 1-based line of the file it came from
-    double frequencyHz = 0.0;         // > 0, finite
-    double gainDb = 0.0;              // finite
-    std::optional<double> phaseDeg;   // finite when given; as in the file (radians converted)
+    int line = 0;                    // 1-based line of the file it came from
+    double frequencyHz = 0.0;        // > 0, finite
+    double gainDb = 0.0;             // finite
+    std::optional<double> phaseDeg;  // finite when given; as in the file (radians converted)
     bool operator==(const MeasuredPoint&) const = default;
 };
 
@@ -71,9 +71,9 @@ enum class LineFault {
     GainMissing,          // only one field
     GainUnreadable,
     PhaseUnreadable,
-    TooManyFields,        // more than three fields and no header saying which is which
+    TooManyFields,  // more than three fields and no header saying which is which
     FrequencyNotPositive,
-    NotFinite,            // inf, nan, or out of the range of a double
+    NotFinite,  // inf, nan, or out of the range of a double
 };
 
 struct SkippedLine {
@@ -86,14 +86,14 @@ enum class Separator { Comma, Semicolon, Tab, Blanks };
 
 struct MeasurementReport {
     Separator separator = Separator::Blanks;
-    bool decimalComma = false;          // commas are read as decimal points (see above)
-    int headerLine = 0;                 // the recognised header's line, 0 when none
-    std::vector<SkippedLine> skipped;   // the first kReportedLines lines not read
-    int skippedCount = 0;               // all lines not read (blank and comment lines are not counted)
-    std::vector<int> outsideSweep;      // lines of the first kReportedLines points outside the sweep (kept)
+    bool decimalComma = false;         // commas are read as decimal points (see above)
+    int headerLine = 0;                // the recognised header's line, 0 when none
+    std::vector<SkippedLine> skipped;  // the first kReportedLines lines not read
+    int skippedCount = 0;              // all lines not read (blank and comment lines are not counted)
+    std::vector<int> outsideSweep;     // lines of the first kReportedLines points outside the sweep (kept)
     int outsideSweepCount = 0;
-    int droppedCount = 0;               // readable points past kMaxMeasurementPoints (not kept)
-    int firstDroppedLine = 0;           // 0 when none dropped
+    int droppedCount = 0;      // readable points past kMaxMeasurementPoints (not kept)
+    int firstDroppedLine = 0;  // 0 when none dropped
     bool operator==(const MeasurementReport&) const = default;
 };
 

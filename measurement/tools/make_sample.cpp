@@ -35,9 +35,9 @@ namespace {
 using namespace morvant;
 
 constexpr std::uint64_t kSeed = 20261212;
-constexpr double kTolerance = 0.05;        // each component within +-5 %
-constexpr double kGainNoiseDb = 0.3;       // standard deviation
-constexpr double kPhaseNoiseDeg = 2.0;     // standard deviation
+constexpr double kTolerance = 0.05;     // each component within +-5 %
+constexpr double kGainNoiseDb = 0.3;    // standard deviation
+constexpr double kPhaseNoiseDeg = 2.0;  // standard deviation
 constexpr int kPoints = 30;
 constexpr double kBeta = 0.01;
 
@@ -56,13 +56,15 @@ private:
 
 std::string general(double value, int digits) {
     std::array<char, 40> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits);
+    const auto r =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits);
     return std::string(buffer.data(), r.ptr);
 }
 
 std::string fixed(double value, int decimals) {
     std::array<char, 40> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    const auto r =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), r.ptr);
 }
 
@@ -107,10 +109,10 @@ std::string sample() {
         double* value;
         const char* unit;
     };
-    const Part parts[] = {{"C_c", &k.couplingCapacitance, "F"},     {"R_D", &k.drainResistor, "ohm"},
-                          {"gm", &k.transconductance, "S"},          {"r_d", &k.drainResistance, "ohm"},
-                          {"R_G", &k.gateResistor, "ohm"},           {"C_ds", &k.drainSourceCapacitance, "F"},
-                          {"C_gs", &k.gateSourceCapacitance, "F"},   {"C_gd", &k.gateDrainCapacitance, "F"}};
+    const Part parts[] = {{"C_c", &k.couplingCapacitance, "F"},    {"R_D", &k.drainResistor, "ohm"},
+                          {"gm", &k.transconductance, "S"},        {"r_d", &k.drainResistance, "ohm"},
+                          {"R_G", &k.gateResistor, "ohm"},         {"C_ds", &k.drainSourceCapacitance, "F"},
+                          {"C_gs", &k.gateSourceCapacitance, "F"}, {"C_gd", &k.gateDrainCapacitance, "F"}};
     std::string partsLine;
     for (const Part& p : parts) {
         *p.value = *p.value * (1.0 + kTolerance * (2.0 * noise.uniform() - 1.0));
@@ -125,8 +127,12 @@ std::string sample() {
     out += "#   " + partsLine + "\n";
     out += "# 雑音: 利得に標準偏差 0.3 dB、位相に標準偏差 2 度の正規分布の雑音を加えてあります。\n";
     out += "# Noise: Gaussian, standard deviation 0.3 dB on the gain and 2 degrees on the phase.\n";
-    out += "# 周波数: 0.1 Hz から 10 MHz まで対数で等間隔に 30 点（有効数字 4 桁）。位相は ±180 度の範囲で書いています。\n";
-    out += "# Frequencies: 30, evenly spaced on a log scale from 0.1 Hz to 10 MHz (4 significant digits); phase within +-180.\n";
+    out +=
+        "# 周波数: 0.1 Hz から 10 MHz まで対数で等間隔に 30 点（有効数字 4 桁）。位相は ±180 "
+        "度の範囲で書いています。\n";
+    out +=
+        "# Frequencies: 30, evenly spaced on a log scale from 0.1 Hz to 10 MHz (4 significant digits); phase within "
+        "+-180.\n";
     out += "# 作成 / made by: measurement/tools/make_sample.cpp, seed " + std::to_string(kSeed) + "\n";
     out += "周波数 [Hz], 利得 [dB], 位相 [deg]\n";
     for (int i = 0; i < kPoints; ++i) {
