@@ -73,7 +73,7 @@ enum class LineFault {
     PhaseUnreadable,
     TooManyFields,  // more than three fields and no header saying which is which
     FrequencyNotPositive,
-    NotFinite,  // inf, nan, or out of the range of a double
+    NotFinite,  // beyond the range of a double ("1e999"); "inf" and "nan" are no numbers at all
 };
 
 struct SkippedLine {
