@@ -24,11 +24,12 @@ struct ModelGainPhase {
 // compares equal to the bit.
 ModelGainPhase modelGainPhase(const Complex& response);
 
+inline constexpr int kMaxTurns = 1000000;
+
 // The whole number of turns k for which phase + 360 k lies nearest `reference`
 // [degrees]. Exactly half a turn away counts as near (k = 0), and in general the
 // smaller |k| wins a tie. Non-finite input, or more than kMaxTurns turns apart
 // (no real phase is), gives 0.
-inline constexpr int kMaxTurns = 1000000;
 int turnsToNearest(double phaseDeg, double referenceDeg);
 
 struct ShiftedPhase {
