@@ -8,13 +8,17 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "draw/DiscardingSurface.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "draw/RecordingSurface.h"
+#include "measurement/Comparison.h"
+#include "measurement/MeasurementFile.h"
 #include "model/AnalysisDriver.h"
 #include "model/VectorState.h"
 #include "plot/Response.h"
@@ -131,6 +135,50 @@ void EncodePng(benchmark::State& state) {
     }
 }
 
+// A lab file at the point cap: a header, then 10,000 lines of frequency (with
+// a prefix letter above 1 kHz), gain and phase, comma separated, CRLF ends.
+std::string measurementFile() {
+    std::string text = "Frequency [Hz],Gain [dB],Phase [deg]\r\n";
+    // to_chars, not printf: the locale must not turn the points into commas.
+    const auto append = [&text](double value, std::chars_format format, int precision) {
+        char buffer[32];
+        text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr);
+    };
+    for (int i = 0; i < static_cast<int>(kMaxMeasurementPoints); ++i) {
+        const double hz = 0.1 * std::pow(10.0, 8.0 * i / (kMaxMeasurementPoints - 1));
+        const bool kilo = hz >= 1000.0;
+        append(kilo ? hz / 1000.0 : hz, std::chars_format::general, 6);
+        text += kilo ? "k," : ",";
+        append(33.0 - 0.001 * i, std::chars_format::fixed, 3);
+        text += ',';
+        append(-180.0 + 0.03 * i, std::chars_format::fixed, 2);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Reading the largest file the program takes (the budget for reading and
+// drawing it is 20 ms over the picture alone).
+void MeasurementRead(benchmark::State& state) {
+    const std::string text = measurementFile();
+    for (auto _ : state) {
+        MeasurementFile f = readMeasurement(text, SweepRange{});
+        benchmark::DoNotOptimize(f.points.data());
+        if (f.points.size() != kMaxMeasurementPoints) state.SkipWithError("the file did not read whole");
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// The model at every one of those points, and the CSV of the comparison.
+void MeasurementCompare(benchmark::State& state) {
+    const MeasurementFile f = readMeasurement(measurementFile(), SweepRange{});
+    for (auto _ : state) {
+        const Comparison c = compareWithModel(designCircuit(), 0.01, f.points);
+        std::string csv = comparisonCsv(c);
+        benchmark::DoNotOptimize(csv.data());
+    }
+}
+
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
 void registerPasses(const char* kind, void (*pass)(benchmark::State&, int)) {
@@ -153,6 +201,8 @@ int main(int argc, char** argv) {
     registerPasses("recording", RecordingPass);
     registerPasses("print", PrintPass);
     benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
