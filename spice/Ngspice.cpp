@@ -1,0 +1,271 @@
+#include "spice/Ngspice.h"
+
+#include <dlfcn.h>
+#include <locale.h>
+#include <ngspice/sharedspice.h>
+
+#include <mutex>
+
+namespace morvant {
+namespace {
+
+constexpr std::size_t kMaxOutputLines = 1000;
+
+using InitFunction = int (*)(SendChar*, SendStat*, ControlledExit*, SendData*, SendInitData*, BGThreadRunning*,
+                             void*);
+using CommandFunction = int (*)(char*);
+using CircuitFunction = int (*)(char**);
+using VectorFunction = pvector_info (*)(char*);
+
+// ngspice reads and writes numbers only in the C locale. The switch is for
+// this thread alone (uselocale), so a window drawing on another thread keeps
+// its own.
+class CNumericLocale {
+public:
+    CNumericLocale() {
+        locale_t current = duplocale(uselocale(static_cast<locale_t>(0)));
+        cLocale_ = current ? newlocale(LC_NUMERIC_MASK, "C", current) : static_cast<locale_t>(0);
+        if (cLocale_) {
+            previous_ = uselocale(cLocale_);
+        } else if (current) {
+            freelocale(current);
+        }
+    }
+    ~CNumericLocale() {
+        if (!cLocale_) return;
+        uselocale(previous_);
+        freelocale(cLocale_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t cLocale_ = static_cast<locale_t>(0);
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// The loaded library and what its callbacks report. Only touched under `mutex`.
+struct Library {
+    std::string fileName = "libngspice.so.0";
+    void* handle = nullptr;
+    CommandFunction command = nullptr;
+    CircuitFunction circuit = nullptr;
+    VectorFunction vector = nullptr;
+    std::string version;
+    std::string loadError;       // why the last load failed
+    bool exitRequested = false;  // the library asked to quit: reload before the next use
+    int exitStatus = 0;
+    std::vector<std::string> output;  // lines since the last clear
+};
+
+std::mutex mutex;
+Library library;
+
+int receiveOutput(char* text, int, void*) {
+    if (text && library.output.size() < kMaxOutputLines) library.output.emplace_back(text);
+    return 0;
+}
+int receiveStatus(char*, int, void*) { return 0; }
+int receiveBackgroundState(NG_BOOL, int, void*) { return 0; }
+int receiveExit(int status, NG_BOOL, NG_BOOL, int, void*) {
+    library.exitRequested = true;
+    library.exitStatus = status;
+    return 0;
+}
+
+bool isErrorLine(const std::string& text) { return text.rfind("stderr", 0) == 0; }
+
+std::string withoutStream(const std::string& text) {
+    const std::size_t blank = text.find(' ');
+    return blank == std::string::npos ? text : text.substr(blank + 1);
+}
+
+// The first "stderr" line since the output was cleared, or empty.
+std::string firstErrorLine() {
+    for (const std::string& text : library.output)
+        if (isErrorLine(text)) return withoutStream(text);
+    return {};
+}
+
+// "ngspice-39" from the banner's "** ngspice-39 shared library".
+std::string versionFromBanner(const std::vector<std::string>& lines) {
+    for (const std::string& text : lines) {
+        const std::size_t at = text.find("ngspice-");
+        if (at == std::string::npos) continue;
+        const std::size_t end = text.find(' ', at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return "ngspice";
+}
+
+void unload() {
+    if (library.handle) dlclose(library.handle);
+    library.handle = nullptr;
+    library.command = nullptr;
+    library.circuit = nullptr;
+    library.vector = nullptr;
+    library.version.clear();
+    library.exitRequested = false;
+}
+
+void send(const char* command) {
+    std::string text(command);
+    library.command(text.data());
+}
+
+bool load() {
+    if (library.exitRequested) unload();
+    if (library.handle) return true;
+    dlerror();
+    void* handle = dlopen(library.fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        library.loadError = why ? why : library.fileName;
+        return false;
+    }
+    auto init = reinterpret_cast<InitFunction>(dlsym(handle, "ngSpice_Init"));
+    library.command = reinterpret_cast<CommandFunction>(dlsym(handle, "ngSpice_Command"));
+    library.circuit = reinterpret_cast<CircuitFunction>(dlsym(handle, "ngSpice_Circ"));
+    library.vector = reinterpret_cast<VectorFunction>(dlsym(handle, "ngGet_Vec_Info"));
+    library.handle = handle;
+    if (!init || !library.command || !library.circuit || !library.vector) {
+        library.loadError = library.fileName + " is not an ngspice shared library";
+        unload();
+        return false;
+    }
+    CNumericLocale cLocale;
+    library.output.clear();
+    init(receiveOutput, receiveStatus, receiveExit, nullptr, nullptr, receiveBackgroundState, nullptr);
+    // No console to wait on: never ask before quitting, never page output.
+    send("set noaskquit");
+    send("set nomoremode");
+    send("unset interactive");
+    library.version = versionFromBanner(library.output);
+    library.output.clear();
+    return true;
+}
+
+SpiceMessage loadFailure() {
+    return {"ngspice could not be loaded (" + library.loadError + "); install the Debian package libngspice0",
+            "SPICE照合: ngspice を読み込めません（" + library.loadError +
+                "）。Debian のパッケージ libngspice0 を入れてください"};
+}
+
+SpiceMessage refusal(const std::string& why) {
+    return {"ngspice refused the circuit: " + why, "SPICE照合: ngspice が回路を受け付けませんでした（" + why + "）"};
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view piece = text.substr(0, end);
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        lines.emplace_back(piece);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void loadCircuit(std::string_view netlist) {
+    std::vector<std::string> lines = splitLines(netlist);
+    std::vector<char*> pointers;
+    pointers.reserve(lines.size() + 1);
+    for (std::string& text : lines) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    library.circuit(pointers.data());
+}
+
+Complex sample(const vector_info& v, int i) {
+    if (v.v_compdata) return {v.v_compdata[i].cx_real, v.v_compdata[i].cx_imag};
+    return {v.v_realdata[i], 0.0};
+}
+
+// The vector `name` of the current plot, or nullptr when it is missing or empty.
+const vector_info* findVector(const std::string& name) {
+    std::string text = name;
+    const vector_info* v = library.vector(text.data());
+    if (!v || v->v_length <= 0 || (!v->v_compdata && !v->v_realdata)) return nullptr;
+    return v;
+}
+
+// Reads the results into `result`; false with result.failure set when one is
+// missing or short.
+bool readResults(const std::vector<std::string>& names, AcResult& result) {
+    const vector_info* frequency = findVector("frequency");
+    if (!frequency) {
+        result.failure = refusal("no frequency vector after the analysis");
+        return false;
+    }
+    const int length = frequency->v_length;
+    for (int i = 0; i < length; ++i) result.frequencies.push_back(sample(*frequency, i).re);
+    for (const std::string& name : names) {
+        const vector_info* v = findVector(name);
+        if (!v || v->v_length != length) {
+            result.failure = refusal("no full result for " + name);
+            return false;
+        }
+        std::vector<Complex>& values = result.vectors.emplace_back();
+        values.reserve(length);
+        for (int i = 0; i < length; ++i) values.push_back(sample(*v, i));
+    }
+    return true;
+}
+
+// Runs the analysis on a loaded library; the circuit is still loaded after it.
+bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& names,
+             AcResult& result) {
+    loadCircuit(netlist);
+    if (std::string why = firstErrorLine(); !why.empty() || library.exitRequested) {
+        result.failure = refusal(why.empty() ? "the simulator stopped" : why);
+        return false;
+    }
+    const std::string command = acCommand(sweep);
+    send(command.c_str());
+    if (std::string why = firstErrorLine(); !why.empty() || library.exitRequested) {
+        result.failure = refusal(why.empty() ? "the simulator stopped" : why);
+        return false;
+    }
+    return readResults(names, result);
+}
+
+}  // namespace
+
+AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& vectorNames) {
+    std::lock_guard<std::mutex> lock(mutex);
+    AcResult result;
+    if (!load()) {
+        result.failure = loadFailure();
+        return result;
+    }
+    CNumericLocale cLocale;
+    library.output.clear();
+    result.ok = analyse(netlist, sweep, vectorNames, result);
+    if (!result.ok) {
+        result.frequencies.clear();
+        result.vectors.clear();
+    }
+    result.output = library.output;
+    // Leave nothing behind: the next call sees the library as this one did.
+    if (!library.exitRequested) {
+        send("remcirc");
+        send("destroy all");
+    }
+    library.output.clear();
+    return result;
+}
+
+std::string ngspiceVersion() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return load() ? library.version : std::string();
+}
+
+void useNgspiceLibrary(const std::string& fileName) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fileName == library.fileName) return;
+    unload();
+    library.fileName = fileName;
+}
+
+}  // namespace morvant
