@@ -80,11 +80,27 @@ std::string withoutStream(const std::string& text) {
     return blank == std::string::npos ? text : text.substr(blank + 1);
 }
 
-// The first "stderr" line since the output was cleared, or empty.
-std::string firstErrorLine() {
+// What the "stderr" lines since the output was cleared say, on one line:
+// from the first that reports an error (or the first of all), at most three
+// lines joined, so "Error on line 4", the line and the reason come together.
+// Empty when there was none.
+std::string errorText() {
+    std::vector<std::string> errors;
     for (const std::string& text : library.output)
-        if (isErrorLine(text)) return withoutStream(text);
-    return {};
+        if (isErrorLine(text)) errors.push_back(withoutStream(text));
+    std::size_t first = 0;
+    while (first < errors.size() && errors[first].find("rror") == std::string::npos) ++first;
+    if (first == errors.size()) first = 0;
+    std::string joined;
+    for (std::size_t i = first; i < errors.size() && i < first + 3; ++i) {
+        std::string piece = errors[i];
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\n' || piece.back() == '\r'))
+            piece.pop_back();
+        if (piece.empty()) continue;
+        if (!joined.empty()) joined += joined.back() == ':' ? " " : "; ";
+        joined += piece;
+    }
+    return joined;
 }
 
 // "ngspice-39" from the banner's "** ngspice-39 shared library".
@@ -217,13 +233,13 @@ bool readResults(const std::vector<std::string>& names, AcResult& result) {
 bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& names,
              AcResult& result) {
     loadCircuit(netlist);
-    if (std::string why = firstErrorLine(); !why.empty() || library.exitRequested) {
+    if (std::string why = errorText(); !why.empty() || library.exitRequested) {
         result.failure = refusal(why.empty() ? "the simulator stopped" : why);
         return false;
     }
     const std::string command = acCommand(sweep);
     send(command.c_str());
-    if (std::string why = firstErrorLine(); !why.empty() || library.exitRequested) {
+    if (std::string why = errorText(); !why.empty() || library.exitRequested) {
         result.failure = refusal(why.empty() ? "the simulator stopped" : why);
         return false;
     }
