@@ -20,6 +20,7 @@
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
+#include "spice/SpiceCheck.h"
 
 namespace morvant {
 namespace {
@@ -131,6 +132,17 @@ void EncodePng(benchmark::State& state) {
     }
 }
 
+// The whole SPICE check of the design's circuit (both netlists written, loaded,
+// analysed over 6 curves x 249 points and compared) once the library is loaded.
+void SpiceCheckDesign(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    if (checkAgainstSpice(circuit).status != SpiceStatus::Agrees) {
+        state.SkipWithError("ngspice is missing or disagrees");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
+}
+
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
 void registerPasses(const char* kind, void (*pass)(benchmark::State&, int)) {
@@ -153,6 +165,7 @@ int main(int argc, char** argv) {
     registerPasses("recording", RecordingPass);
     registerPasses("print", PrintPass);
     benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -156,6 +156,9 @@ bool load() {
     send("set noaskquit");
     send("set nomoremode");
     send("unset interactive");
+    // Every command would otherwise stay in the history: memory growing with
+    // every check.
+    send("set history=10");
     library.version = versionFromBanner(library.output);
     library.output.clear();
     return true;
@@ -170,6 +173,10 @@ SpiceMessage loadFailure() {
 SpiceMessage refusal(const std::string& why) {
     return {"ngspice refused the circuit: " + why, "SPICE照合: ngspice が回路を受け付けませんでした（" + why + "）"};
 }
+
+// The library asked to quit (a fatal error, or "quit" in the netlist); the
+// next call loads it afresh.
+std::string stopped() { return "ngspice stopped (exit status " + std::to_string(library.exitStatus) + ")"; }
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -234,13 +241,13 @@ bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<s
              AcResult& result) {
     loadCircuit(netlist);
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = refusal(why.empty() ? "the simulator stopped" : why);
+        result.failure = refusal(why.empty() ? stopped() : why);
         return false;
     }
     const std::string command = acCommand(sweep);
     send(command.c_str());
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = refusal(why.empty() ? "the simulator stopped" : why);
+        result.failure = refusal(why.empty() ? stopped() : why);
         return false;
     }
     return readResults(names, result);

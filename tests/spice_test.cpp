@@ -499,6 +499,9 @@ TEST(SpiceCheck, RefusedNetlistGivesTheMessageAndTheNextCheckWorks) {
     } cases[] = {
         {"unknown value", "refused\nVIN in 0 DC 0 AC 1\nR1 in out xyz\nC1 out 0 1e-6\n.end\n", "unknown parameter"},
         {"unknown subcircuit", "refused\nVIN in 0 DC 0 AC 1\nX1 in out nothere\nR1 out 0 1\n.end\n", "nothere"},
+        // The library asks to be unloaded; the next check loads it again.
+        {"quits", "quits\nVIN in 0 DC 0 AC 1\nR1 in out 1\nC1 out 0 1e-6\n.control\nquit\n.endc\n.end\n",
+         "ngspice stopped"},
         {"missing output", "fine\nVIN in 0 DC 0 AC 1\nR1 in out 1e3\nC1 out 0 1e-6\n.end\n", "no full result for out7"},
     };
     for (const auto& c : cases) {
