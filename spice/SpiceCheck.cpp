@@ -12,6 +12,10 @@
 namespace morvant {
 namespace {
 
+// Where a curve is said to depart from the model: a per cent of its gain,
+// about a tenth of a dB, what a reader of the graphs begins to see.
+constexpr double kDeparture = 0.01;
+
 // Keeps the larger difference; a NaN, once seen, stays.
 void keepLargest(LargestDifference& largest, double value, double hz) {
     if (std::isnan(largest.value)) return;
@@ -84,12 +88,12 @@ std::string padded(const std::string& text, std::size_t width) {
 void tableSection(std::string& out, const char* heading, const CircuitCheck& check) {
     out += heading;
     out += '\n';
-    out += "  curve beta      relative  at [Hz]   dB        at [Hz]   degrees   at [Hz]\n";
+    out += "  curve beta      relative  at [Hz]   dB        at [Hz]   degrees   at [Hz]   >1% from [Hz]\n";
     for (const CurveCheck& c : check.curves) {
         std::string row = "  " + padded(std::to_string(c.curve), 6) + padded(shortest(c.ratio), 10);
         for (const LargestDifference* d : {&c.relative, &c.decibels, &c.degrees})
             row += padded(scientific(d->value), 10) + padded(scientific(d->atHz), 10);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
+        row += c.departsAtHz > 0.0 ? scientific(c.departsAtHz) : std::string("-");
         out += row + '\n';
     }
 }
@@ -110,7 +114,9 @@ CurveCheck compareCurve(const Circuit& circuit, int curve, const std::vector<dou
         const Complex m = modelGainAtSimulatorFrequency(circuit, c.ratio, frequencies[i]);
         const std::complex<double> model(m.re, m.im), spice(simulated[i].re, simulated[i].im);
         const double hz = frequencies[i];
-        keepLargest(c.relative, std::abs(spice - model) / std::abs(model), hz);
+        const double relative = std::abs(spice - model) / std::abs(model);
+        keepLargest(c.relative, relative, hz);
+        if (c.departsAtHz == 0.0 && !(relative <= kDeparture)) c.departsAtHz = hz;
         keepLargest(c.decibels, std::fabs(20.0 * std::log10(std::abs(spice)) - 20.0 * std::log10(std::abs(model))),
                     hz);
         keepLargest(c.degrees, std::fabs(std::arg(spice / model)) * (180.0 / std::numbers::pi), hz);

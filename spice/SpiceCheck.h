@@ -29,6 +29,7 @@ struct CurveCheck {
     LargestDifference relative;       // |H_spice - H_model| / |H_model|
     LargestDifference decibels;       // |20 log10 |H_spice| - 20 log10 |H_model|| [dB]
     LargestDifference degrees;        // |arg(H_spice / H_model)| [degrees], 0..180
+    double departsAtHz = 0.0;         // [Hz] lowest frequency where relative > 1 %, 0 if none
 };
 
 // One netlist's analysis against the model.
@@ -71,7 +72,8 @@ CurveCheck compareCurve(const Circuit& circuit, int curve, const std::vector<dou
 int verifyExitCode(const SpiceCheck& check);
 
 // The renderer's table for --verify (English, lines ending in '\n'): per curve
-// the largest relative difference and its frequency, in dB and degrees, for
+// the largest relative difference and its frequency, in dB and degrees, where
+// it first exceeds 1 %, for
 // the model's circuit and for the full circuit, then the verdict. On failure,
 // the one-line message.
 std::string verifyTable(const SpiceCheck& check);

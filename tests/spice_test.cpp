@@ -283,6 +283,7 @@ TEST(SpiceComparison, FindsTheLargestDifferenceAndWhere) {
     EXPECT_EQ(check.decibels.atHz, 1000.0);
     EXPECT_NEAR(check.degrees.value, 1.0, 1e-9);
     EXPECT_EQ(check.degrees.atHz, 1e5);
+    EXPECT_EQ(check.departsAtHz, 1e5);  // 1.7 % there; a millionth at 1 kHz is no departure
     EXPECT_EQ(check.simulated.size(), 3u);
 
     // A point that is not a number makes the curve's difference NaN, never agreement.
@@ -360,6 +361,7 @@ TEST(SpiceCheck, DesignCircuitAgreesWithTheModel) {
         EXPECT_LT(c.relative.value, 1e-9);
         EXPECT_LT(c.decibels.value, 1e-8);
         EXPECT_LT(c.degrees.value, 1e-7);
+        EXPECT_EQ(c.departsAtHz, 0.0);
     }
 }
 
@@ -464,6 +466,7 @@ TEST(SpiceCheck, FullCircuitDepartsFromTheModelWhereMillerWeakens) {
         EXPECT_GT(top, 0.3);
         EXPECT_GT(c.relative.atHz, 1e6);
         EXPECT_GE(c.relative.value, top);
+        EXPECT_GT(c.departsAtHz, 1e4);
     }
 }
 
