@@ -80,25 +80,34 @@ std::string withoutStream(const std::string& text) {
     return blank == std::string::npos ? text : text.substr(blank + 1);
 }
 
+// One line with blanks collapsed and trimmed.
+std::string tidied(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 // What the "stderr" lines since the output was cleared say, on one line:
-// from the first that reports an error (or the first of all), at most three
-// lines joined, so "Error on line 4", the line and the reason come together.
-// Empty when there was none.
+// from the first that reports an error, at most three lines joined, so
+// "Error on line 4", the line and the reason come together; without an error,
+// the first warning alone. Empty when there was none.
 std::string errorText() {
-    std::vector<std::string> errors;
+    std::vector<std::string> lines;
     for (const std::string& text : library.output)
-        if (isErrorLine(text)) errors.push_back(withoutStream(text));
+        if (isErrorLine(text))
+            if (std::string line = tidied(withoutStream(text)); !line.empty()) lines.push_back(line);
     std::size_t first = 0;
-    while (first < errors.size() && errors[first].find("rror") == std::string::npos) ++first;
-    if (first == errors.size()) first = 0;
+    while (first < lines.size() && lines[first].find("rror") == std::string::npos) ++first;
+    if (first == lines.size()) return lines.empty() ? std::string() : lines.front();
     std::string joined;
-    for (std::size_t i = first; i < errors.size() && i < first + 3; ++i) {
-        std::string piece = errors[i];
-        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\n' || piece.back() == '\r'))
-            piece.pop_back();
-        if (piece.empty()) continue;
+    for (std::size_t i = first; i < lines.size() && i < first + 3; ++i) {
         if (!joined.empty()) joined += joined.back() == ':' ? " " : "; ";
-        joined += piece;
+        joined += lines[i];
     }
     return joined;
 }
@@ -170,8 +179,9 @@ SpiceMessage loadFailure() {
                 "）。Debian のパッケージ libngspice0 を入れてください"};
 }
 
-SpiceMessage refusal(const std::string& why) {
-    return {"ngspice refused the circuit: " + why, "SPICE照合: ngspice が回路を受け付けませんでした（" + why + "）"};
+SpiceMessage analysisFailure(const std::string& why) {
+    return {"ngspice could not analyse the circuit: " + why,
+            "SPICE照合: ngspice で回路を解析できませんでした（" + why + "）"};
 }
 
 // The library asked to quit (a fatal error, or "quit" in the netlist); the
@@ -218,7 +228,7 @@ const vector_info* findVector(const std::string& name) {
 bool readResults(const std::vector<std::string>& names, AcResult& result) {
     const vector_info* frequency = findVector("frequency");
     if (!frequency) {
-        result.failure = refusal("no frequency vector after the analysis");
+        result.failure = analysisFailure("no frequency vector after the analysis");
         return false;
     }
     const int length = frequency->v_length;
@@ -226,7 +236,7 @@ bool readResults(const std::vector<std::string>& names, AcResult& result) {
     for (const std::string& name : names) {
         const vector_info* v = findVector(name);
         if (!v || v->v_length != length) {
-            result.failure = refusal("no full result for " + name);
+            result.failure = analysisFailure("no full result for " + name);
             return false;
         }
         std::vector<Complex>& values = result.vectors.emplace_back();
@@ -241,13 +251,13 @@ bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<s
              AcResult& result) {
     loadCircuit(netlist);
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = refusal(why.empty() ? stopped() : why);
+        result.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
     }
     const std::string command = acCommand(sweep);
     send(command.c_str());
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = refusal(why.empty() ? stopped() : why);
+        result.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
     }
     return readResults(names, result);

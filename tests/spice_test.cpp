@@ -330,9 +330,9 @@ TEST(SpiceComparison, ExitStatusAndTableFollowTheVerdict) {
     EXPECT_NE(verifyTable(check).find("agrees within 1e-09 (largest 3.00e-15)"), std::string::npos);
 
     check.status = SpiceStatus::SimulatorFailed;
-    check.message = {"ngspice refused the circuit: x", "SPICE照合: x"};
+    check.message = {"ngspice could not analyse the circuit: x", "SPICE照合: x"};
     EXPECT_EQ(verifyExitCode(check), 2);
-    EXPECT_EQ(verifyTable(check), "ngspice refused the circuit: x\n");
+    EXPECT_EQ(verifyTable(check), "ngspice could not analyse the circuit: x\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -502,6 +502,11 @@ TEST(SpiceCheck, RefusedNetlistGivesTheMessageAndTheNextCheckWorks) {
     } cases[] = {
         {"unknown value", "refused\nVIN in 0 DC 0 AC 1\nR1 in out xyz\nC1 out 0 1e-6\n.end\n", "unknown parameter"},
         {"unknown subcircuit", "refused\nVIN in 0 DC 0 AC 1\nX1 in out nothere\nR1 out 0 1\n.end\n", "nothere"},
+        // Solved in the end, but only by stepping gmin: warnings count as failure.
+        {"floating node", "floating\nVIN in 0 DC 0 AC 1\nC1 in b 1e-6\nC2 b 0 1e-6\n.end\n",
+         "could not analyse the circuit: Warning: singular matrix: check node b"},
+        {"cannot be solved", "singular\nVIN in 0 DC 0 AC 1\nV2 in 0 DC 0 AC 2\nR1 in 0 1\n.end\n",
+         "Error: Transient op failed"},
         // The library asks to be unloaded; the next check loads it again.
         {"quits", "quits\nVIN in 0 DC 0 AC 1\nR1 in out 1\nC1 out 0 1e-6\n.control\nquit\n.endc\n.end\n",
          "ngspice stopped"},
