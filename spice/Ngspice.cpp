@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <ngspice/sharedspice.h>
 
+#include <map>
 #include <mutex>
 
 namespace morvant {
@@ -17,43 +18,47 @@ using CommandFunction = int (*)(char*);
 using CircuitFunction = int (*)(char**);
 using VectorFunction = pvector_info (*)(char*);
 
-// ngspice reads and writes numbers only in the C locale. The switch is for
-// this thread alone (uselocale), so a window drawing on another thread keeps
-// its own.
-class CNumericLocale {
+// ngspice reads and writes numbers only in the C locale. This thread alone
+// runs in it for the length of the object (uselocale), so a window drawing on
+// another thread keeps its own. The whole C locale, not only LC_NUMERIC:
+// glibc hands it out without allocating, where a mixed one is built afresh
+// each time (and leaks a little when LOCPATH is set).
+class CLocale {
 public:
-    CNumericLocale() {
-        locale_t current = duplocale(uselocale(static_cast<locale_t>(0)));
-        cLocale_ = current ? newlocale(LC_NUMERIC_MASK, "C", current) : static_cast<locale_t>(0);
-        if (cLocale_) {
-            previous_ = uselocale(cLocale_);
-        } else if (current) {
-            freelocale(current);
-        }
+    CLocale() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+        if (c_) previous_ = uselocale(c_);
     }
-    ~CNumericLocale() {
-        if (!cLocale_) return;
+    ~CLocale() {
+        if (!c_) return;
         uselocale(previous_);
-        freelocale(cLocale_);
+        freelocale(c_);
     }
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
 
 private:
-    locale_t cLocale_ = static_cast<locale_t>(0);
+    locale_t c_;
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
-// The loaded library and what its callbacks report. Only touched under `mutex`.
-struct Library {
-    std::string fileName = "libngspice.so.0";
+// One opened copy of the library, initialised.
+struct Instance {
     void* handle = nullptr;
     CommandFunction command = nullptr;
     CircuitFunction circuit = nullptr;
     VectorFunction vector = nullptr;
     std::string version;
-    std::string loadError;       // why the last load failed
-    bool exitRequested = false;  // the library asked to quit: reload before the next use
+};
+
+// The libraries opened and what their callbacks report. Only touched under
+// `mutex`. An instance stays open until it asks to quit: ngspice cannot be
+// initialised twice in one copy, and unloading it drops the memory it holds.
+struct Library {
+    std::string fileName = "libngspice.so.0";  // the one to use
+    std::map<std::string, Instance> opened;     // by file name; two names may share a handle
+    Instance* current = nullptr;                // opened[fileName] once loaded
+    std::string loadError;                      // why the last load failed
+    bool exitRequested = false;                 // the current one asked to quit: reload it
     int exitStatus = 0;
     std::vector<std::string> output;  // lines since the last clear
 };
@@ -123,24 +128,24 @@ std::string versionFromBanner(const std::vector<std::string>& lines) {
     return "ngspice";
 }
 
-void unload() {
-    if (library.handle) dlclose(library.handle);
-    library.handle = nullptr;
-    library.command = nullptr;
-    library.circuit = nullptr;
-    library.vector = nullptr;
-    library.version.clear();
+// Closes the current instance, which asked to quit; the next load opens the
+// library afresh, as ngspice expects.
+void unloadAfterExit() {
+    void* handle = library.current->handle;
+    std::erase_if(library.opened, [handle](const auto& entry) { return entry.second.handle == handle; });
+    dlclose(handle);
+    library.current = nullptr;
     library.exitRequested = false;
 }
 
 void send(const char* command) {
     std::string text(command);
-    library.command(text.data());
+    library.current->command(text.data());
 }
 
-bool load() {
-    if (library.exitRequested) unload();
-    if (library.handle) return true;
+// Opens and initialises library.fileName as library.current; false with
+// library.loadError set when it cannot.
+bool openLibrary() {
     dlerror();
     void* handle = dlopen(library.fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -148,17 +153,26 @@ bool load() {
         library.loadError = why ? why : library.fileName;
         return false;
     }
+    for (auto& [name, instance] : library.opened) {
+        if (instance.handle != handle) continue;
+        // Another name for a copy already initialised.
+        dlclose(handle);
+        library.current = &(library.opened[library.fileName] = instance);
+        return true;
+    }
+    Instance instance;
+    instance.handle = handle;
     auto init = reinterpret_cast<InitFunction>(dlsym(handle, "ngSpice_Init"));
-    library.command = reinterpret_cast<CommandFunction>(dlsym(handle, "ngSpice_Command"));
-    library.circuit = reinterpret_cast<CircuitFunction>(dlsym(handle, "ngSpice_Circ"));
-    library.vector = reinterpret_cast<VectorFunction>(dlsym(handle, "ngGet_Vec_Info"));
-    library.handle = handle;
-    if (!init || !library.command || !library.circuit || !library.vector) {
+    instance.command = reinterpret_cast<CommandFunction>(dlsym(handle, "ngSpice_Command"));
+    instance.circuit = reinterpret_cast<CircuitFunction>(dlsym(handle, "ngSpice_Circ"));
+    instance.vector = reinterpret_cast<VectorFunction>(dlsym(handle, "ngGet_Vec_Info"));
+    if (!init || !instance.command || !instance.circuit || !instance.vector) {
         library.loadError = library.fileName + " is not an ngspice shared library";
-        unload();
+        dlclose(handle);
         return false;
     }
-    CNumericLocale cLocale;
+    library.current = &(library.opened[library.fileName] = instance);
+    CLocale cLocale;
     library.output.clear();
     init(receiveOutput, receiveStatus, receiveExit, nullptr, nullptr, receiveBackgroundState, nullptr);
     // No console to wait on: never ask before quitting, never page output.
@@ -168,9 +182,19 @@ bool load() {
     // Every command would otherwise stay in the history: memory growing with
     // every check.
     send("set history=10");
-    library.version = versionFromBanner(library.output);
+    library.current->version = versionFromBanner(library.output);
     library.output.clear();
     return true;
+}
+
+bool load() {
+    if (library.exitRequested && library.current) unloadAfterExit();
+    if (library.current) return true;
+    if (auto it = library.opened.find(library.fileName); it != library.opened.end()) {
+        library.current = &it->second;
+        return true;
+    }
+    return openLibrary();
 }
 
 SpiceMessage loadFailure() {
@@ -207,7 +231,7 @@ void loadCircuit(std::string_view netlist) {
     pointers.reserve(lines.size() + 1);
     for (std::string& text : lines) pointers.push_back(text.data());
     pointers.push_back(nullptr);
-    library.circuit(pointers.data());
+    library.current->circuit(pointers.data());
 }
 
 Complex sample(const vector_info& v, int i) {
@@ -218,7 +242,7 @@ Complex sample(const vector_info& v, int i) {
 // The vector `name` of the current plot, or nullptr when it is missing or empty.
 const vector_info* findVector(const std::string& name) {
     std::string text = name;
-    const vector_info* v = library.vector(text.data());
+    const vector_info* v = library.current->vector(text.data());
     if (!v || v->v_length <= 0 || (!v->v_compdata && !v->v_realdata)) return nullptr;
     return v;
 }
@@ -272,7 +296,7 @@ AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std
         result.failure = loadFailure();
         return result;
     }
-    CNumericLocale cLocale;
+    CLocale cLocale;
     library.output.clear();
     result.ok = analyse(netlist, sweep, vectorNames, result);
     if (!result.ok) {
@@ -291,14 +315,15 @@ AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std
 
 std::string ngspiceVersion() {
     std::lock_guard<std::mutex> lock(mutex);
-    return load() ? library.version : std::string();
+    return load() ? library.current->version : std::string();
 }
 
 void useNgspiceLibrary(const std::string& fileName) {
     std::lock_guard<std::mutex> lock(mutex);
     if (fileName == library.fileName) return;
-    unload();
+    if (library.exitRequested && library.current) unloadAfterExit();
     library.fileName = fileName;
+    library.current = nullptr;
 }
 
 }  // namespace morvant

@@ -37,9 +37,9 @@ AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std
 // needed; empty when it cannot be loaded.
 std::string ngspiceVersion();
 
-// The shared library to open, "libngspice.so.0" unless changed. A change
-// unloads the current one; the next call loads the new one. For tests of a
-// missing library.
+// The shared library to use from the next call on, "libngspice.so.0" unless
+// changed; one used before is used again as it was (ngspice cannot be
+// initialised twice in one process copy). For tests of a missing library.
 void useNgspiceLibrary(const std::string& fileName);
 
 }  // namespace morvant
