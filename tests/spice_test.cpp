@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -523,6 +524,50 @@ TEST(SpiceCheck, RefusedNetlistGivesTheMessageAndTheNextCheckWorks) {
     const SpiceCheck after = checkAgainstSpice(designCircuit());
     EXPECT_EQ(after.status, SpiceStatus::Agrees);
     EXPECT_EQ(verifyTable(after), verifyTable(before));
+}
+
+// The written netlist as a user runs it: `ngspice -b` prints the gain in dB
+// and the phase in radians of every curve, with six digits. Skipped where the
+// ngspice program is not installed (the library alone is enough for the check).
+TEST(SpiceCheck, WrittenNetlistRunsInTheNgspiceProgram) {
+    if (std::system("ngspice -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
+    const Circuit circuit = changedCircuit();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvant-spice-test.cir";
+    {
+        std::ofstream out(file);
+        out << modelNetlist(circuit);
+    }
+    const std::string command = "ngspice -b '" + file.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+    std::filesystem::remove(file);
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text.substr(0, 2000);
+
+    // Rows "index<TAB>f<TAB>vdb<TAB>vp" under a heading naming the column.
+    const int curve = 3;  // beta = -0.004: positive feedback
+    const std::string heading = "vdb(out" + std::to_string(curve) + ")";
+    std::istringstream in(text);
+    bool inTable = false;
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Index", 0) == 0) inTable = line.find(heading) != std::string::npos;
+        const std::vector<std::string> w = words(line);
+        double index, hz, db, radians;
+        if (!inTable || w.size() != 4 || !readPlainNumber(w[0], index) || !readPlainNumber(w[1], hz) ||
+            !readPlainNumber(w[2], db) || !readPlainNumber(w[3], radians))
+            continue;
+        ++rows;
+        const Complex m = modelGainAtSimulatorFrequency(circuit, circuit.curves[curve].ratio, hz);
+        const std::complex<double> model(m.re, m.im);
+        SCOPED_TRACE(line);
+        EXPECT_NEAR(db, 20.0 * std::log10(std::abs(model)), 1e-4);
+        EXPECT_NEAR(std::remainder(radians - std::arg(model), 2.0 * std::numbers::pi), 0.0, 1e-5);
+    }
+    EXPECT_EQ(rows, 141);  // 20 a decade over 7 decades, both ends
 }
 
 // Under AddressSanitizer, what ngspice still holds when it is unloaded would
