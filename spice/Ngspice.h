@@ -28,9 +28,10 @@ struct AcResult {
 // Loads `netlist` (title first, ".end" last, lines split at '\n'), runs
 // acCommand(sweep), reads the frequency vector and the node voltages named,
 // then removes the circuit and its results, so every call starts from the
-// same state and memory stays bounded. Failure (library missing, netlist
-// refused, a vector missing or short) is a message, never an exception.
-// Loads and initialises the library on first use.
+// same state and no result sets pile up (ngspice 39 itself keeps under 1 kB
+// more per analysis). Failure (library missing, netlist refused, any "stderr"
+// line, a vector missing or short, the library asking to quit) is a message,
+// never an exception. Loads and initialises the library on first use.
 AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& vectorNames);
 
 // The library's version as it announces itself ("ngspice-39"), loading it if

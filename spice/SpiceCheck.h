@@ -72,10 +72,9 @@ CurveCheck compareCurve(const Circuit& circuit, int curve, const std::vector<dou
 int verifyExitCode(const SpiceCheck& check);
 
 // The renderer's table for --verify (English, lines ending in '\n'): per curve
-// the largest relative difference and its frequency, in dB and degrees, where
-// it first exceeds 1 %, for
-// the model's circuit and for the full circuit, then the verdict. On failure,
-// the one-line message.
+// the largest relative difference and its frequency, the same in dB and in
+// degrees, and where it first exceeds 1 %, for the model's circuit and for
+// the full circuit; then the verdict. On failure, the one-line message.
 std::string verifyTable(const SpiceCheck& check);
 
 // One line for the window's panel, in Japanese: the verdict, the largest
