@@ -60,6 +60,14 @@ const CurveCheck* worstCurve(const CircuitCheck& check) {
     return worst;
 }
 
+// Every curve's difference within ten times what the simulator's own rounding
+// explains (a NaN is never explained).
+bool simulatorsOwn(const SpiceCheck& check) {
+    for (const CurveCheck& c : check.model.curves)
+        if (!(c.relative.value <= 10.0 * check.simulatorRounding)) return false;
+    return !check.model.curves.empty();
+}
+
 // "1.23e-15", in the C locale.
 std::string scientific(double value, int decimals = 2) {
     if (std::isnan(value)) return "nan";
@@ -105,6 +113,19 @@ Complex modelGainAtSimulatorFrequency(const Circuit& circuit, double beta, doubl
     return feedbackGainAt(circuit.amplifier, deriveAmplifier(circuit.amplifier), beta, s);
 }
 
+double simulatorRounding(const Circuit& circuit, const std::vector<double>& frequencies) {
+    const AmplifierConstants& k = circuit.amplifier;
+    const AmplifierDerived d = deriveAmplifier(k);
+    double largest = 1.0;
+    for (double hz : frequencies) {
+        const double omega = 2.0 * std::numbers::pi * hz;
+        const std::complex<double> drain(1.0 / k.drainResistor + 1.0 / k.drainResistance, omega * d.outputCapacitance);
+        const std::complex<double> gate(1.0 / d.nextGateResistance, omega * d.inputCapacitance);
+        largest = std::max(largest, omega * k.couplingCapacitance / std::abs(drain + gate));
+    }
+    return std::numeric_limits<double>::epsilon() * largest;
+}
+
 CurveCheck compareCurve(const Circuit& circuit, int curve, const std::vector<double>& frequencies,
                         std::vector<Complex> simulated) {
     CurveCheck c;
@@ -133,6 +154,7 @@ SpiceCheck checkAgainstSpice(const Circuit& circuit) {
     } else if (simulate(circuit, modelNetlist(circuit), check.model, check) &&
                simulate(circuit, fullCircuitNetlist(circuit), check.full, check)) {
         check.status = agrees(check.model) ? SpiceStatus::Agrees : SpiceStatus::Disagrees;
+        check.simulatorRounding = simulatorRounding(circuit, check.model.frequencies);
     }
     if (check.status != SpiceStatus::BadInput) check.version = ngspiceVersion();
     check.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -160,11 +182,14 @@ std::string verifyTable(const SpiceCheck& check) {
     tableSection(out, "Full circuit (real following stage, C_gd between its gate and drain):", check.full);
     const CurveCheck* worst = worstCurve(m);
     const std::string largest = worst ? scientific(worst->relative.value) : "0";
-    out += check.status == SpiceStatus::Agrees
-               ? "Verdict: the model's circuit agrees within " + scientific(kSpiceAgreement, 0) + " (largest " +
-                     largest + ")\n"
-               : "Verdict: the model's circuit differs: curve " + std::to_string(worst->curve) + " by " + largest +
-                     " at " + scientific(worst->relative.atHz) + " Hz\n";
+    if (check.status == SpiceStatus::Agrees)
+        return out + "Verdict: the model's circuit agrees within " + scientific(kSpiceAgreement, 0) + " (largest " +
+               largest + ")\n";
+    out += "Verdict: the model's circuit differs: curve " + std::to_string(worst->curve) + " by " + largest + " at " +
+           scientific(worst->relative.atHz) + " Hz\n";
+    if (simulatorsOwn(check))
+        out += "  within ten times ngspice's own rounding for these values (" + scientific(check.simulatorRounding) +
+               ": C_c's admittance dwarfs the nodes' it joins), so the difference is the simulator's\n";
     return out;
 }
 
@@ -175,8 +200,11 @@ std::string spiceVerdictJapanese(const SpiceCheck& check) {
     const std::string largest = worst ? scientific(worst->relative.value) : "0";
     const std::string tail = "、" + check.version + "、" + fixed(check.seconds * 1e3, 1) + " ms）";
     if (check.status == SpiceStatus::Agrees) return "SPICE照合: 一致（最大相対差 " + largest + tail;
-    return "SPICE照合: 不一致（曲線 " + std::to_string(worst->curve) + " で相対差 " + largest + "、" +
-           scientific(worst->relative.atHz) + " Hz" + tail;
+    const std::string where = "SPICE照合: 不一致（曲線 " + std::to_string(worst->curve) + " で相対差 " + largest +
+                              "、" + scientific(worst->relative.atHz) + " Hz";
+    if (simulatorsOwn(check))
+        return where + "。ngspice 自身の丸め誤差 " + scientific(check.simulatorRounding) + " の範囲内" + tail;
+    return where + tail;
 }
 
 }  // namespace morvant

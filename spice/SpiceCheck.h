@@ -51,6 +51,7 @@ struct SpiceCheck {
     std::string version;    // "ngspice-39", empty when it could not be loaded
     CircuitCheck model;     // modelNetlist's analysis
     CircuitCheck full;      // fullCircuitNetlist's analysis
+    double simulatorRounding = 0.0;  // simulatorRounding() over model.frequencies
     double seconds = 0.0;   // wall time of the whole check [s]
 };
 
@@ -61,6 +62,15 @@ SpiceCheck checkAgainstSpice(const Circuit& circuit);
 // The model's gain Af for beta at s = j 2 pi f with the exact 2 pi (not the
 // program's 6.2831854): what the simulator's point at f stands for.
 Complex modelGainAtSimulatorFrequency(const Circuit& circuit, double beta, double hz);
+
+// The relative rounding error to expect from the simulator's nodal solution
+// of the model's circuit at these frequencies [Hz]: the double epsilon times
+// the largest ratio of the coupling capacitor's admittance |2 pi f C_c| to the
+// admittance of the two nodes it joins, |Y_drain + Y_gate| (at least 1). A
+// coupling capacitor that is nearly a short makes the solver subtract nearly
+// equal numbers; the model's formula, in impedances, does not. About 1e-14
+// for the design's circuit; 1e-6 with C_c near 1 F and small C_o and C_in.
+double simulatorRounding(const Circuit& circuit, const std::vector<double>& frequencies);
 
 // Compares simulated values at `frequencies` with the model; the curve's
 // differences are the largest over all points (NaN if any point is not finite).
@@ -74,7 +84,9 @@ int verifyExitCode(const SpiceCheck& check);
 // The renderer's table for --verify (English, lines ending in '\n'): per curve
 // the largest relative difference and its frequency, the same in dB and in
 // degrees, and where it first exceeds 1 %, for the model's circuit and for
-// the full circuit; then the verdict. On failure, the one-line message.
+// the full circuit; then the verdict, which says when a difference is within
+// ten times simulatorRounding (the simulator's, not the model's). On failure,
+// the one-line message.
 std::string verifyTable(const SpiceCheck& check);
 
 // One line for the window's panel, in Japanese: the verdict, the largest

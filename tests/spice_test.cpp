@@ -423,6 +423,34 @@ TEST(SpiceCheck, ChangedCircuitsAgreeWithTheModel) {
     }
 }
 
+// A coupling capacitor that is nearly a short at the top of the sweep: the
+// simulator's nodal solution subtracts numbers 3e10 times the result, so it
+// cannot agree to 1e-9; the check says so, and that the difference is the
+// simulator's rounding, not the model's.
+TEST(SpiceCheck, IllConditionedCircuitDiffersByTheSimulatorsRounding) {
+    Circuit circuit;
+    circuit.amplifier = {0.42, 5.2e3, 1.6e-6, 4.8e8, 4.3e8, 1.2e-11, 3e-14, 8.5e-15};
+    const SpiceCheck check = checkAgainstSpice(circuit);
+    ASSERT_EQ(check.status, SpiceStatus::Disagrees) << verifyTable(check);
+    EXPECT_EQ(verifyExitCode(check), 1);
+    const double largest = largestRelative(check.model);
+    EXPECT_GT(largest, 1e-7);
+    EXPECT_GT(check.simulatorRounding, largest / 10.0);
+    EXPECT_LT(check.simulatorRounding, largest * 10.0);
+    EXPECT_NE(verifyTable(check).find("so the difference is the simulator's"), std::string::npos) << verifyTable(check);
+    EXPECT_NE(spiceVerdictJapanese(check).find("丸め誤差"), std::string::npos);
+}
+
+TEST(SpiceComparison, SimulatorRoundingFollowsTheCouplingAdmittance) {
+    // Design values at 10 MHz: |j w C_c| = 0.6283 S against the drain's
+    // 1.25e-4 + j3.77e-4 S plus the gate's 1e-6 + j1.652e-2 S.
+    const double w = 2.0 * std::numbers::pi * 1e7;
+    const double ratio = w * 1e-8 / std::abs(std::complex<double>(1.25e-4 + 1e-6, w * 6e-12 + w * 2.63e-10));
+    EXPECT_NEAR(simulatorRounding(designCircuit(), {1.0, 1e7}), 2.220446049250313e-16 * ratio, 1e-18);
+    // Where C_c is no short, the solver rounds like any arithmetic.
+    EXPECT_EQ(simulatorRounding(designCircuit(), {0.1}), 2.220446049250313e-16);
+}
+
 // The full circuit solved by hand: three nodes (first drain d, next gate o,
 // next drain e) with the gate at v_in + beta v_o and v_in = 1.
 std::complex<double> fullCircuitByHand(const AmplifierConstants& k, double beta, double hz) {
