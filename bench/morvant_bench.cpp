@@ -24,6 +24,7 @@
 #include "plot/Response.h"
 #include "shell/DisplayState.h"
 #include "shell/PaintPass.h"
+#include "spice/SpiceCheck.h"
 
 namespace morvant {
 namespace {
@@ -177,6 +178,15 @@ void MeasurementCompare(benchmark::State& state) {
         std::string csv = comparisonCsv(c);
         benchmark::DoNotOptimize(csv.data());
     }
+// The whole SPICE check of the design's circuit (both netlists written, loaded,
+// analysed over 6 curves x 249 points and compared) once the library is loaded.
+void SpiceCheckDesign(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    if (checkAgainstSpice(circuit).status != SpiceStatus::Agrees) {
+        state.SkipWithError("ngspice is missing or disagrees");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
 }
 
 // Registered by name alone (no argument suffix), so that the names stay the
@@ -203,6 +213,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
