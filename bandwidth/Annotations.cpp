@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "model/VectorState.h"
+
 namespace morvant {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr double kGridStepsPerDecade = 16.0;
 constexpr int kMinGridSteps = 16;
 constexpr int kMaxGridSteps = 4096;
 
-// Golden-section and bisection stop below this width in ln f (relative frequency).
+// The peak's and the crossings' searches stop below this width in ln f (relative frequency).
 constexpr double kPeakTolerance = 1e-10;
 constexpr double kCrossingTolerance = 1e-13;
 constexpr int kMaxIterations = 200;
@@ -139,19 +141,39 @@ struct Crossing {
     double x = 0.0;  // ln f where the gain equals the level
 };
 
-// Bisection between `above` (gain >= level) and `below` (gain < level).
-Crossing bisect(const GainCurve& c, double above, double below, double level) {
+// The crossing between `above` (gain >= level) and `below` (gain < level):
+// regula falsi with the Illinois weighting (a handful of evaluations on these
+// smooth curves), falling back to a bisection step whenever two steps did not
+// halve the bracket, so that rounding noise near a flat crossing cannot stall it.
+Crossing solveCrossing(const GainCurve& c, double above, double below, double level) {
+    double hAbove = c.gainDb(above) - level, hBelow = c.gainDb(below) - level;
+    if (std::isnan(hAbove) || std::isnan(hBelow)) return {};
+    int lastMoved = 0;  // +1: `above` moved last, -1: `below`
+    double width1 = std::numeric_limits<double>::infinity(), width2 = width1;  // one and two steps ago
     for (int i = 0; i < kMaxIterations && std::fabs(below - above) > kCrossingTolerance; ++i) {
-        const double mid = 0.5 * (above + below);
-        const double g = c.gainDb(mid);
-        if (std::isnan(g)) return {};
-        (g >= level ? above : below) = mid;
+        const double width = std::fabs(below - above);
+        double x = above - hAbove * (below - above) / (hBelow - hAbove);
+        const bool inside = (x - above) * (x - below) < 0.0;
+        if (!inside || width > 0.5 * width2) x = 0.5 * (above + below);
+        width2 = width1, width1 = width;
+        const double h = c.gainDb(x) - level;
+        if (std::isnan(h)) return {};
+        if (h >= 0.0) {
+            above = x, hAbove = h;
+            if (lastMoved > 0) hBelow *= 0.5;
+            lastMoved = 1;
+        } else {
+            below = x, hBelow = h;
+            if (lastMoved < 0) hAbove *= 0.5;
+            lastMoved = -1;
+        }
+        if (h == 0.0) return {ValueStatus::Found, x};
     }
     return {ValueStatus::Found, 0.5 * (above + below)};
 }
 
 // Where the gain first falls below `level` going from the peak in `direction`
-// (+1 up in frequency, -1 down): bracketed on the grid, then bisected.
+// (+1 up in frequency, -1 down): bracketed on the grid, then solved.
 Crossing findCrossing(const GainCurve& c, const Peak& p, double level, int direction) {
     double above = p.x;
     const double step = (c.lnMax() - c.lnMin()) / c.steps();
@@ -159,7 +181,7 @@ Crossing findCrossing(const GainCurve& c, const Peak& p, double level, int direc
     for (; i >= 0 && i <= c.steps(); i += direction) {
         const double x = c.gridX(i);
         if ((x - p.x) * direction <= 0.0) continue;
-        if (c.gridGain(i) < level) return bisect(c, above, x, level);
+        if (c.gridGain(i) < level) return solveCrossing(c, above, x, level);
         above = x;
     }
     return {direction > 0 ? ValueStatus::AboveSweep : ValueStatus::BelowSweep, 0.0};
@@ -247,6 +269,7 @@ CurveAnnotation annotateCurve(const Circuit& circuit, double beta, int curveInde
 }
 
 CircuitAnnotations annotateCircuit(const Circuit& circuit) {
+    clearUpperVectorState();
     CircuitAnnotations all;
     all.midbandGainA0 = deriveAmplifier(circuit.amplifier).midbandGain;
     all.openLoop = annotateCurve(circuit, 0.0, -1, nullptr);

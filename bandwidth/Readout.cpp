@@ -1,6 +1,9 @@
 #include "bandwidth/Readout.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/VectorState.h"
 
 namespace morvant {
 
@@ -12,6 +15,7 @@ GainPhaseValue gainPhaseOf(const Complex& response) {
 }
 
 Readout readoutAt(const Circuit& circuit, double hz) {
+    clearUpperVectorState();
     Readout r;
     r.hz = hz;
     const AmplifierDerived derived = deriveAmplifier(circuit.amplifier);
@@ -32,6 +36,17 @@ double phaseNearReference(double rawPhaseDeg, double referenceDeg) {
     if (!std::isfinite(rawPhaseDeg) || !std::isfinite(referenceDeg)) return rawPhaseDeg;
     const double turns = std::round((referenceDeg - rawPhaseDeg) / 360.0);
     return rawPhaseDeg + 360.0 * turns;
+}
+
+double drawnPhaseNear(std::span<const DrawnPhasePoint> points, double hz) {
+    if (points.empty() || !(hz > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    const auto after = std::lower_bound(points.begin(), points.end(), hz,
+                                        [](const DrawnPhasePoint& p, double f) { return p.hz < f; });
+    if (after == points.begin()) return after->phaseDeg;
+    if (after == points.end()) return points.back().phaseDeg;
+    const auto before = after - 1;
+    // Nearer in log frequency: compare hz / before with after / hz.
+    return hz * hz < before->hz * after->hz ? before->phaseDeg : after->phaseDeg;
 }
 
 LocusPick nearestLocusSample(std::span<const LocusCurve> curves, double re, double im, double reScale,

@@ -44,6 +44,18 @@ Readout readoutAt(const Circuit& circuit, double hz);
 // returns rawPhaseDeg unchanged.
 double phaseNearReference(double rawPhaseDeg, double referenceDeg);
 
+// One drawn point of a phase curve, as the drawing pass plotted it.
+struct DrawnPhasePoint {
+    double hz = 0.0;        // frequency [Hz]
+    double phaseDeg = 0.0;  // the unwrapped phase drawn there [degrees]
+};
+
+// The drawn phase of the point nearest `hz` in log frequency, the reference
+// for phaseNearReference (neighbouring points of a drawn curve differ by a few
+// degrees, far less than half a turn). `points` in rising frequency; NaN when
+// empty or hz is not positive.
+double drawnPhaseNear(std::span<const DrawnPhasePoint> points, double hz);
+
 // One sampled point of a locus curve, in the caller's coordinates.
 struct LocusSample {
     double hz = 0.0;  // frequency of the sample [Hz]

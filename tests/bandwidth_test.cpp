@@ -363,12 +363,14 @@ class BandwidthReadout : public testing::DrawingTest {
 protected:
     struct Drawn {
         std::vector<double> hz, phase;
+        std::vector<DrawnPhasePoint> points;
     };
     static inline std::vector<Drawn> drawn;
     static void record(const SweepPoint& p) {
         if (p.index == 0) drawn.emplace_back();
         drawn.back().hz.push_back(p.frequency);
         drawn.back().phase.push_back(p.plottedPhase);
+        drawn.back().points.push_back({p.frequency, p.plottedPhase});
     }
     void drawGainAndPhase() {
         drawn.clear();
@@ -402,6 +404,46 @@ TEST_F(BandwidthReadout, EqualsTheModelAndTheDrawnPhase) {
     }
     // The drawn phase passes -180 on every curve, so the turn was needed somewhere.
     EXPECT_LT(drawn[0].phase.back(), -180.0);
+}
+
+// Between the drawn points (the cursor rarely sits on one) the readout, moved
+// to the turn of the nearest drawn point, lies between its two neighbours.
+TEST_F(BandwidthReadout, BetweenDrawnPointsFollowsTheCurve) {
+    drawGainAndPhase();
+    ASSERT_EQ(drawn.size(), 6u);
+    const Circuit c = designCircuit();
+    for (size_t curve = 0; curve < 6; ++curve) {
+        SCOPED_TRACE(curve);
+        const Drawn& d = drawn[curve];
+        for (size_t i = 0; i + 1 < d.hz.size(); ++i) {
+            for (double t : {0.25, 0.5, 0.75}) {
+                const double f = d.hz[i] * std::pow(d.hz[i + 1] / d.hz[i], t);
+                const double raw = readoutAt(c, f).curves[curve].value.phaseDeg;
+                const double shown = phaseNearReference(raw, drawnPhaseNear(d.points, f));
+                ASSERT_LE(shown, std::max(d.phase[i], d.phase[i + 1]) + 1e-9) << f;
+                ASSERT_GE(shown, std::min(d.phase[i], d.phase[i + 1]) - 1e-9) << f;
+            }
+        }
+    }
+}
+
+TEST(BandwidthReadoutValues, DrawnPhaseNearPicksTheNearestPointInLogFrequency) {
+    const DrawnPhasePoint points[] = {{1.0, -90.0}, {10.0, -135.0}, {100.0, -190.0}};
+    struct Case {
+        const char* name;
+        double hz, expected;
+    };
+    const Case cases[] = {
+        {"below the first", 0.5, -90.0},       {"on a point", 10.0, -135.0},
+        {"just below the log midpoint", 31.0, -135.0},  // sqrt(10 * 100) = 31.62
+        {"just above the log midpoint", 32.0, -190.0}, {"above the last", 1e6, -190.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(drawnPhaseNear(points, k.hz), k.expected);
+    }
+    EXPECT_TRUE(std::isnan(drawnPhaseNear({}, 1.0)));
+    EXPECT_TRUE(std::isnan(drawnPhaseNear(points, 0.0)));
 }
 
 TEST(BandwidthReadoutValues, HiddenCurvesAreLeftOut) {
