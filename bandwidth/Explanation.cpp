@@ -19,12 +19,26 @@ std::string numberText(double value, std::chars_format format, int precision) {
 std::string fixed2(double value) { return numberText(value, std::chars_format::fixed, 2); }
 std::string general4(double value) { return numberText(value, std::chars_format::general, 4); }
 
+// A short reason in place of a missing value (the panel's table gives the long one).
+const char* missingWord(ValueStatus status) {
+    switch (status) {
+        case ValueStatus::Found: return "";
+        case ValueStatus::BelowSweep: return "掃引範囲より下";
+        case ValueStatus::AboveSweep: return "掃引範囲より上";
+        case ValueStatus::PeakAtRangeEnd: return "範囲内に山がない";
+        case ValueStatus::Pole: return "極";
+        case ValueStatus::NonFinite: return "有限でない";
+        case ValueStatus::InvalidSweep: return "掃引範囲が不正";
+    }
+    return "";
+}
+
 std::string valueText(const AnnotatedValue& v, const char* unit) {
-    return v.exists() ? siText(v.value, unit) : std::string("（") + statusMessageJa(v.status) + "）";
+    return v.exists() ? siText(v.value, unit) : std::string("—［") + missingWord(v.status) + "］";
 }
 
 std::string dbText(const AnnotatedValue& v) {
-    return v.exists() ? fixed2(v.value) + " dB" : std::string("（") + statusMessageJa(v.status) + "）";
+    return v.exists() ? fixed2(v.value) + " dB" : std::string("—［") + missingWord(v.status) + "］";
 }
 
 std::string curveLine(const CurveAnnotation& c, double a0) {
@@ -66,7 +80,7 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
             " dB）なので、利得は帰還の量 |1 − βA₀| の分だけ小さくなる。折れ点に近づくと |A| が小さくなって "
             "|βA| も小さくなり、帰還が効かなくなる。だから利得が下がるのは中域だけで、その結果、上側の折れ点は "
             "|1 − βA₀| 倍高く、下側の折れ点は |1 − βA₀| 分の 1 に低くなる（利得と帯域幅の積はほぼ変わらない）。"
-            "β が負の正帰還では |1 − βA₀| < 1 となり、逆に利得が上がって帯域が狭くなる。\n";
+            "β が負の正帰還で 0 < βA₀ < 2 のときは |1 − βA₀| < 1 となり、逆に利得が上がって帯域が狭くなる。\n";
     for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0);
 
     const double rSum = d.loadResistance + d.nextGateResistance;

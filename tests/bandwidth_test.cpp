@@ -525,6 +525,11 @@ TEST(BandwidthExplanation, CarriesTheLiveNumbers) {
     halved.amplifier.transconductance = 0.005;  // A_0 = -40: the Miller factor follows
     const std::string other = explanationText(halved, annotateCircuit(halved));
     EXPECT_NE(other.find("+ 41 × 3 pF = 143 pF"), std::string::npos) << other;
+
+    Circuit narrow = c;
+    narrow.sweep.freqMin = 20.0;  // the open loop's low corner (15.4 Hz) leaves the sweep
+    const std::string missing = explanationText(narrow, annotateCircuit(narrow));
+    EXPECT_NE(missing.find("（帰還なしの実際の値 —［掃引範囲より下］）"), std::string::npos) << missing;
 }
 
 TEST(BandwidthExplanation, SiText) {
