@@ -13,6 +13,8 @@
 #include <cmath>
 #include <string>
 
+#include "bandwidth/Annotations.h"
+#include "bandwidth/Readout.h"
 #include "draw/DiscardingSurface.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
@@ -50,7 +52,6 @@ void Sweep(benchmark::State& state) {
     deriveAmplifierValues();
     // As a drawing pass does before its arithmetic (Qt's start-up leaves the
     // vector registers in their slow state).
-    clearUpperVectorState();
     for (auto _ : state) {
         for (double beta : FeedbackRatios) {
             feedbackRatio = beta;
@@ -187,6 +188,25 @@ void SpiceCheckDesign(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
+// Every annotation of the design's six curves (and the open loop they are
+// predicted from), found on the model as the explore panel asks for them.
+void AllAnnotations(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    for (auto _ : state) benchmark::DoNotOptimize(annotateCircuit(circuit));
+}
+
+// The readout's numbers for one mouse position: six curves at one frequency,
+// each phase moved to the drawn curve's turn.
+void ReadoutNumbers(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    double hz = 1234.5;
+    for (auto _ : state) {
+        const Readout r = readoutAt(circuit, hz);
+        double sum = 0.0;
+        for (const CurveReading& c : r.curves) sum += phaseNearReference(c.value.phaseDeg, -200.0);
+        benchmark::DoNotOptimize(sum);
+        hz = hz < 1e6 ? hz * 1.001 : 1234.5;
+    }
 }
 
 // Registered by name alone (no argument suffix), so that the names stay the
@@ -214,6 +234,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
