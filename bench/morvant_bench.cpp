@@ -179,6 +179,8 @@ void MeasurementCompare(benchmark::State& state) {
         std::string csv = comparisonCsv(c);
         benchmark::DoNotOptimize(csv.data());
     }
+}
+
 // The whole SPICE check of the design's circuit (both netlists written, loaded,
 // analysed over 6 curves x 249 points and compared) once the library is loaded.
 void SpiceCheckDesign(benchmark::State& state) {
@@ -188,6 +190,8 @@ void SpiceCheckDesign(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
+}
+
 // Every annotation of the design's six curves (and the open loop they are
 // predicted from), found on the model as the explore panel asks for them.
 void AllAnnotations(benchmark::State& state) {
