@@ -8,19 +8,26 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <string>
 
+#include "bandwidth/Annotations.h"
+#include "bandwidth/Readout.h"
 #include "draw/DiscardingSurface.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "draw/DrawListJson.h"
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
+#include "measurement/Comparison.h"
+#include "measurement/MeasurementFile.h"
 #include "model/VectorState.h"
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
 #include "plot/Response.h"
+#include "spice/SpiceCheck.h"
 
 namespace morvant {
 namespace {
@@ -54,7 +61,6 @@ void Sweep(benchmark::State& state) {
     UnwrapState unwrap;
     // As a drawing pass does before its arithmetic (Qt's start-up leaves the
     // vector registers in their slow state).
-    clearUpperVectorState();
     for (auto _ : state) {
         for (auto it = circuit.curves.rbegin(); it != circuit.curves.rend(); ++it) {
             response.beta = it->ratio;
@@ -133,6 +139,82 @@ void EncodePng(benchmark::State& state) {
     }
 }
 
+// A lab file at the point cap: a header, then 10,000 lines of frequency (with
+// a prefix letter above 1 kHz), gain and phase, comma separated, CRLF ends.
+std::string measurementFile() {
+    std::string text = "Frequency [Hz],Gain [dB],Phase [deg]\r\n";
+    // to_chars, not printf: the locale must not turn the points into commas.
+    const auto append = [&text](double value, std::chars_format format, int precision) {
+        char buffer[32];
+        text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr);
+    };
+    for (int i = 0; i < static_cast<int>(kMaxMeasurementPoints); ++i) {
+        const double hz = 0.1 * std::pow(10.0, 8.0 * i / (kMaxMeasurementPoints - 1));
+        const bool kilo = hz >= 1000.0;
+        append(kilo ? hz / 1000.0 : hz, std::chars_format::general, 6);
+        text += kilo ? "k," : ",";
+        append(33.0 - 0.001 * i, std::chars_format::fixed, 3);
+        text += ',';
+        append(-180.0 + 0.03 * i, std::chars_format::fixed, 2);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Reading the largest file the program takes (the budget for reading and
+// drawing it is 20 ms over the picture alone).
+void MeasurementRead(benchmark::State& state) {
+    const std::string text = measurementFile();
+    for (auto _ : state) {
+        MeasurementFile f = readMeasurement(text, SweepRange{});
+        benchmark::DoNotOptimize(f.points.data());
+        if (f.points.size() != kMaxMeasurementPoints) state.SkipWithError("the file did not read whole");
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// The model at every one of those points, and the CSV of the comparison.
+void MeasurementCompare(benchmark::State& state) {
+    const MeasurementFile f = readMeasurement(measurementFile(), SweepRange{});
+    for (auto _ : state) {
+        const Comparison c = compareWithModel(designCircuit(), 0.01, f.points);
+        std::string csv = comparisonCsv(c);
+        benchmark::DoNotOptimize(csv.data());
+    }
+}
+
+// The whole SPICE check of the design's circuit (both netlists written, loaded,
+// analysed over 6 curves x 249 points and compared) once the library is loaded.
+void SpiceCheckDesign(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    if (checkAgainstSpice(circuit).status != SpiceStatus::Agrees) {
+        state.SkipWithError("ngspice is missing or disagrees");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
+}
+
+// Every annotation of the design's six curves (and the open loop they are
+// predicted from), found on the model as the explore panel asks for them.
+void AllAnnotations(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    for (auto _ : state) benchmark::DoNotOptimize(annotateCircuit(circuit));
+}
+
+// The readout's numbers for one mouse position: six curves at one frequency,
+// each phase moved to the drawn curve's turn.
+void ReadoutNumbers(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    double hz = 1234.5;
+    for (auto _ : state) {
+        const Readout r = readoutAt(circuit, hz);
+        double sum = 0.0;
+        for (const CurveReading& c : r.curves) sum += phaseNearReference(c.value.phaseDeg, -200.0);
+        benchmark::DoNotOptimize(sum);
+        hz = hz < 1e6 ? hz * 1.001 : 1234.5;
+    }
+}
+
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
 void registerPasses(const char* kind, void (*pass)(benchmark::State&, Analysis)) {
@@ -168,6 +250,11 @@ int main(int argc, char** argv) {
     registerPasses("print", PrintPass);
     benchmark::RegisterBenchmark("EncodePng", EncodePng)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WriteDrawList", WriteDrawList)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

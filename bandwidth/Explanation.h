@@ -1,0 +1,22 @@
+#pragma once
+// The explore panel's "解説": why feedback trades gain for bandwidth and where
+// the corners come from, in Japanese, with this circuit's live numbers.
+
+#include <string>
+
+#include "bandwidth/Annotations.h"
+
+namespace morvant {
+
+// UTF-8 text of a few paragraphs (lines ended by "\n"): the gain's fall by
+// |1 - beta A_0| and the bandwidth's growth, one line per shown curve of
+// `annotations` (computed from `circuit` by annotateCircuit), the low corner
+// from C_c with R' + R_in, and the high one from C_o and C_in with the Miller
+// factor (1 + |A_0|) C_gd. A missing value shows as "—" with a short reason.
+std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations);
+
+// "15.79 Hz", "263 pF", "8 kΩ": four significant digits, an SI prefix (µ for
+// micro), a blank, then `unit` (UTF-8). Locale-independent; "—" for non-finite.
+std::string siText(double value, const char* unit);
+
+}  // namespace morvant

@@ -1,0 +1,27 @@
+#pragma once
+// The annotations as CSV for `morvant-render --format summary`: one row per
+// shown curve, numbers with 17 significant digits in the C locale's form
+// whatever the process locale, an empty field where a value does not exist.
+
+#include <string>
+
+#include "bandwidth/Annotations.h"
+
+namespace morvant {
+
+// "beta,midband_gain_db,midband_hz,lower_3db_hz,upper_3db_hz,bandwidth_hz,
+// gain_bandwidth_hz,feedback_factor_db,predicted_lower_3db_hz,predicted_upper_3db_hz"
+// (one line, no line end).
+std::string summaryCsvHeader();
+
+// One row (no line end): beta, then the nine values in the header's order.
+std::string summaryCsvRow(const CurveAnnotation& curve);
+
+// The header and one row per curve of `annotations.curves`, each ended by "\n".
+std::string summaryCsv(const CircuitAnnotations& annotations);
+
+// A double as the shortest "%.17g" text, independent of the locale ("nan",
+// "inf", "-inf" for the non-finite).
+std::string csvNumber(double value);
+
+}  // namespace morvant

@@ -1,0 +1,41 @@
+// Scenario files with any bytes: readScenario never fails silently, and a file
+// it accepts describes a circuit that writes and reads back unchanged.
+//
+// Input: the file's bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "scenario/CircuitFields.h"
+#include "scenario/ScenarioFile.h"
+
+using namespace morvant;
+
+namespace {
+
+bool isOneLine(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return !s.empty();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    const ScenarioRead read = readScenario(bytes);
+    if (!read.ok) {
+        FUZZ_CHECK(isOneLine(read.error.messageEn));
+        FUZZ_CHECK(!read.error.messageJa.empty());
+        return 0;
+    }
+    FUZZ_CHECK(checkCircuit(read.circuit).empty());
+    const QByteArray written = writeScenario(read.circuit);
+    const ScenarioRead again = readScenario(written);
+    FUZZ_CHECK(again.ok);
+    FUZZ_CHECK(again.circuit == read.circuit);
+    FUZZ_CHECK(writeScenario(again.circuit) == written);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Measured points against the model: the model's gain and phase at exactly each
+// measured frequency, the differences and their largest and RMS values; measured
+// phases moved by whole turns next to a plotted curve; the comparison as CSV.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "measurement/MeasurementFile.h"
+#include "model/Circuit.h"
+#include "model/Complex.h"
+
+namespace morvant {
+
+struct ModelGainPhase {
+    double gainDb = 0.0;    // 20 log10(hypot(re, im))
+    double phaseDeg = 0.0;  // atan2(im, re) * 180 / 3.1415927: within +-180
+};
+
+// The gain and phase of a response with the very operations the curves are
+// drawn with (the program's pi, 3.1415927), so a point taken from a curve
+// compares equal to the bit.
+ModelGainPhase modelGainPhase(const Complex& response);
+
+inline constexpr int kMaxTurns = 1000000;
+
+// The whole number of turns k for which phase + 360 k lies nearest `reference`
+// [degrees]. Exactly half a turn away counts as near (k = 0), and in general the
+// smaller |k| wins a tie. Non-finite input, or more than kMaxTurns turns apart
+// (no real phase is), gives 0.
+int turnsToNearest(double phaseDeg, double referenceDeg);
+
+struct ShiftedPhase {
+    std::optional<double> phaseDeg;  // the measured phase + 360 turns; empty when the point has none
+    int turns = 0;                   // whole turns added (negative: subtracted)
+    bool operator==(const ShiftedPhase&) const = default;
+};
+
+struct ShiftedPhases {
+    std::vector<ShiftedPhase> points;  // one per measured point, in order
+    bool anyShifted = false;           // some point moved by at least one turn
+};
+
+// The measured phases to draw over curves that are unwrapped beyond +-180: a
+// phase given within [-180, 180] moves by whole turns next to the reference
+// phase of its point (the compared curve as plotted at that frequency, given by
+// the caller, one per point); a phase outside that range was unwrapped by
+// whoever wrote the file and stays. Missing references (a shorter span) leave
+// the remaining phases as they are.
+ShiftedPhases shiftPhasesToReference(std::span<const MeasuredPoint> points, std::span<const double> referenceDeg);
+
+struct ComparisonRow {
+    int line = 0;  // the point's line in the file
+    double frequencyHz = 0.0;
+    double measuredGainDb = 0.0;
+    double modelGainDb = 0.0;
+    double gainDifferenceDb = 0.0;           // measured - model
+    std::optional<double> measuredPhaseDeg;  // as in the file
+    // The model's phase (modelGainPhase), moved by whole turns next to the
+    // measured phase when there is one, so the difference reads within +-180
+    // whatever turn the file writes its phases in.
+    double modelPhaseDeg = 0.0;
+    int modelPhaseTurns = 0;                   // turns added to the model's phase
+    std::optional<double> phaseDifferenceDeg;  // measured - model, when a phase was measured
+};
+
+struct ComparisonSummary {
+    int pointCount = 0;  // rows with finite gain differences (all, unless the model overflows)
+    double maxAbsGainDifferenceDb = 0.0;
+    double rmsGainDifferenceDb = 0.0;
+    int phasePointCount = 0;                // rows with a measured phase and a finite difference
+    double maxAbsPhaseDifferenceDeg = 0.0;  // 0 when no phase was measured
+    double rmsPhaseDifferenceDeg = 0.0;
+};
+
+struct Comparison {
+    double feedbackRatio = 0.0;  // beta of the compared curve (0.01 is 1 %)
+    std::vector<ComparisonRow> rows;
+    ComparisonSummary summary;
+};
+
+// Each point against closedLoopGain(circuit, beta, point.frequencyHz): pure,
+// no program state read or written.
+Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const MeasuredPoint> points);
+
+// The renderer's "comparison" output: the header line
+// frequency_hz,measured_gain_db,model_gain_db,gain_difference_db,measured_phase_deg,model_phase_deg,phase_difference_deg
+// then one row per point, numbers with 17 significant digits as printf's %.17g
+// in the C locale writes them, the two phase fields empty when the point has no
+// phase (the model's phase is still written). LF line ends, one after every row.
+std::string comparisonCsv(const Comparison& comparison);
+
+}  // namespace morvant

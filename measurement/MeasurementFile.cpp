@@ -1,0 +1,684 @@
+#include "measurement/MeasurementFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <system_error>
+
+#include <QByteArrayView>
+#include <QFile>
+
+namespace morvant {
+namespace {
+
+// ---- Bytes and lines ------------------------------------------------------
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kDosEndOfFile = '\x1A';  // old editors still end text files with it
+
+bool isControl(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F; }
+
+// NUL bytes, invalid UTF-8 or more than 5 % control characters: not a text
+// file. A stray control character or two only spoil their own lines.
+bool looksLikeText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    if (!QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8()) return false;
+    const auto controls =
+        std::count_if(text.begin(), text.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
+    return static_cast<std::size_t>(controls) * 20 <= text.size();
+}
+
+// Splits off the next line (ended by LF, CRLF or a lone CR) and counts it.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        const std::size_t end = rest_.find_first_of("\r\n");
+        ++number_;
+        if (end == std::string_view::npos) {
+            line = rest_;
+            rest_ = {};
+            return true;
+        }
+        line = rest_.substr(0, end);
+        const std::size_t skip = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
+        rest_.remove_prefix(end + skip);
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::string_view rest_;
+    int number_ = 0;
+};
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
+    if (s.size() < lowerPrefix.size()) return false;
+    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (asciiLower(s[i]) != lowerPrefix[i]) return false;
+    return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The line without its comment and surrounding blanks; empty for blank and comment lines.
+std::string_view contentOf(std::string_view line) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    return trimmed(line);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A '.' next to a digit: the file writes decimal points somewhere.
+bool hasDecimalPoint(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '.') continue;
+        if ((i > 0 && isDigit(s[i - 1])) || (i + 1 < s.size() && isDigit(s[i + 1]))) return true;
+    }
+    return false;
+}
+
+struct Layout {
+    Separator separator = Separator::Blanks;
+    bool decimalComma = false;
+    int declarationLine = 0;  // Excel's "sep=;" line, 0 when none
+};
+
+// Excel's first line "sep=;" names the separator ("sep=" alone: a tab, trimmed away).
+std::optional<Separator> declaredSeparator(std::string_view content) {
+    if (!startsWithNoCase(content, "sep=")) return std::nullopt;
+    const std::string_view mark = content.substr(4);
+    if (mark.empty()) return Separator::Tab;
+    if (mark == ";") return Separator::Semicolon;
+    if (mark == ",") return Separator::Comma;
+    return std::nullopt;
+}
+
+Layout detectLayout(std::string_view text) {
+    int lines = 0, tabs = 0, semicolons = 0, commas = 0;
+    bool decimalPoint = false;
+    std::optional<Separator> declared;
+    Layout layout;
+    LineReader reader(text);
+    std::string_view line;
+    while (reader.next(line)) {
+        const std::string_view content = contentOf(line);
+        if (content.empty()) continue;
+        if (lines == 0 && !declared && (declared = declaredSeparator(content))) {
+            layout.declarationLine = reader.number();
+            continue;
+        }
+        ++lines;
+        tabs += content.find('\t') != std::string_view::npos;
+        semicolons += content.find(';') != std::string_view::npos;
+        commas += content.find(',') != std::string_view::npos;
+        decimalPoint = decimalPoint || hasDecimalPoint(content);
+    }
+    const int best = std::max({tabs, semicolons, commas});
+    if (declared)
+        layout.separator = *declared;
+    else if (best == 0 || 2 * best < lines)
+        layout.separator = Separator::Blanks;
+    else
+        layout.separator = tabs == best ? Separator::Tab : semicolons == best ? Separator::Semicolon : Separator::Comma;
+    layout.decimalComma =
+        layout.separator == Separator::Semicolon || (layout.separator == Separator::Tab && !decimalPoint);
+    return layout;
+}
+
+std::string_view unquoted(std::string_view field) {
+    field = trimmed(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = trimmed(field.substr(1, field.size() - 2));
+    return field;
+}
+
+// The fields of a content line, trimmed and unquoted, without empty trailing
+// ones. True when split at blanks.
+bool splitFields(std::string_view content, Separator separator, std::vector<std::string_view>& fields) {
+    fields.clear();
+    // Tabs and blanks look alike in an editor: a line of a tab-separated file
+    // aligned with blanks instead is split at the blanks.
+    if (separator == Separator::Blanks ||
+        (separator == Separator::Tab && content.find('\t') == std::string_view::npos)) {
+        std::size_t i = 0;
+        while (i < content.size()) {
+            while (i < content.size() && isBlank(content[i])) ++i;
+            const std::size_t start = i;
+            while (i < content.size() && !isBlank(content[i])) ++i;
+            if (i > start) fields.push_back(unquoted(content.substr(start, i - start)));
+        }
+        return true;
+    }
+    const char mark = separator == Separator::Comma ? ',' : separator == Separator::Semicolon ? ';' : '\t';
+    for (;;) {
+        const std::size_t end = content.find(mark);
+        fields.push_back(unquoted(content.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        content.remove_prefix(end + 1);
+    }
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    return false;
+}
+
+// ---- Numbers ---------------------------------------------------------------
+
+enum class Quantity { Frequency, Gain, Phase };
+
+enum class NumberStatus { Ok, Unreadable, OutOfRange };
+
+bool consume(std::string_view& s, std::string_view prefix) {
+    if (!s.starts_with(prefix)) return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+bool consumeNoCase(std::string_view& s, std::string_view lowerPrefix) {
+    if (!startsWithNoCase(s, lowerPrefix)) return false;
+    s.remove_prefix(lowerPrefix.size());
+    return true;
+}
+
+// The exponent of a prefix letter as the program writes them (axes/NumberFormat.h),
+// with 'K' and the micro signs read as the people who type them mean them.
+bool consumePrefix(std::string_view& s, int& exponent) {
+    struct Letter {
+        std::string_view text;
+        int exponent;
+    };
+    static constexpr Letter kLetters[] = {
+        {"f", -15}, {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
+        {"k", 3},   {"K", 3},   {"M", 6},  {"G", 9},  {"T", 12},        {"P", 15},
+    };
+    for (const Letter& l : kLetters) {
+        if (consume(s, l.text)) {
+            exponent = l.exponent;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What may follow the number in a field of this quantity; `exponent` gets the prefix's.
+bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
+    exponent = 0;
+    suffix = trimmed(suffix);
+    switch (quantity) {
+        case Quantity::Frequency:
+            // "Hz" alone must not be taken for a prefix: no letter of the table starts it.
+            consumePrefix(suffix, exponent);
+            consumeNoCase(suffix, "hz");
+            break;
+        case Quantity::Gain:
+            consumeNoCase(suffix, "db");
+            break;
+        case Quantity::Phase:
+            consumeNoCase(suffix, "deg") || consume(suffix, "\xC2\xB0") || consume(suffix, "\xE5\xBA\xA6");
+            break;
+    }
+    return suffix.empty();
+}
+
+// Reads one field: [+-]digits[.digits][e[+-]digits] then the quantity's suffix.
+// Prefix and column exponents are added to the written exponent and the result
+// rounded once by from_chars, so "2.2M" is exactly the double nearest 2.2e6.
+NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalComma, int columnExponent,
+                        double& value) {
+    std::string number;
+    std::size_t i = 0;
+    // Japanese text often carries the typographic or the full-width minus.
+    if (field.starts_with("\xE2\x88\x92") || field.starts_with("\xEF\xBC\x8D")) {
+        number.push_back('-');
+        i = 3;
+    } else if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        if (field[i] == '-') number.push_back('-');
+        ++i;
+    }
+    int digits = 0, points = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (isDigit(c)) {
+            ++digits;
+            number.push_back(c);
+        } else if (c == '.' || (c == ',' && decimalComma)) {
+            ++points;
+            number.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || points > 1) return NumberStatus::Unreadable;
+    int writtenExponent = 0;
+    bool hadExponent = false;
+    if (i + 1 < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (field[j] == '+' || field[j] == '-') ++j;
+        if (j < field.size() && isDigit(field[j])) {
+            std::size_t end = j;
+            while (end < field.size() && isDigit(field[end])) ++end;
+            const auto [ptr, ec] = std::from_chars(field.data() + j, field.data() + end, writtenExponent);
+            if (ec != std::errc()) return NumberStatus::OutOfRange;
+            (void)ptr;
+            if (field[i + 1] == '-') writtenExponent = -writtenExponent;
+            hadExponent = true;
+            i = end;
+        }
+    }
+    int prefixExponent = 0;
+    if (!acceptSuffix(field.substr(i), quantity, prefixExponent)) return NumberStatus::Unreadable;
+    if (prefixExponent != 0 && hadExponent) return NumberStatus::Unreadable;  // "1e3k": which did they mean?
+    // Exponents far beyond a double's range saturate; from_chars then says out of range.
+    const long long exponent = std::clamp<long long>(
+        static_cast<long long>(writtenExponent) + prefixExponent + columnExponent, -100000, 100000);
+    number.push_back('e');
+    std::array<char, 24> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exponent);
+    number.append(buffer.data(), written.ptr);
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    if (ec != std::errc() || !std::isfinite(value)) return NumberStatus::OutOfRange;
+    return NumberStatus::Ok;
+}
+
+// ---- Header ------------------------------------------------------------------
+
+struct Columns {
+    int frequency = 0;
+    int gain = 1;
+    int phase = 2;
+    int frequencyExponent = 0;  // "[kHz]" -> 3
+    bool phaseInRadians = false;
+    bool fromHeader = false;
+};
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = asciiLower(c);
+    return out;
+}
+
+// "Frequency [Hz]" -> name "frequency", unit "hz"; also (), full-width brackets and "f / Hz".
+void splitNameAndUnit(std::string_view field, std::string& name, std::string& unit) {
+    struct Pair {
+        std::string_view open, close;
+    };
+    static constexpr Pair kBrackets[] = {
+        {"[", "]"}, {"(", ")"}, {"\xEF\xBC\x88", "\xEF\xBC\x89"}, {"\xEF\xBC\xBB", "\xEF\xBC\xBD"}};
+    std::string_view n = field, u;
+    for (const Pair& p : kBrackets) {
+        if (!field.ends_with(p.close)) continue;
+        const std::size_t open = field.rfind(p.open);
+        if (open == std::string_view::npos) continue;
+        n = field.substr(0, open);
+        u = field.substr(open + p.open.size(), field.size() - p.close.size() - open - p.open.size());
+        break;
+    }
+    if (u.empty()) {
+        const std::size_t slash = field.find('/');
+        if (slash != std::string_view::npos) {
+            n = field.substr(0, slash);
+            u = field.substr(slash + 1);
+        }
+    }
+    // Full-width blanks around Japanese names.
+    auto trimWide = [](std::string_view s) {
+        for (;;) {
+            s = trimmed(s);
+            if (consume(s, "\xE3\x80\x80")) continue;
+            if (s.ends_with("\xE3\x80\x80")) {
+                s.remove_suffix(3);
+                continue;
+            }
+            return s;
+        }
+    };
+    n = trimWide(n);
+    while (!n.empty() && (n.back() == '.' || n.back() == ':')) n.remove_suffix(1);
+    name = lowered(trimWide(n));
+    unit = lowered(trimWide(u));
+}
+
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+bool isOneOf(std::string_view s, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), s) != words.end();
+}
+
+// The exponent of a frequency unit ("hz" 0, "khz" 3, "mhz" 6: lowered, so
+// milli-hertz cannot be told from mega-hertz and mega wins, as on every
+// instrument that writes a column unit).
+bool frequencyUnitExponent(std::string_view unit, int& exponent) {
+    exponent = 0;
+    if (unit.empty() || unit == "hz") return true;
+    if (!unit.ends_with("hz")) return false;
+    static constexpr std::pair<std::string_view, int> kUnits[] = {{"khz", 3}, {"mhz", 6}, {"ghz", 9}};
+    for (const auto& [text, e] : kUnits)
+        if (unit == text) {
+            exponent = e;
+            return true;
+        }
+    return false;
+}
+
+enum class ColumnKind { Unknown, Frequency, Gain, Phase };
+
+ColumnKind kindOfName(std::string_view name) {
+    if (contains(name, "\xE5\x91\xA8\xE6\xB3\xA2\xE6\x95\xB0") || contains(name, "frequency") ||
+        isOneOf(name, {"freq", "f", "hz"}))
+        return ColumnKind::Frequency;  // 周波数
+    if (contains(name, "\xE5\x88\xA9\xE5\xBE\x97") || contains(name, "\xE3\x82\xB2\xE3\x82\xA4\xE3\x83\xB3") ||
+        contains(name, "gain") || name == "db")
+        return ColumnKind::Gain;  // 利得, ゲイン
+    if (contains(name, "\xE4\xBD\x8D\xE7\x9B\xB8") || contains(name, "phase") ||
+        isOneOf(name, {"\xCF\x86", "\xCE\xB8", "phi", "theta", "deg"}))
+        return ColumnKind::Phase;  // 位相, φ, θ
+    return ColumnKind::Unknown;
+}
+
+ColumnKind kindOfUnit(std::string_view unit) {
+    int e = 0;
+    if (!unit.empty() && frequencyUnitExponent(unit, e)) return ColumnKind::Frequency;
+    if (unit == "db") return ColumnKind::Gain;
+    if (isOneOf(unit, {"deg", "degree", "degrees", "\xC2\xB0", "\xE5\xBA\xA6", "rad"})) return ColumnKind::Phase;
+    return ColumnKind::Unknown;
+}
+
+bool isUnitOnly(std::string_view field) {
+    return field.starts_with('[') || field.starts_with('(') || field.starts_with("\xEF\xBC\x88") ||
+           field.starts_with("\xEF\xBC\xBB");
+}
+
+// The columns a header line names; nullopt unless it names frequency and gain.
+// Split at blanks, "Frequency [Hz]" comes as two fields: the unit joins its name
+// again, so the column numbers match the data lines'.
+std::optional<Columns> recogniseHeader(const std::vector<std::string_view>& fields, bool splitAtBlanks) {
+    std::vector<std::string> names;
+    for (std::string_view f : fields) {
+        if (splitAtBlanks && isUnitOnly(f) && !names.empty())
+            names.back().append(" ").append(f);
+        else
+            names.emplace_back(f);
+    }
+    Columns c{-1, -1, -1, 0, false, true};
+    std::string name, unit;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        splitNameAndUnit(names[static_cast<std::size_t>(i)], name, unit);
+        ColumnKind kind = kindOfName(name);
+        if (kind == ColumnKind::Unknown) kind = kindOfUnit(unit);
+        int exponent = 0;
+        if (kind == ColumnKind::Frequency && c.frequency < 0 && frequencyUnitExponent(unit, exponent)) {
+            c.frequency = i;
+            c.frequencyExponent = exponent;
+        } else if (kind == ColumnKind::Gain && c.gain < 0 && (unit.empty() || unit == "db")) {
+            c.gain = i;
+        } else if (kind == ColumnKind::Phase && c.phase < 0 &&
+                   (unit.empty() || kindOfUnit(unit) == ColumnKind::Phase)) {
+            c.phase = i;
+            c.phaseInRadians = unit == "rad";
+        }
+    }
+    if (c.frequency < 0 || c.gain < 0) return std::nullopt;
+    return c;
+}
+
+// ---- Points ------------------------------------------------------------------
+
+std::optional<LineFault> faultOf(NumberStatus status, LineFault unreadable) {
+    if (status == NumberStatus::Ok) return std::nullopt;
+    return status == NumberStatus::OutOfRange ? LineFault::NotFinite : unreadable;
+}
+
+std::optional<LineFault> readPoint(const std::vector<std::string_view>& fields, const Columns& c, bool decimalComma,
+                                   MeasuredPoint& p) {
+    const auto field = [&](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[static_cast<std::size_t>(i)]
+                                                                     : std::string_view();
+    };
+    if (!c.fromHeader && fields.size() > 3) return LineFault::TooManyFields;
+    if (auto f = faultOf(
+            parseField(field(c.frequency), Quantity::Frequency, decimalComma, c.frequencyExponent, p.frequencyHz),
+            LineFault::FrequencyUnreadable))
+        return f;
+    if (!(p.frequencyHz > 0.0)) return LineFault::FrequencyNotPositive;
+    if (field(c.gain).empty())
+        return static_cast<std::size_t>(c.gain) < fields.size() ? LineFault::GainUnreadable : LineFault::GainMissing;
+    if (auto f =
+            faultOf(parseField(field(c.gain), Quantity::Gain, decimalComma, 0, p.gainDb), LineFault::GainUnreadable))
+        return f;
+    p.phaseDeg.reset();
+    if (!field(c.phase).empty()) {
+        double phase = 0.0;
+        if (auto f = faultOf(parseField(field(c.phase), Quantity::Phase, decimalComma, 0, phase),
+                             LineFault::PhaseUnreadable))
+            return f;
+        if (c.phaseInRadians) phase = phase * 180.0 / std::numbers::pi;
+        if (!std::isfinite(phase)) return LineFault::NotFinite;
+        p.phaseDeg = phase;
+    }
+    return std::nullopt;
+}
+
+// ---- Messages ------------------------------------------------------------------
+
+std::string number(long long n) { return std::to_string(n); }
+
+MeasurementFile refused(MeasurementRefusal why, std::string message, std::string line) {
+    MeasurementFile f;
+    f.refusal = why;
+    f.message = std::move(message);
+    f.messageLine = std::move(line);
+    return f;
+}
+
+constexpr const char* kFileShape =
+    "1 行に 周波数 [Hz]、利得 [dB]、位相 "
+    "[度]（省略可）をカンマ・セミコロン・タブ・空白のどれかで区切って書いてください。";
+
+MeasurementFile noUsablePoint(const MeasurementReport& report) {
+    std::string message = std::string("測定データのファイルに読める測定点がありません。") + kFileShape;
+    std::string line =
+        "measurement file: no usable point (one point a line: frequency in Hz, gain in dB, optional phase in degrees)";
+    if (!report.skipped.empty()) {
+        const SkippedLine& first = report.skipped.front();
+        message += "（" + number(first.line) + " 行目: " + std::string(lineFaultText(first.fault)) + "）";
+        line += "; line " + number(first.line) + ": " + std::string(lineFaultTextEnglish(first.fault));
+    }
+    return refused(MeasurementRefusal::NoUsablePoint, std::move(message), std::move(line));
+}
+
+template <typename T, typename F>
+std::string joined(const std::vector<T>& items, std::string_view separator, F text) {
+    std::string out;
+    for (const T& item : items) {
+        if (!out.empty()) out += separator;
+        out += text(item);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view lineFaultText(LineFault fault) {
+    switch (fault) {
+        case LineFault::NotDataOrHeader:
+            return "測定点でも、周波数と利得の列名を持つ見出しでもありません";
+        case LineFault::FrequencyUnreadable:
+            return "周波数が数値ではありません";
+        case LineFault::GainMissing:
+            return "利得がありません";
+        case LineFault::GainUnreadable:
+            return "利得が数値ではありません";
+        case LineFault::PhaseUnreadable:
+            return "位相が数値ではありません";
+        case LineFault::TooManyFields:
+            return "見出し行がないのに 4 列以上あります";
+        case LineFault::FrequencyNotPositive:
+            return "周波数が正ではありません";
+        case LineFault::NotFinite:
+            return "値が大きすぎるか小さすぎます";
+    }
+    return "";
+}
+
+std::string_view lineFaultTextEnglish(LineFault fault) {
+    switch (fault) {
+        case LineFault::NotDataOrHeader:
+            return "neither a point nor a header naming frequency and gain";
+        case LineFault::FrequencyUnreadable:
+            return "frequency is not a number";
+        case LineFault::GainMissing:
+            return "no gain";
+        case LineFault::GainUnreadable:
+            return "gain is not a number";
+        case LineFault::PhaseUnreadable:
+            return "phase is not a number";
+        case LineFault::TooManyFields:
+            return "more than three fields and no header";
+        case LineFault::FrequencyNotPositive:
+            return "frequency is not positive";
+        case LineFault::NotFinite:
+            return "value out of range";
+    }
+    return "";
+}
+
+MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep) {
+    if (bytes.size() > kMaxMeasurementFileBytes)
+        return refused(MeasurementRefusal::TooLarge,
+                       "測定データのファイルが大きすぎます（" + number(static_cast<long long>(bytes.size())) +
+                           " バイト、上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",
+                       "measurement file: too large (" + number(static_cast<long long>(bytes.size())) +
+                           " bytes, limit " + number(kMaxMeasurementFileBytes) + ")");
+    std::string_view text = bytes;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.ends_with(kDosEndOfFile)) text.remove_suffix(1);
+    if (!looksLikeText(text))
+        return refused(
+            MeasurementRefusal::NotText,
+            "測定データのファイルがテキストではありません。UTF-8 のテキストファイルにしてください（Shift-JIS や UTF-16 "
+            "で保存したものは UTF-8 で保存し直してください）。",
+            "measurement file: not UTF-8 text");
+    if (std::all_of(text.begin(), text.end(), [](char c) { return isBlank(c) || c == '\r' || c == '\n'; }))
+        return refused(MeasurementRefusal::Empty, std::string("測定データのファイルが空です。") + kFileShape,
+                       "measurement file: empty");
+
+    MeasurementFile file;
+    MeasurementReport& report = file.report;
+    const Layout layout = detectLayout(text);
+    report.separator = layout.separator;
+    report.decimalComma = layout.decimalComma;
+
+    Columns columns;
+    std::vector<std::string_view> fields;
+    LineReader reader(text);
+    std::string_view line;
+    MeasuredPoint point;
+    bool anyPoint = false;
+    while (reader.next(line)) {
+        const std::string_view content = contentOf(line);
+        if (content.empty() || reader.number() == layout.declarationLine) continue;
+        const bool splitAtBlanks = splitFields(content, layout.separator, fields);
+        std::optional<LineFault> fault = readPoint(fields, columns, layout.decimalComma, point);
+        if (fault && !anyPoint && report.headerLine == 0) {
+            if (auto header = recogniseHeader(fields, splitAtBlanks)) {
+                columns = *header;
+                report.headerLine = reader.number();
+                continue;
+            }
+            if (*fault == LineFault::FrequencyUnreadable) fault = LineFault::NotDataOrHeader;
+        }
+        if (fault) {
+            if (report.skipped.size() < kReportedLines) report.skipped.push_back({reader.number(), *fault});
+            ++report.skippedCount;
+            continue;
+        }
+        anyPoint = true;
+        if (file.points.size() >= kMaxMeasurementPoints) {
+            if (report.droppedCount++ == 0) report.firstDroppedLine = reader.number();
+            continue;
+        }
+        point.line = reader.number();
+        if (point.frequencyHz < sweep.freqMin || point.frequencyHz > sweep.freqMax) {
+            if (report.outsideSweep.size() < kReportedLines) report.outsideSweep.push_back(point.line);
+            ++report.outsideSweepCount;
+        }
+        file.points.push_back(point);
+    }
+    if (file.points.empty()) return noUsablePoint(report);
+    return file;
+}
+
+MeasurementFile loadMeasurementFile(const QString& path, const SweepRange& sweep) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません: " + path.toStdString(),
+                       "measurement file: cannot open " + path.toStdString());
+    const QByteArray bytes = file.read(static_cast<qint64>(kMaxMeasurementFileBytes) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを読めません: " + path.toStdString(),
+                       "measurement file: cannot read " + path.toStdString());
+    if (static_cast<std::size_t>(bytes.size()) > kMaxMeasurementFileBytes)
+        return refused(MeasurementRefusal::TooLarge,
+                       "測定データのファイルが大きすぎます（上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",
+                       "measurement file: too large (limit " + number(kMaxMeasurementFileBytes) + " bytes)");
+    return readMeasurement(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), sweep);
+}
+
+std::string measurementNotice(const MeasurementReport& report) {
+    std::string out;
+    if (report.skippedCount > 0) {
+        out += "読めない行が " + number(report.skippedCount) + " 行あり、使いませんでした（" +
+               joined(report.skipped, "、",
+                      [](const SkippedLine& s) {
+                          return number(s.line) + " 行目: " + std::string(lineFaultText(s.fault));
+                      }) +
+               (report.skippedCount > static_cast<int>(report.skipped.size()) ? " ほか" : "") + "）。";
+    }
+    if (report.outsideSweepCount > 0) {
+        out += "掃引範囲の外の点が " + number(report.outsideSweepCount) + " 点あります（" +
+               joined(report.outsideSweep, "、", [](int l) { return number(l); }) + " 行目" +
+               (report.outsideSweepCount > static_cast<int>(report.outsideSweep.size()) ? " ほか" : "") + "）。";
+    }
+    if (report.droppedCount > 0) {
+        out += number(kMaxMeasurementPoints) + " 点を超えた " + number(report.droppedCount) + " 点（" +
+               number(report.firstDroppedLine) + " 行目から）は使いませんでした。";
+    }
+    return out;
+}
+
+std::string measurementNoticeLine(const MeasurementReport& report) {
+    std::string out;
+    const auto part = [&out](const std::string& text) { out += (out.empty() ? "measurement file: " : "; ") + text; };
+    if (report.skippedCount > 0) {
+        part(number(report.skippedCount) + " line(s) not read (" +
+             joined(report.skipped, ", ",
+                    [](const SkippedLine& s) {
+                        return "line " + number(s.line) + ": " + std::string(lineFaultTextEnglish(s.fault));
+                    }) +
+             (report.skippedCount > static_cast<int>(report.skipped.size()) ? ", ..." : "") + ")");
+    }
+    if (report.outsideSweepCount > 0) {
+        part(number(report.outsideSweepCount) + " point(s) outside the sweep (line " +
+             joined(report.outsideSweep, ", ", [](int l) { return number(l); }) +
+             (report.outsideSweepCount > static_cast<int>(report.outsideSweep.size()) ? ", ..." : "") + ")");
+    }
+    if (report.droppedCount > 0) {
+        part(number(report.droppedCount) + " point(s) past the " + number(kMaxMeasurementPoints) +
+             "-point limit dropped (from line " + number(report.firstDroppedLine) + ")");
+    }
+    return out;
+}
+
+}  // namespace morvant

@@ -1,0 +1,294 @@
+#include "scenario/ScenarioFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "scenario/CircuitFields.h"
+#include "scenario/SiNumber.h"
+#include "scenario/UntrustedText.h"
+
+namespace morvant {
+namespace {
+
+// A fault found while reading: thrown nowhere, carried back by value.
+struct Reader {
+    InputError error;
+    bool failed = false;
+
+    bool fail(std::string ja, std::string en) {
+        if (!failed) error = {"シナリオファイルを読めません: " + std::move(ja), "scenario: " + std::move(en)};
+        failed = true;
+        return false;
+    }
+};
+
+std::string keyText(const QString& key) { return quoteUntrusted(key.toStdString()); }
+
+// Keys as written in the raw text: every string followed by ':' in valid JSON.
+qsizetype countWrittenKeys(QByteArrayView bytes) {
+    qsizetype keys = 0;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        if (bytes[i] != '"') {
+            ++i;
+            continue;
+        }
+        for (++i; i < n && bytes[i] != '"'; ++i)
+            if (bytes[i] == '\\') ++i;
+        ++i;
+        while (i < n && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
+        if (i < n && bytes[i] == ':') ++keys;
+    }
+    return keys;
+}
+
+// Keys the parser kept: a key written twice is kept once.
+qsizetype countParsedKeys(const QJsonValue& v) {
+    qsizetype keys = 0;
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        keys += o.size();
+        for (auto it = o.begin(); it != o.end(); ++it) keys += countParsedKeys(it.value());
+    } else if (v.isArray()) {
+        for (const QJsonValue& e : v.toArray()) keys += countParsedKeys(e);
+    }
+    return keys;
+}
+
+bool readNumber(Reader& r, const QJsonValue& v, const std::string& where, double& out) {
+    if (v.isDouble()) {
+        out = v.toDouble();
+        return true;
+    }
+    if (v.isString()) {
+        NumberEntry e = parseSiNumber(v.toString().toStdString());
+        if (e.ok()) {
+            out = e.value;
+            return true;
+        }
+        return r.fail("「" + where + "」の " + quoteUntrusted(v.toString().toStdString()) + ": " +
+                          numberEntryMessageJa(e.error),
+                      where + " " + quoteUntrusted(v.toString().toStdString()) + ": " + numberEntryMessageEn(e.error));
+    }
+    return r.fail("「" + where + "」は数値（または 10n のような文字列）にしてください。",
+                  where + " must be a number or a text such as \"10n\"");
+}
+
+bool readFeedbackEntry(Reader& r, const QJsonValue& v, int i, FeedbackCurve& curve) {
+    std::string where = "feedback[" + std::to_string(i) + "]";
+    double percent = 0.0;
+    curve.shown = true;
+    if (!v.isObject()) {
+        if (!readNumber(r, v, where, percent)) return false;
+        curve.ratio = percentToRatio(percent);
+        return true;
+    }
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() != "percent" && it.key() != "shown")
+            return r.fail("「" + where + "」に知らないキー " + keyText(it.key()) + " があります（percent と shown だけです）。",
+                          where + ": unknown key " + keyText(it.key()) + "; allowed percent, shown");
+    }
+    if (!o.contains("percent"))
+        return r.fail("「" + where + "」に percent がありません。", where + ": percent is missing");
+    if (!readNumber(r, o.value("percent"), where + ".percent", percent)) return false;
+    if (o.contains("shown")) {
+        if (!o.value("shown").isBool())
+            return r.fail("「" + where + ".shown」は true か false にしてください。", where + ".shown must be true or false");
+        curve.shown = o.value("shown").toBool();
+    }
+    curve.ratio = percentToRatio(percent);
+    return true;
+}
+
+bool readFeedback(Reader& r, const QJsonValue& v, Circuit& c) {
+    if (!v.isArray() || v.toArray().isEmpty() || v.toArray().size() > kCurveCount)
+        return r.fail("「feedback」は 1〜6 個の帰還率（%）の配列にしてください。",
+                      "feedback must be an array of 1 to 6 percents");
+    const QJsonArray a = v.toArray();
+    const Circuit design = designCircuit();
+    for (int i = 0; i < kCurveCount; ++i) {
+        if (i >= a.size()) {
+            c.curves[i] = {design.curves[i].ratio, false};
+        } else if (!readFeedbackEntry(r, a[i], i, c.curves[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readSweep(Reader& r, const QJsonValue& v, SweepRange& s) {
+    if (!v.isObject()) return r.fail("「sweep」はオブジェクトにしてください。", "sweep must be an object");
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString& key = it.key();
+        if (key == "freqMin" || key == "freqMax") {
+            if (!readNumber(r, it.value(), "sweep." + key.toStdString(), key == "freqMin" ? s.freqMin : s.freqMax))
+                return false;
+        } else if (key == "pointCount") {
+            double n = it.value().toDouble(-1.0);
+            if (!it.value().isDouble() || n != std::floor(n) || n < 1.0 || n > kMaxSweepPoints)
+                return r.fail("「sweep.pointCount」は 1〜2000 の整数にしてください。",
+                              "sweep.pointCount must be a whole number from 1 to 2000");
+            s.pointCount = static_cast<int>(n);
+        } else {
+            return r.fail("「sweep」に知らないキー " + keyText(key) + " があります（freqMin、freqMax、pointCount だけです）。",
+                          "sweep: unknown key " + keyText(key) + "; allowed freqMin, freqMax, pointCount");
+        }
+    }
+    return true;
+}
+
+bool readAxes(Reader& r, const QJsonValue& v, AxisRanges& a) {
+    if (!v.isObject()) return r.fail("「axes」はオブジェクトにしてください。", "axes must be an object");
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const AxisField* f = findAxisField(it.key().toStdString());
+        if (f == nullptr)
+            return r.fail("「axes」に知らないキー " + keyText(it.key()) +
+                              " があります（gainMin/Max、phaseMin/Max、locusRealMin/Max、locusImagMin/Max だけです）。",
+                          "axes: unknown key " + keyText(it.key()) +
+                              "; allowed gainMin/Max, phaseMin/Max, locusRealMin/Max, locusImagMin/Max");
+        if (!readNumber(r, it.value(), "axes." + std::string(f->name), a.*f->member)) return false;
+    }
+    return true;
+}
+
+bool readFormatAndVersion(Reader& r, const QJsonObject& root) {
+    if (root.value("format").toString() != kScenarioFormatName)
+        return r.fail("Morvant のシナリオファイルではありません（\"format\": \"morvant-scenario\" がありません）。",
+                      "not a Morvant scenario file (no \"format\": \"morvant-scenario\")");
+    const QJsonValue version = root.value("version");
+    double n = version.toDouble(0.0);
+    if (version.isDouble() && n > kScenarioVersion && n == std::floor(n))
+        return r.fail("このファイルは新しい版（version " + std::to_string(static_cast<long long>(std::fmin(n, 1e15))) +
+                          "）の Morvant で作られました。この版が読めるのは version 1 です。",
+                      "scenario version " + std::to_string(static_cast<long long>(std::fmin(n, 1e15))) +
+                          " is newer than this program reads (1)");
+    if (!version.isDouble() || n != kScenarioVersion)
+        return r.fail("「version」は 1 にしてください。", "version must be 1");
+    return true;
+}
+
+bool readRoot(Reader& r, const QJsonObject& root, Circuit& c) {
+    std::set<const AmplifierField*> seen;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QString& key = it.key();
+        if (key == "format" || key == "version") continue;
+        if (key == "feedback") {
+            if (!readFeedback(r, it.value(), c)) return false;
+        } else if (key == "sweep") {
+            if (!readSweep(r, it.value(), c.sweep)) return false;
+        } else if (key == "axes") {
+            if (!readAxes(r, it.value(), c.axes)) return false;
+        } else if (const AmplifierField* f = findAmplifierField(key.toStdString())) {
+            if (!seen.insert(f).second)
+                return r.fail(std::string(f->name) + " が名前と記号（" + std::string(f->symbol) + "）で二度あります。",
+                              std::string(f->name) + " given twice (as " + std::string(f->name) + " and " +
+                                  std::string(f->symbol) + ")");
+            if (!readNumber(r, it.value(), std::string(f->name), c.amplifier.*f->member)) return false;
+        } else {
+            return r.fail("知らないキー " + keyText(key) +
+                              " があります（綴りを確かめてください。使えるキーは docs/scenario.md にあります）。",
+                          "unknown key " + keyText(key) + " (see docs/scenario.md for the keys)");
+        }
+    }
+    return true;
+}
+
+bool checkReadCircuit(Reader& r, const Circuit& c) {
+    std::vector<FieldProblem> problems = checkCircuit(c);
+    if (problems.empty()) return true;
+    return r.fail(problems.front().messageJa, problems.front().messageEn);
+}
+
+ScenarioRead failed(const Reader& r) { return {false, designCircuit(), r.error}; }
+
+// The shortest text that reads back as the same double (zero without a sign); JSON has no
+// infinities or NaN, so those (never in a circuit checkCircuit accepts) are null.
+std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
+    if (v == 0.0) return "0";  // -0 too: it reads back as 0, and equal circuits write equal files
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+std::string jsonText(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+ScenarioRead readScenario(QByteArrayView bytes) {
+    Reader r;
+    if (bytes.size() > kMaxScenarioBytes) {
+        r.fail("ファイルが大きすぎます（" + std::to_string(bytes.size()) + " バイト。シナリオファイルは 64 KiB までです）。",
+               "file too large (" + std::to_string(bytes.size()) + " bytes; a scenario is at most 64 KiB)");
+        return failed(r);
+    }
+    if (bytes.trimmed().isEmpty()) {
+        r.fail("ファイルが空です。", "file is empty");
+        return failed(r);
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        bool cut = parseError.offset >= bytes.size() || parseError.error == QJsonParseError::UnterminatedObject ||
+                   parseError.error == QJsonParseError::UnterminatedArray ||
+                   parseError.error == QJsonParseError::UnterminatedString;
+        std::string at = std::to_string(parseError.offset);
+        r.fail(cut ? "ファイルが途中で切れています（" + at + " バイト目）。"
+                   : "JSON として壊れています（" + at + " バイト目: " + parseError.errorString().toStdString() + "）。",
+               (cut ? "file is cut short at byte " : "broken JSON at byte ") + at + ": " +
+                   parseError.errorString().toStdString());
+        return failed(r);
+    }
+    if (!doc.isObject()) {
+        r.fail("Morvant のシナリオファイルではありません（JSON のオブジェクトではありません）。",
+               "not a Morvant scenario file (not a JSON object)");
+        return failed(r);
+    }
+    const QJsonObject root = doc.object();
+    if (!readFormatAndVersion(r, root)) return failed(r);
+    if (countWrittenKeys(bytes) != countParsedKeys(root)) {
+        r.fail("同じキーが二度書かれています。", "a key is given twice");
+        return failed(r);
+    }
+    Circuit c = designCircuit();
+    if (!readRoot(r, root, c) || !checkReadCircuit(r, c)) return failed(r);
+    return {true, c, {}};
+}
+
+QByteArray writeScenario(const Circuit& c) {
+    // Written by hand rather than through QJsonDocument, which sorts keys: a
+    // person reading the file finds the format first and the fields in the
+    // panel's order. Every value is a number or a text of [-+.0-9a-zA-Z].
+    std::string out = "{\n    \"format\": \"" + std::string(kScenarioFormatName) +
+                      "\",\n    \"version\": " + std::to_string(kScenarioVersion) + ",\n";
+    for (const AmplifierField& f : amplifierFields())
+        out += "    \"" + std::string(f.name) + "\": " + jsonText(formatSiNumber(c.amplifier.*f.member)) + ",\n";
+    out += "    \"feedback\": [\n";
+    for (int i = 0; i < kCurveCount; ++i) {
+        out += "        {\"percent\": " + jsonNumber(ratioToPercent(c.curves[i].ratio)) +
+               ", \"shown\": " + (c.curves[i].shown ? "true" : "false") + "}" + (i + 1 < kCurveCount ? ",\n" : "\n");
+    }
+    out += "    ],\n";
+    out += "    \"sweep\": {\"freqMin\": " + jsonText(formatSiNumber(c.sweep.freqMin)) +
+           ", \"freqMax\": " + jsonText(formatSiNumber(c.sweep.freqMax)) +
+           ", \"pointCount\": " + std::to_string(c.sweep.pointCount) + "},\n";
+    out += "    \"axes\": {\n";
+    const auto axes = axisFields();
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        out += "        \"" + std::string(axes[i].name) + "\": " + jsonNumber(c.axes.*axes[i].member) +
+               (i + 1 < axes.size() ? ",\n" : "\n");
+    }
+    out += "    }\n}\n";
+    return QByteArray::fromStdString(out);
+}
+
+}  // namespace morvant

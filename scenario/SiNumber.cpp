@@ -1,0 +1,206 @@
+#include "scenario/SiNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace morvant {
+namespace {
+
+struct PrefixLetter {
+    std::string_view spelling;  // UTF-8
+    int exponent;
+};
+
+// The tick labels' letters, plus the two micro signs a keyboard may give for u.
+constexpr PrefixLetter kPrefixLetters[] = {
+    {"f", -15}, {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
+    {"k", 3},   {"M", 6},   {"G", 9},  {"T", 12}, {"P", 15},
+};
+
+constexpr int kLowestPrefixExponent = -15;
+constexpr int kHighestPrefixExponent = 15;
+// An exponent this large already lies far beyond the doubles; keeps the sum
+// with the prefix's exponent from overflowing an int.
+constexpr int kExponentCap = 100000;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The decimal number of an entry, split as written.
+struct DecimalParts {
+    bool negative = false;
+    std::string digits;   // integer and fraction digits, without the point
+    int pointAt = 0;      // digits before the point
+    int exponent = 0;     // written exponent plus the prefix's
+    bool anyNonZero = false;
+};
+
+// Reads sign, digits and point from the front of `s`; false without a digit.
+bool takeMantissa(std::string_view& s, DecimalParts& d) {
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        d.negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    bool seenPoint = false;
+    while (!s.empty() && (isDigit(s.front()) || (s.front() == '.' && !seenPoint))) {
+        if (s.front() == '.') {
+            seenPoint = true;
+        } else {
+            d.digits += s.front();
+            if (!seenPoint) ++d.pointAt;
+            if (s.front() != '0') d.anyNonZero = true;
+        }
+        s.remove_prefix(1);
+    }
+    return !d.digits.empty();
+}
+
+// Reads "e[sign]digits" if `s` starts with e or E; false when it is malformed.
+bool takeExponent(std::string_view& s, DecimalParts& d) {
+    if (s.empty() || (s.front() != 'e' && s.front() != 'E')) return true;
+    s.remove_prefix(1);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !isDigit(s.front())) return false;
+    int e = 0;
+    while (!s.empty() && isDigit(s.front())) {
+        if (e < kExponentCap) e = e * 10 + (s.front() - '0');
+        s.remove_prefix(1);
+    }
+    d.exponent = negative ? -e : e;
+    return true;
+}
+
+void takePrefix(std::string_view& s, DecimalParts& d) {
+    for (const PrefixLetter& p : kPrefixLetters) {
+        if (s.substr(0, p.spelling.size()) == p.spelling) {
+            d.exponent += p.exponent;
+            s.remove_prefix(p.spelling.size());
+            return;
+        }
+    }
+}
+
+NumberEntry nearestDouble(const DecimalParts& d) {
+    // digits x 10^(exponent - digits after the point), as "0.<digits>e<...>"
+    // would need a longer exponent; "<digits>e<n>" is exact and from_chars
+    // rounds it once, to the nearest double.
+    long long e = static_cast<long long>(d.exponent) - static_cast<long long>(d.digits.size() - d.pointAt);
+    std::string text = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(e);
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range || end != text.data() + text.size() || !std::isfinite(value) ||
+        (value == 0.0 && d.anyNonZero))
+        return {0.0, NumberEntryError::OutOfRange};
+    if (ec != std::errc()) return {0.0, NumberEntryError::NotANumber};
+    if (value == 0.0) value = 0.0;  // "-0" is zero
+    return {value, NumberEntryError::None};
+}
+
+}  // namespace
+
+NumberEntry parseSiNumber(std::string_view text) {
+    if (text.size() > kMaxNumberEntryLength) return {0.0, NumberEntryError::TooLong};
+    std::string_view s = trimBlanks(text);
+    if (s.empty()) return {0.0, NumberEntryError::Empty};
+    DecimalParts d;
+    if (!takeMantissa(s, d) || !takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber};
+    s = trimBlanks(s);
+    takePrefix(s, d);
+    if (!trimBlanks(s).empty()) return {0.0, NumberEntryError::TrailingText};
+    return nearestDouble(d);
+}
+
+std::string formatSiNumber(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0.0) return "0";
+    // The shortest digits that give the value back, as d.ddde±x.
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos))
+        if (c != '.') digits += c;
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+
+    // As the tick labels move a value into [0.1, 1000): as little as possible.
+    int prefix = 0;
+    while (exponent - prefix > 2) prefix += 3;
+    while (exponent - prefix < -1) prefix -= 3;
+    if (prefix < kLowestPrefixExponent || prefix > kHighestPrefixExponent) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
+    int shift = exponent - prefix;  // -1 .. 2: the mantissa's leading digit is 10^shift
+    std::string mantissa;
+    if (shift < 0) {
+        mantissa = "0." + digits;
+    } else {
+        std::size_t intLength = static_cast<std::size_t>(shift) + 1;
+        if (digits.size() <= intLength)
+            mantissa = digits + std::string(intLength - digits.size(), '0');
+        else
+            mantissa = digits.substr(0, intLength) + "." + digits.substr(intLength);
+    }
+    std::string text = (negative ? "-" : "") + mantissa;
+    if (prefix != 0) {
+        for (const PrefixLetter& p : kPrefixLetters) {
+            if (p.exponent == prefix) {
+                text += p.spelling;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+std::string numberEntryMessageJa(NumberEntryError error) {
+    switch (error) {
+        case NumberEntryError::None: return {};
+        case NumberEntryError::Empty: return "値を入力してください（例: 10n、40k、1e-8）。";
+        case NumberEntryError::TooLong: return "入力が長すぎます（64 文字まで）。";
+        case NumberEntryError::NotANumber:
+            return "数値として読めません。数字（小数点は「.」）と、必要なら指数（e-8）と接頭辞 "
+                   "f p n u m k M G T P のどれか一つで書いてください（例: 10n、40k、1e-8）。";
+        case NumberEntryError::TrailingText:
+            return "数値の後に読めない文字があります。続けてよいのは接頭辞 f p n u m k M G T P の一文字だけです"
+                   "（m はミリ、M はメガ。単位は書きません）。";
+        case NumberEntryError::OutOfRange: return "数値が大きすぎるか小さすぎます（倍精度の範囲外）。";
+    }
+    return {};
+}
+
+std::string numberEntryMessageEn(NumberEntryError error) {
+    switch (error) {
+        case NumberEntryError::None: return {};
+        case NumberEntryError::Empty: return "a number is required (e.g. 10n, 40k, 1e-8)";
+        case NumberEntryError::TooLong: return "too long for a number (at most 64 bytes)";
+        case NumberEntryError::NotANumber:
+            return "not a number: digits with '.' as the decimal point, an optional exponent and one prefix "
+                   "f p n u m k M G T P (e.g. 10n, 40k, 1e-8)";
+        case NumberEntryError::TrailingText:
+            return "unexpected text after the number: only one prefix letter f p n u m k M G T P may follow "
+                   "(m milli, M mega; no unit)";
+        case NumberEntryError::OutOfRange: return "number beyond the range of doubles";
+    }
+    return {};
+}
+
+}  // namespace morvant

@@ -1,0 +1,54 @@
+#pragma once
+// Numbers typed by people: plain ("1e-8", "0.5", "-3") or with the unit-prefix
+// letter the tick labels write ("10n", "40k", "1M", "3p", "2.2 k"), and the
+// inverse text for showing a value back. Locale-independent: "1,5" is refused
+// under every locale, and '.' is the only decimal point.
+
+#include <string>
+#include <string_view>
+
+namespace morvant {
+
+// Why a text is not a number; None when it is one.
+enum class NumberEntryError {
+    None,
+    Empty,         // nothing but blanks
+    TooLong,       // more than kMaxNumberEntryLength bytes
+    NotANumber,    // no digits where the number starts, or a malformed exponent
+    TrailingText,  // a number followed by something that is not one prefix letter
+    OutOfRange,    // beyond the doubles (1e400), or a non-zero value that rounds to 0 (1e-400)
+};
+
+// Longer entries are refused before they are read: no field needs more.
+inline constexpr std::size_t kMaxNumberEntryLength = 64;
+
+struct NumberEntry {
+    double value = 0.0;  // finite when error is None, else 0
+    NumberEntryError error = NumberEntryError::None;
+    bool ok() const { return error == NumberEntryError::None; }
+};
+
+// Reads a whole entry: optional blanks, an optional sign, digits with an
+// optional '.', an optional exponent (e or E, signed), optional blanks, then at
+// most one prefix letter f p n u m k M G T P (µ and μ also stand for u; m is
+// milli, M mega), then optional blanks. Nothing else may follow. The value is the
+// double nearest to the decimal number written: the prefix only moves the decimal
+// exponent, so "10n" gives exactly the double of 1e-8 and "0.1" that of 0.1.
+// "inf", "nan", hexadecimal and "1,5" are refused; so is a result beyond the
+// doubles' range or a non-zero entry that would round to zero.
+NumberEntry parseSiNumber(std::string_view text);
+
+// The text of a finite value as the tick labels write it: a mantissa in
+// [0.1, 1000) and its prefix letter ("10n", "40k", "0.1", "2.2M", "-3p", "0"), with
+// the shortest digits that read back as the same double, so
+// parseSiNumber(formatSiNumber(x)).value == x for every finite x (-0 comes back
+// as 0). Beyond the letters (below 0.1f or from 1000P) it is the shortest
+// scientific text ("1e-20"); non-finite values give "inf", "-inf" or "nan".
+std::string formatSiNumber(double value);
+
+// Why an entry was refused, in Japanese for the window and in English for a
+// command line; both name what is allowed. Empty for None.
+std::string numberEntryMessageJa(NumberEntryError error);
+std::string numberEntryMessageEn(NumberEntryError error);
+
+}  // namespace morvant

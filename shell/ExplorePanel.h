@@ -1,0 +1,93 @@
+#pragma once
+// The explore panel: a non-modal window beside the main window that edits
+// everything a drawing is made from (the amplifier's eight constants, the six
+// feedback ratios, the sweep and the axis ranges) and shows the derived values
+// live. Every accepted change is announced at once; a value that cannot be
+// drawn is refused beside its field, and the circuit stays as it was.
+
+#include <QColor>
+#include <QMap>
+#include <QWidget>
+#include <array>
+
+#include "model/Circuit.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace morvant {
+
+class ExplorePanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ExplorePanel(QWidget* parent = nullptr);
+
+    const Circuit& circuit() const { return circuit_; }
+
+    // Shows `circuit` in every field without announcing it; clears messages.
+    void showCircuit(const Circuit& circuit);
+
+    // The curve colours (slots 0..5) for the feedback rows.
+    void setCurveColours(const std::array<QColor, kCurveCount>& colours);
+
+    // The editor of a field, by its scenario key ("couplingCapacitance",
+    // "feedback[2]", "sweep.freqMin", "sweep.pointCount", "axes.gainMax"), and
+    // the message shown beside it ("" when none). For tests and accessibility.
+    QLineEdit* editor(const QString& key) const { return editors_.value(key); }
+    QCheckBox* curveSwitch(int curve) const { return switches_[size_t(curve)]; }
+    QString messageFor(const QString& key) const;
+    // The derived values as shown: "R'", "C_o", "R_in", "A_0", "C_in".
+    QString derivedText(const QString& name) const;
+
+    // Back to the design's values (the "設計値に戻す" button).
+    void resetToDesign();
+
+    // Takes `circuit` as if typed: shown and announced. For scenario files and
+    // the last session's values, which were checked when they were read.
+    void adoptCircuit(const Circuit& circuit);
+
+    // A message below the buttons (a scenario file that could not be read).
+    void showStatus(const QString& text);
+    QString statusText() const;
+
+signals:
+    // After every accepted change, with the whole new circuit.
+    void circuitChanged(const morvant::Circuit& circuit);
+    // The scenario buttons; the window answers them with its file dialogs.
+    void openScenarioRequested();
+    void saveScenarioRequested();
+    void lastSessionRequested();
+
+private:
+    void buildAmplifierGroup(QGridLayout& grid);
+    void buildFeedbackGroup(QGridLayout& grid);
+    void buildSweepGroup(QGridLayout& grid);
+    void buildAxesGroup(QGridLayout& grid);
+    QLineEdit* addEditor(QGridLayout& grid, int row, int column, const QString& key);
+    void commitField(const QString& key);
+    void commitSwitch(int curve, bool shown);
+    bool accept(const Circuit& candidate, const QString& key);
+    void showMessage(const QString& key, const QString& text);
+    void refreshTexts();
+    void refreshDerived();
+
+    Circuit circuit_;
+    QMap<QString, QLineEdit*> editors_;
+    QMap<QString, QLabel*> messages_;
+    QMap<QString, QLabel*> derived_;
+    std::array<QCheckBox*, kCurveCount> switches_{};
+    QLabel* status_ = nullptr;
+};
+
+// The text a field shows for its value in `circuit` (prefix letters for
+// components and sweep ends, percent for feedback, plain numbers for axes).
+QString fieldText(const Circuit& circuit, const QString& key);
+
+// `circuit` with the field `key` set from `text`; false with a Japanese reason
+// when the text is not a number of the field's kind.
+bool setFieldFromText(Circuit& circuit, const QString& key, const QString& text, QString& whyNot);
+
+}  // namespace morvant

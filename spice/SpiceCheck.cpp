@@ -1,0 +1,210 @@
+#include "spice/SpiceCheck.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+#include "spice/Ngspice.h"
+
+namespace morvant {
+namespace {
+
+// Where a curve is said to depart from the model: a per cent of its gain,
+// about a tenth of a dB, what a reader of the graphs begins to see.
+constexpr double kDeparture = 0.01;
+
+// Keeps the larger difference; a NaN, once seen, stays.
+void keepLargest(LargestDifference& largest, double value, double hz) {
+    if (std::isnan(largest.value)) return;
+    if (!std::isfinite(value)) value = std::numeric_limits<double>::quiet_NaN();
+    if (std::isnan(value) || value > largest.value) largest = {value, hz};
+}
+
+std::vector<std::string> outputNames(const Circuit& circuit) {
+    std::vector<std::string> names;
+    for (int i : shownCurves(circuit)) names.push_back(outputNodeName(i));
+    return names;
+}
+
+// Runs one netlist; false with the failure in `check` when the simulator failed.
+bool simulate(const Circuit& circuit, const std::string& netlist, CircuitCheck& into, SpiceCheck& check) {
+    AcResult result = runAcAnalysis(netlist, acSweepFor(circuit.sweep), outputNames(circuit));
+    if (!result.ok) {
+        check.status = SpiceStatus::SimulatorFailed;
+        check.message = result.failure;
+        return false;
+    }
+    const std::vector<int> shown = shownCurves(circuit);
+    into.frequencies = result.frequencies;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        into.curves.push_back(compareCurve(circuit, shown[i], result.frequencies, std::move(result.vectors[i])));
+    return true;
+}
+
+bool agrees(const CircuitCheck& check) {
+    for (const CurveCheck& c : check.curves)
+        if (!(c.relative.value <= kSpiceAgreement)) return false;
+    return true;
+}
+
+// The curve with the largest relative difference (NaN counts as largest).
+const CurveCheck* worstCurve(const CircuitCheck& check) {
+    const CurveCheck* worst = nullptr;
+    for (const CurveCheck& c : check.curves) {
+        if (worst && std::isnan(worst->relative.value)) break;
+        if (!worst || std::isnan(c.relative.value) || c.relative.value > worst->relative.value) worst = &c;
+    }
+    return worst;
+}
+
+// Every curve's difference within ten times what the simulator's own rounding
+// explains (a NaN is never explained).
+bool simulatorsOwn(const SpiceCheck& check) {
+    for (const CurveCheck& c : check.model.curves)
+        if (!(c.relative.value <= 10.0 * check.simulatorRounding)) return false;
+    return !check.model.curves.empty();
+}
+
+// "1.23e-15", in the C locale.
+std::string scientific(double value, int decimals = 2) {
+    if (std::isnan(value)) return "nan";
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+// Shortest form that reads back the same: "0.01", "-0.5".
+std::string shortest(double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : scientific(value);
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
+}
+
+void tableSection(std::string& out, const char* heading, const CircuitCheck& check) {
+    out += heading;
+    out += '\n';
+    out += "  curve beta      relative  at [Hz]   dB        at [Hz]   degrees   at [Hz]   >1% from [Hz]\n";
+    for (const CurveCheck& c : check.curves) {
+        std::string row = "  " + padded(std::to_string(c.curve), 6) + padded(shortest(c.ratio), 10);
+        for (const LargestDifference* d : {&c.relative, &c.decibels, &c.degrees})
+            row += padded(scientific(d->value), 10) + padded(scientific(d->atHz), 10);
+        row += c.departsAtHz > 0.0 ? scientific(c.departsAtHz) : std::string("-");
+        out += row + '\n';
+    }
+}
+
+}  // namespace
+
+Complex modelGainAtSimulatorFrequency(const Circuit& circuit, double beta, double hz) {
+    const Complex s(0.0, (2.0 * std::numbers::pi) * hz);
+    return feedbackGainAt(circuit.amplifier, deriveAmplifier(circuit.amplifier), beta, s);
+}
+
+double simulatorRounding(const Circuit& circuit, const std::vector<double>& frequencies) {
+    const AmplifierConstants& k = circuit.amplifier;
+    const AmplifierDerived d = deriveAmplifier(k);
+    double largest = 1.0;
+    for (double hz : frequencies) {
+        const double omega = 2.0 * std::numbers::pi * hz;
+        const std::complex<double> drain(1.0 / k.drainResistor + 1.0 / k.drainResistance, omega * d.outputCapacitance);
+        const std::complex<double> gate(1.0 / d.nextGateResistance, omega * d.inputCapacitance);
+        largest = std::max(largest, omega * k.couplingCapacitance / std::abs(drain + gate));
+    }
+    return std::numeric_limits<double>::epsilon() * largest;
+}
+
+CurveCheck compareCurve(const Circuit& circuit, int curve, const std::vector<double>& frequencies,
+                        std::vector<Complex> simulated) {
+    CurveCheck c;
+    c.curve = curve;
+    c.ratio = circuit.curves[curve].ratio;
+    for (std::size_t i = 0; i < frequencies.size() && i < simulated.size(); ++i) {
+        const Complex m = modelGainAtSimulatorFrequency(circuit, c.ratio, frequencies[i]);
+        const std::complex<double> model(m.re, m.im), spice(simulated[i].re, simulated[i].im);
+        const double hz = frequencies[i];
+        const double relative = std::abs(spice - model) / std::abs(model);
+        keepLargest(c.relative, relative, hz);
+        if (c.departsAtHz == 0.0 && !(relative <= kDeparture)) c.departsAtHz = hz;
+        keepLargest(c.decibels, std::fabs(20.0 * std::log10(std::abs(spice)) - 20.0 * std::log10(std::abs(model))),
+                    hz);
+        keepLargest(c.degrees, std::fabs(std::arg(spice / model)) * (180.0 / std::numbers::pi), hz);
+    }
+    c.simulated = std::move(simulated);
+    return c;
+}
+
+SpiceCheck checkAgainstSpice(const Circuit& circuit) {
+    const auto start = std::chrono::steady_clock::now();
+    SpiceCheck check;
+    if (auto problem = spiceInputProblem(circuit)) {
+        check.message = *problem;
+    } else if (simulate(circuit, modelNetlist(circuit), check.model, check) &&
+               simulate(circuit, fullCircuitNetlist(circuit), check.full, check)) {
+        check.status = agrees(check.model) ? SpiceStatus::Agrees : SpiceStatus::Disagrees;
+        check.simulatorRounding = simulatorRounding(circuit, check.model.frequencies);
+    }
+    if (check.status != SpiceStatus::BadInput) check.version = ngspiceVersion();
+    check.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return check;
+}
+
+int verifyExitCode(const SpiceCheck& check) {
+    switch (check.status) {
+        case SpiceStatus::Agrees: return 0;
+        case SpiceStatus::Disagrees: return 1;
+        case SpiceStatus::BadInput:
+        case SpiceStatus::SimulatorFailed: return 2;
+    }
+    return 2;
+}
+
+std::string verifyTable(const SpiceCheck& check) {
+    if (check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed)
+        return check.message.english + '\n';
+    const CircuitCheck& m = check.model;
+    std::string out = "SPICE check against " + check.version + ": " + std::to_string(m.frequencies.size()) +
+                      " points from " + scientific(m.frequencies.front()) + " to " +
+                      scientific(m.frequencies.back()) + " Hz; largest differences from the model per curve\n";
+    tableSection(out, "Model's circuit (small-signal equivalent, Miller C_in):", m);
+    tableSection(out, "Full circuit (real following stage, C_gd between its gate and drain):", check.full);
+    const CurveCheck* worst = worstCurve(m);
+    const std::string largest = worst ? scientific(worst->relative.value) : "0";
+    if (check.status == SpiceStatus::Agrees)
+        return out + "Verdict: the model's circuit agrees within " + scientific(kSpiceAgreement, 0) + " (largest " +
+               largest + ")\n";
+    out += "Verdict: the model's circuit differs: curve " + std::to_string(worst->curve) + " by " + largest + " at " +
+           scientific(worst->relative.atHz) + " Hz\n";
+    if (simulatorsOwn(check))
+        out += "  within ten times ngspice's own rounding for these values (" + scientific(check.simulatorRounding) +
+               ": C_c's admittance dwarfs the nodes' it joins), so the difference is the simulator's\n";
+    return out;
+}
+
+std::string spiceVerdictJapanese(const SpiceCheck& check) {
+    if (check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed)
+        return check.message.japanese;
+    const CurveCheck* worst = worstCurve(check.model);
+    const std::string largest = worst ? scientific(worst->relative.value) : "0";
+    const std::string tail = "、" + check.version + "、" + fixed(check.seconds * 1e3, 1) + " ms）";
+    if (check.status == SpiceStatus::Agrees) return "SPICE照合: 一致（最大相対差 " + largest + tail;
+    const std::string where = "SPICE照合: 不一致（曲線 " + std::to_string(worst->curve) + " で相対差 " + largest +
+                              "、" + scientific(worst->relative.atHz) + " Hz";
+    if (simulatorsOwn(check))
+        return where + "。ngspice 自身の丸め誤差 " + scientific(check.simulatorRounding) + " の範囲内" + tail;
+    return where + tail;
+}
+
+}  // namespace morvant

@@ -1,0 +1,114 @@
+// The explore panel, driven as a user types: accepted values announce the new
+// circuit, refused ones say why beside their field and change nothing, and the
+// design's values come back with one button.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "shell/ExplorePanel.h"
+
+namespace morvant {
+namespace {
+
+class ExplorePanelTest : public ::testing::Test {
+protected:
+    ExplorePanel panel;
+    std::vector<Circuit> announced;
+
+    void SetUp() override {
+        panel.showCircuit(designCircuit());
+        QObject::connect(&panel, &ExplorePanel::circuitChanged, [this](const Circuit& c) { announced.push_back(c); });
+    }
+    // Replaces the field's text and presses Enter, as a user would.
+    void type(const QString& key, const QString& text) {
+        QLineEdit* edit = panel.editor(key);
+        ASSERT_NE(edit, nullptr) << key.toStdString();
+        edit->selectAll();
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(ExplorePanelTest, ShowsTheDesignValuesAsTheTickLabelsWriteThem) {
+    EXPECT_EQ(panel.editor("couplingCapacitance")->text(), "10n");
+    EXPECT_EQ(panel.editor("drainResistance")->text(), "40k");
+    EXPECT_EQ(panel.editor("gateResistor")->text(), "1M");
+    EXPECT_EQ(panel.editor("gateDrainCapacitance")->text(), "3p");
+    EXPECT_EQ(panel.editor("feedback[1]")->text(), "1");
+    EXPECT_EQ(panel.editor("feedback[5]")->text(), "100");
+    EXPECT_EQ(panel.editor("sweep.pointCount")->text(), "250");
+    EXPECT_EQ(panel.editor("axes.phaseMin")->text(), "-360");
+    // R' = 40k || 10k = 8k; A_0 = -80; C_in = 81 x 3p + 20p = 263p.
+    EXPECT_TRUE(panel.derivedText("R'").contains("8 kΩ")) << panel.derivedText("R'").toStdString();
+    EXPECT_TRUE(panel.derivedText("A_0").contains("-80")) << panel.derivedText("A_0").toStdString();
+    EXPECT_TRUE(panel.derivedText("C_in").contains("81")) << panel.derivedText("C_in").toStdString();
+    // Shown to six digits, not as the double 2.6299999999999997e-10 the sum gives.
+    EXPECT_TRUE(panel.derivedText("C_in").contains("263 pF") || panel.derivedText("C_in").contains("0.263 nF"))
+        << panel.derivedText("C_in").toStdString();
+}
+
+TEST_F(ExplorePanelTest, AcceptedValuesAnnounceTheWholeCircuit) {
+    struct Case {
+        const char* key;
+        const char* text;
+        void (*check)(const Circuit&);
+    };
+    const Case cases[] = {
+        {"couplingCapacitance", "100n", [](const Circuit& c) { EXPECT_EQ(c.amplifier.couplingCapacitance, 1e-7); }},
+        {"transconductance", "5m", [](const Circuit& c) { EXPECT_EQ(c.amplifier.transconductance, 0.005); }},
+        {"gateDrainCapacitance", "1e-11", [](const Circuit& c) { EXPECT_EQ(c.amplifier.gateDrainCapacitance, 1e-11); }},
+        {"feedback[2]", "50", [](const Circuit& c) { EXPECT_EQ(c.curves[2].ratio, 0.5); }},
+        {"feedback[3]", "-2", [](const Circuit& c) { EXPECT_EQ(c.curves[3].ratio, -0.02); }},
+        {"sweep.freqMax", "1M", [](const Circuit& c) { EXPECT_EQ(c.sweep.freqMax, 1e6); }},
+        {"sweep.pointCount", "500", [](const Circuit& c) { EXPECT_EQ(c.sweep.pointCount, 500); }},
+        {"axes.gainMin", "-40", [](const Circuit& c) { EXPECT_EQ(c.axes.gainMin, -40.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        panel.showCircuit(designCircuit());
+        announced.clear();
+        type(c.key, c.text);
+        ASSERT_EQ(announced.size(), 1u);
+        c.check(announced.back());
+        EXPECT_EQ(panel.circuit(), announced.back());
+        EXPECT_EQ(panel.messageFor(c.key), "");
+    }
+}
+
+TEST_F(ExplorePanelTest, RefusedValuesSayWhyBesideTheFieldAndChangeNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"couplingCapacitance", "abc"},    {"couplingCapacitance", "0"},     {"drainResistor", "-10k"},
+        {"transconductance", "1,5m"},      {"gateResistor", "1e400"},        {"feedback[1]", "5000"},
+        {"sweep.freqMin", "20M"},          {"sweep.pointCount", "2.5"},      {"sweep.pointCount", "1000000"},
+        {"axes.gainMax", "-20"},           {"axes.phaseMin", "nan"},         {"gateSourceCapacitance", ""},
+    };
+    for (const auto& [key, text] : cases) {
+        SCOPED_TRACE(std::string(key) + " = " + text);
+        panel.showCircuit(designCircuit());
+        announced.clear();
+        const QString before = panel.editor(key)->text();
+        type(key, text);
+        EXPECT_TRUE(announced.empty());
+        EXPECT_EQ(panel.circuit(), designCircuit());
+        EXPECT_FALSE(panel.messageFor(key).isEmpty());
+        EXPECT_EQ(panel.editor(key)->text(), before);
+    }
+}
+
+TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {
+    panel.curveSwitch(4)->click();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_FALSE(announced.back().curves[4].shown);
+    type("couplingCapacitance", "1u");
+    ASSERT_EQ(announced.size(), 2u);
+    panel.resetToDesign();
+    ASSERT_EQ(announced.size(), 3u);
+    EXPECT_EQ(announced.back(), designCircuit());
+    EXPECT_TRUE(panel.curveSwitch(4)->isChecked());
+    EXPECT_EQ(panel.editor("couplingCapacitance")->text(), "10n");
+}
+
+}  // namespace
+}  // namespace morvant
