@@ -14,6 +14,7 @@
 #include "draw/QtSurface.h"
 #include "text/ShiftJis.h"
 #include "shell/Commands.h"
+#include "shell/ExploreMenu.h"
 #include "shell/QtDesktopServices.h"
 #include "shell/Resources.h"
 #include "shell/WindowState.h"
@@ -173,6 +174,40 @@ void MainWindow::buildMenu() {
                 handleCommand(id, *desktop_);
             });
         }
+    }
+    buildExploreMenu();
+}
+
+void MainWindow::buildExploreMenu() {
+    exploreMenu_ = menuBar()->addMenu(QString::fromUtf8(kExploreMenuTitle));
+    traceMenuWhenShown(*exploreMenu_);
+    for (const ExploreItem& item : exploreItems()) {
+        QAction* action = exploreMenu_->addAction(QString::fromUtf8(item.captionUtf8));
+        action->setCheckable(item.checkable);
+        action->setData(static_cast<int>(item.command));
+        const ExploreCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, command](bool checked) {
+            traceCommand(static_cast<int>(command));
+            exploreCommand(command, checked);
+        });
+    }
+}
+
+QAction* MainWindow::exploreAction(ExploreCommand command) const {
+    for (QAction* action : exploreMenu_->actions())
+        if (action->data().toInt() == static_cast<int>(command)) return action;
+    return nullptr;
+}
+
+void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
+    switch (command) {
+        case ExploreCommand::Panel: openExplorePanel(); break;
+        case ExploreCommand::Readout: setReadoutShown(checked); break;
+        case ExploreCommand::Annotations: setAnnotationsShown(checked); break;
+        case ExploreCommand::SpiceCheck: setSpiceMarksShown(checked); break;
+        case ExploreCommand::OpenMeasurement: openMeasurement(); break;
+        case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
+        case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
     }
 }
 

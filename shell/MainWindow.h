@@ -11,6 +11,13 @@
 
 #include "shell/DesktopServices.h"
 
+class QAction;
+class QMenu;
+
+namespace morvant {
+enum class ExploreCommand;
+}
+
 namespace morvant {
 
 // The client area. It owns a persistent image of itself, as large as the
@@ -70,12 +77,28 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void changeEvent(QEvent* event) override;
 
+    // The 探索 menu's items (see ExploreMenu.h).
+    QMenu* exploreMenu() const { return exploreMenu_; }
+    QAction* exploreAction(ExploreCommand command) const;
+    void exploreCommand(ExploreCommand command, bool checked);
+
 private:
     void buildMenu();
+    void buildExploreMenu();
+    // What each 探索 item does; each feature's own file defines its own.
+    void openExplorePanel();
+    void setReadoutShown(bool on);
+    void setAnnotationsShown(bool on);
+    void setSpiceMarksShown(bool on);
+    void openMeasurement();
+    void removeMeasurement();
+    void setAccessiblePalette(bool on);
+
     void placeAtStart();
     void fitOuterSize();
 
     std::unique_ptr<DesktopServices> desktop_;
+    QMenu* exploreMenu_ = nullptr;
     PictureWidget* client_ = nullptr;
     bool captionInverted_ = false;
     bool attentionRequested_ = false;

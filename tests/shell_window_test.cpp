@@ -81,8 +81,11 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     EXPECT_GT(mainWindowState.screenDpiX, 0);
     EXPECT_EQ(mainWindowState.printing, 0);
 
+    // The seven classic drop-downs, then 探索 last.
     const QList<QAction*> titles = window->menuBar()->actions();
-    ASSERT_EQ(titles.size(), 7);
+    ASSERT_EQ(titles.size(), 8);
+    EXPECT_EQ(titles[7]->text(), QString("探索"));
+    for (QAction* item : titles[7]->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty());
     EXPECT_EQ(titles[3]->text(), QString("解析特性  　"));
     const QList<QAction*> analyses = titles[3]->menu()->actions();
     ASSERT_EQ(static_cast<size_t>(analyses.size()), allAnalyses().size());

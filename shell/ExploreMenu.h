@@ -1,0 +1,41 @@
+#pragma once
+// The 探索 (explore) menu: what the program offers beyond the classic window.
+// It is the last drop-down of the menu bar; every item is off until chosen, so
+// the classic window, its keys and its pictures are untouched until then. The
+// command ids continue the classic menus' scheme of hundreds per drop-down.
+
+#include <span>
+
+namespace morvant {
+
+enum class ExploreCommand {
+    Panel = 901,              // 探索パネル...: the circuit, feedback, sweep and axes, live
+    Readout = 902,            // 読み取り: values under the mouse (checkable)
+    Annotations = 903,        // 注釈: midband gain, corners, what feedback bought (checkable)
+    SpiceCheck = 904,         // SPICE照合: the curves against ngspice (checkable)
+    OpenMeasurement = 905,    // 測定データ...: a lab measurement over the curves
+    RemoveMeasurement = 906,  // 測定データを消去
+    AccessiblePalette = 907,  // 見分けやすい配色: colours for every eye (checkable)
+};
+
+struct ExploreItem {
+    ExploreCommand command;
+    const char* captionUtf8;
+    bool checkable;
+};
+
+inline constexpr const char* kExploreMenuTitle = "探索";
+
+inline constexpr ExploreItem kExploreItems[] = {
+    {ExploreCommand::Panel, "探索パネル...", false},
+    {ExploreCommand::Readout, "読み取り", true},
+    {ExploreCommand::Annotations, "注釈", true},
+    {ExploreCommand::SpiceCheck, "SPICE照合", true},
+    {ExploreCommand::OpenMeasurement, "測定データ...", false},
+    {ExploreCommand::RemoveMeasurement, "測定データを消去", false},
+    {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
+};
+
+inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }
+
+}  // namespace morvant

@@ -1,0 +1,110 @@
+# Shared by the end-to-end tests: a virtual X display of their own, the program
+# started with its window trace, waits with time limits, and menu clicks that
+# land where the trace says the menu titles and items are. Source it after
+# setting `binary`; every process started here is ended on any exit.
+
+for tool in Xvfb xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+workdir=$(mktemp -d)
+log=$workdir/morvant.log
+xvfb_pid=
+morvant_pid=
+
+stop() {  # stop <pid>: TERM, up to 5 s, then KILL
+    local pid=$1
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+cleanup() {
+    stop "$morvant_pid"
+    stop "$xvfb_pid"
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- program log ---" >&2
+    cat "$log" >&2 2>/dev/null
+    exit 1
+}
+
+# wait_for <seconds> <what> <command...>: polls the command until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
+        if [ -n "$morvant_pid" ] && ! kill -0 "$morvant_pid" 2>/dev/null; then
+            [ "$what" = "the program to end" ] || fail "the program ended while waiting for $what"
+        fi
+        sleep 0.1
+    done
+}
+
+log_has() { grep -Eq -- "$1" "$log"; }
+
+# The last value of field <n> of the last log line matching <pattern>.
+log_field() { grep -E -- "$1" "$log" | tail -n 1 | awk -v n="$2" '{ print $n }'; }
+
+# paint lines: "paint full erase=E mapping=WxH analysis=N picture=WxH ink=l,t,r,b"
+paints() { grep -c '^paint ' "$log"; }
+wait_for_paint_after() {  # wait_for_paint_after <count> <pattern>
+    local count=$1 pattern=$2
+    wait_for 20 "a paint matching '$pattern'" \
+        bash -c "[ \$(grep -c '^paint ' '$log') -gt $count ] && grep '^paint ' '$log' | tail -n 1 | grep -Eq -- '$pattern'"
+}
+last_ink() { grep '^paint ' "$log" | tail -n 1 | sed -E 's/.*ink=//'; }
+
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# choose <title index> <command id>: opens the drop-down and clicks the item.
+choose() {
+    local title=$1 id=$2 x y items
+    x=$(log_field "^menu-title $title " 3)
+    y=$(log_field "^menu-title $title " 4)
+    [ -n "$x" ] || fail "no position logged for menu title $title"
+    items=$(grep -c "^menu-item $id " "$log")
+    click_at "$x" "$y"
+    wait_for 20 "menu item $id on screen" bash -c "[ \$(grep -c '^menu-item $id ' '$log') -gt $items ]"
+    click_at "$(log_field "^menu-item $id " 3)" "$(log_field "^menu-item $id " 4)"
+    wait_for 20 "command $id" log_has "^command $id\$"
+}
+
+# start_display: an Xvfb of our own, DISPLAY pointing at it.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 20 "Xvfb to start" test -s "$workdir/display"
+    export DISPLAY=":$(head -n 1 "$workdir/display")"
+}
+
+# start_morvant [env assignments...]: the program with its trace in $log, and
+# $wid its main window once shown.
+start_morvant() {
+    env MORVANT_TRACE=1 QT_QPA_PLATFORM=xcb "$@" "$binary" 2>"$log" >/dev/null &
+    morvant_pid=$!
+    wait_for 20 "the main window" bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $morvant_pid 2>/dev/null)\" ]"
+    wid=$(window_id)
+}
+window_id() { xdotool search --onlyvisible --pid "$morvant_pid" 2>/dev/null | head -n 1; }
+
+# quit_morvant: 終了 from the menu, and the program ends with status 0.
+quit_morvant() {
+    choose 0 104
+    wait_for 20 "the program to end" bash -c "! kill -0 $morvant_pid 2>/dev/null"
+    wait "$morvant_pid"
+    local status=$?
+    morvant_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
