@@ -13,6 +13,7 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
     PassContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
                      owner.observer};
     drawAnalysis(circuit, owner.choices.analysis, pass);
+    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass);
 }
 
 }  // namespace

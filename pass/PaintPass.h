@@ -5,6 +5,7 @@
 
 #include "draw/DrawContext.h"
 #include "model/Circuit.h"
+#include "pass/PassExtras.h"
 #include "pass/WindowChoices.h"
 #include "plot/PassState.h"
 
@@ -25,6 +26,7 @@ struct PassOwner {
     PassState& state;
     WindowLink* window = nullptr;
     SweepPointObserver observer;  // told of every plotted point when set
+    const PassExtras* extras = nullptr;  // drawn after the analysis when set
 };
 
 // Sets the screen mapping for the display magnification and draws the chosen
