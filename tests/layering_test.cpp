@@ -10,7 +10,10 @@ namespace morvant {
 namespace {
 
 // From the bottom of the stack to the top.
-const QStringList kLayers = {"model", "text", "draw", "axes", "graph", "plot", "pass", "shell", "app"};
+// The modules that read outside input or compute beside the model (scenario,
+// measurement, spice, bandwidth) sit just above it: the passes draw with them.
+const QStringList kLayers = {"model",  "scenario", "measurement", "spice", "bandwidth", "text",
+                             "draw",   "axes",     "graph",       "plot",  "pass",      "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree
