@@ -56,13 +56,6 @@ protected:
     GraphViewports& views = mainWindowState.pass.viewports;
 
     void SetUp() override;
-    // The recorded operations as draw-list lines (the golden files' form).
-    std::vector<std::string> drawListLines() const;
-    std::string text() const { return drawListText(surface.ops()); }
-    // Draw-list lines containing every one of the fragments.
-    std::vector<std::string> linesWith(std::initializer_list<std::string_view> fragments) const;
-    bool hasLine(std::string_view exactLine) const;
-    size_t countOp(std::string_view op) const;
     // Recorded operations of one kind, in order.
     template <typename Op>
     std::vector<Op> opsOf() const {

@@ -42,17 +42,36 @@ constexpr int kFrameRight = 512;
 constexpr int kFrameTop = 24;
 constexpr int kPanelBottom = 180;
 
-std::string verticalLine(int x, int yFrom, int yTo) {
-    return "\"from\":[" + std::to_string(x) + "," + std::to_string(yFrom) + "],\"to\":[" + std::to_string(x) + "," +
-           std::to_string(yTo) + "]";
+// A line of any pen from (x, yFrom) to (x, yTo) was drawn.
+bool hasVerticalLine(const RecordingSurface& surface, int x, int yFrom, int yTo) {
+    for (const DrawOp& drawn : surface.ops()) {
+        const LineOp* line = std::get_if<LineOp>(&drawn);
+        if (line != nullptr && line->from == Point{x, yFrom} && line->to == Point{x, yTo}) return true;
+    }
+    return false;
 }
 
-bool hasOpWith(const RecordingSurface& surface, const std::string& op, const std::string& fragment) {
-    const std::string key = "{\"op\":\"" + op + "\"";
+// A text starting with `start` was drawn.
+bool hasTextStarting(const RecordingSurface& surface, std::string_view start) {
     for (const DrawOp& drawn : surface.ops()) {
-        const std::string line = drawOpLine(drawn);
-        if (line.rfind(key, 0) == 0 && line.find(fragment) != std::string::npos) return true;
+        const TextOp* text = std::get_if<TextOp>(&drawn);
+        if (text != nullptr && text->text.starts_with(start)) return true;
     }
+    return false;
+}
+
+// A text of exactly `whole` was drawn.
+bool hasText(const RecordingSurface& surface, std::string_view whole) {
+    for (const DrawOp& drawn : surface.ops()) {
+        const TextOp* text = std::get_if<TextOp>(&drawn);
+        if (text != nullptr && text->text == whole) return true;
+    }
+    return false;
+}
+
+bool hasMapping(const RecordingSurface& surface) {
+    for (const DrawOp& drawn : surface.ops())
+        if (std::holds_alternative<MappingOp>(drawn)) return true;
     return false;
 }
 
@@ -104,8 +123,8 @@ TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
         const int right = static_cast<int>(kFrameRight * c.scale);
         const int top = static_cast<int>(kFrameTop * c.scale);
         const int bottom = static_cast<int>(kPanelBottom * c.scale);
-        EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(left, bottom, top)));
-        EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(right, bottom, top)));
+        EXPECT_TRUE(hasVerticalLine(paper, left, bottom, top));
+        EXPECT_TRUE(hasVerticalLine(paper, right, bottom, top));
     }
 }
 
@@ -114,7 +133,7 @@ TEST_F(PrintingTest, EachAxisUsesItsOwnResolutions) {
     printOnPaper(600, 300);
     EXPECT_EQ(mainWindowState.printScaleX, 7.5);
     EXPECT_EQ(mainWindowState.printScaleY, 5.0);  // 300 x 1.2 / 72
-    EXPECT_TRUE(hasOpWith(paper, "line", verticalLine(3840, 900, 120)));
+    EXPECT_TRUE(hasVerticalLine(paper, 3840, 900, 120));
 }
 
 TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
@@ -127,7 +146,7 @@ TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
     EXPECT_EQ(desktop.waitCursorOff, 1);
     EXPECT_TRUE(desktop.messages.empty());
     // No mapping on paper: printer dots, scaled by the primitives.
-    EXPECT_FALSE(hasOpWith(paper, "mapping", ""));
+    EXPECT_FALSE(hasMapping(paper));
 }
 
 TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
@@ -135,13 +154,13 @@ TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
     screen.clear();
     paintWindow(screen);
     printOnPaper(600, 600);
-    const std::string hint = "\"text\":\" 印刷：";
-    const std::string echo = "\"text\":\"Z\"";
-    EXPECT_TRUE(hasOpWith(screen, "text", hint));
-    EXPECT_TRUE(hasOpWith(screen, "text", echo));
-    EXPECT_FALSE(hasOpWith(paper, "text", hint));
-    EXPECT_FALSE(hasOpWith(paper, "text", echo));
-    EXPECT_TRUE(hasOpWith(paper, "text", "(Quelvrin)"));  // the legend tag stays
+    const std::string hint = " 印刷：";
+    const std::string echo = "Z";
+    EXPECT_TRUE(hasTextStarting(screen, hint));
+    EXPECT_TRUE(hasText(screen, echo));
+    EXPECT_FALSE(hasTextStarting(paper, hint));
+    EXPECT_FALSE(hasText(paper, echo));
+    EXPECT_TRUE(hasTextStarting(paper, "(Quelvrin)"));  // the legend tag stays
 }
 
 TEST_F(PrintingTest, CancelledDialogChangesNothing) {
