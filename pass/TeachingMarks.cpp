@@ -339,6 +339,40 @@ std::vector<ReadoutRow> readoutRows(const Readout& readout) {
     return rows;
 }
 
+PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, int graphId, double logicalX,
+                            double logicalY, const DrawnCurves& drawn) {
+    auto inside = [&](const PlotViewport& v) {
+        return v.width > 0 && v.height > 0 && logicalX >= v.left && logicalX <= v.left + v.width &&
+               logicalY <= v.bottom && logicalY >= v.bottom - v.height;
+    };
+    PointReadout result;
+    if (graphId == 46) {
+        const PlotViewport& v = views.single;
+        if (!inside(v) || !(v.xMax > v.xMin) || !(v.yMax > v.yMin)) return result;
+        const double reScale = v.width / (v.xMax - v.xMin), imScale = v.height / (v.yMax - v.yMin);
+        const double re = v.xMin + (logicalX - v.left) / reScale;
+        const double im = v.yMin + (v.bottom - logicalY) / imScale;
+        std::vector<LocusCurve> curves;
+        for (int i = 0; i < kCurveCount; ++i)
+            if (!drawn.locus[i].empty()) curves.push_back({i, drawn.locus[i]});
+        const LocusPick pick = nearestLocusSample(curves, re, im, reScale, imScale);
+        if (!pick.found()) return result;
+        result.found = true;
+        result.locusCurve = pick.curveIndex;
+        result.readout = readoutOnDrawnTurns(circuit, drawn.locus[pick.curveIndex][pick.sampleIndex].hz, drawn);
+        return result;
+    }
+    const PlotViewport* v = nullptr;
+    if (graphId == 105) v = inside(views.upper) ? &views.upper : inside(views.lower) ? &views.lower : nullptr;
+    if ((graphId == 63 || graphId == 70) && inside(views.single)) v = &views.single;
+    if (v == nullptr || !(v->xMin > 0.0) || !(v->xMax > v->xMin)) return result;
+    const double decades = std::log10(v->xMax) - std::log10(v->xMin);
+    const double hz = std::pow(10.0, std::log10(v->xMin) + (logicalX - v->left) / v->width * decades);
+    result.found = std::isfinite(hz) && hz > 0.0;
+    if (result.found) result.readout = readoutOnDrawnTurns(circuit, hz, drawn);
+    return result;
+}
+
 void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;

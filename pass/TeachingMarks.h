@@ -46,6 +46,19 @@ std::string readoutFrequencyText(double hz);
 // The rows of the shown curves of `readout`, in curve order.
 std::vector<ReadoutRow> readoutRows(const Readout& readout);
 
+// What the mouse at a logical point of graph `graphId` reads: over a gain or
+// phase plot every curve at the frequency under the point (phases on the drawn
+// turns); over the vector locus the drawn sample nearest the point (in logical
+// units, as the eye sees it) and every curve at that sample's frequency. Not
+// found outside the plot areas or where nothing was drawn.
+struct PointReadout {
+    bool found = false;
+    Readout readout;
+    int locusCurve = -1;  // the picked curve on the locus; -1 on the frequency plots
+};
+PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, int graphId, double logicalX,
+                            double logicalY, const DrawnCurves& drawn);
+
 // Draws the annotations of `circuit` over the analysis graph `graphId` just
 // drawn (105 and 63: ticks at the corners, a mark at the peak and the labels;
 // 46: decade marks along the outermost curve and an arrow of rising frequency;
