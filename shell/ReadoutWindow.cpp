@@ -37,6 +37,13 @@ void PictureWidget::setReadoutEnabled(bool on) {
     readoutOn_ = on;
     setMouseTracking(on);
     if (!on) hideReadout();
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    traceReadout(QString("%1 origin=%2,%3 picture=%4 passes=%5")
+                     .arg(on ? "on" : "off")
+                     .arg(origin.x())
+                     .arg(origin.y())
+                     .arg(pictureChecksum(picture_))
+                     .arg(passes_));
 }
 
 void PictureWidget::showReadoutAt(const QPoint& at) {
