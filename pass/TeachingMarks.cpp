@@ -125,7 +125,8 @@ void drawGainAnnotations(const DrawContext& dc, const PlotViewport& v, const Cir
     drawLabelColumn(dc, v, all);
 }
 
-// The shown curve reaching farthest from the origin: the decade marks follow it.
+// The shown curve reaching farthest from the origin over the labelled decades
+// (sampled at half decades): the decade marks follow it.
 int outermostCurve(const Circuit& circuit) {
     int best = -1;
     double farthest = -1.0;
@@ -189,7 +190,8 @@ void drawLocusAnnotations(const DrawContext& dc, const PlotViewport& v, const Ci
         const int ly = y >= cy ? y + 2 : y - 2 - kSmallLineHeight;
         smallText(dc, lx, ly, trimmed + "Hz", colour);
     }
-    // The arrow at 1 kHz... 1.26 kHz of the curve: where it is farthest from the marks' labels.
+    // The arrow in the sweep's logarithmic middle (1 kHz on the design's sweep), between two labelled
+    // decades, pointing along the curve towards three times that frequency.
     const double arrowHz = std::sqrt(circuit.sweep.freqMin * circuit.sweep.freqMax);
     const LogicalPoint from = locusPoint(v, closedLoopGain(circuit, beta, arrowHz));
     const LogicalPoint to = locusPoint(v, closedLoopGain(circuit, beta, arrowHz * 3.0));
