@@ -20,7 +20,10 @@
 #include "draw/DrawListJson.h"
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
+#include "bandwidth/Annotations.h"
+#include "bandwidth/Summary.h"
 #include "pass/PaintPass.h"
+#include "pass/TeachingMarks.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
@@ -35,6 +38,7 @@ std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "pdf") return RenderFormat::Pdf;
     if (name == "drawlist") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
+    if (name == "summary") return RenderFormat::Summary;
     return std::nullopt;
 }
 
@@ -66,14 +70,33 @@ struct Program {
         DiscardingSurface scratch;  // only the state it leaves matters
         paint(scratch);
         choices.analysis = options.analysis;
+        extras.bandwidthAnnotations = options.annotate;
+        extras.readoutHz = options.readoutHz;
+        extras.readoutDrawn = &drawn;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     void paint(Surface& surface, SweepPointObserver observer = {}) {
-        PassOwner owner{choices, state, &window, std::move(observer)};
-        paintAnalysis(surface, owner, designCircuit());
+        PassOwner owner{choices, state, &window, withDrawnCurves(std::move(observer)), &extras};
+        paintAnalysis(surface, owner, circuit);
     }
+
+    // The readout's phase follows the drawn curves: record them as the pass draws.
+    SweepPointObserver withDrawnCurves(SweepPointObserver observer) {
+        drawn.clear();
+        if (extras.readoutHz <= 0.0) return observer;
+        SweepPointObserver collect = collectDrawnCurves(circuit, drawn);
+        if (!observer) return collect;
+        return [collect, observer](const SweepPoint& p) {
+            collect(p);
+            observer(p);
+        };
+    }
+
+    Circuit circuit = designCircuit();
+    PassExtras extras;
+    DrawnCurves drawn;
 
     WindowChoices choices;
     PassState state;
@@ -135,6 +158,11 @@ std::string renderCsv(const RenderOptions& options) {
     return out;
 }
 
+std::string renderSummary(const RenderOptions& options) {
+    Program program(options);
+    return summaryCsv(annotateCircuit(program.circuit));
+}
+
 QByteArray renderPng(const RenderOptions& options) {
     Program program(options);
     QImage image = newCanvas(options.magnification);
@@ -170,7 +198,7 @@ QByteArray renderSvg(const RenderOptions& options) {
 
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
-    PassOwner owner{program.choices, program.state, &program.window, {}};
+    PassOwner owner{program.choices, program.state, &program.window, program.withDrawnCurves({}), &program.extras};
     return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
 }
 
@@ -189,6 +217,8 @@ bool renderOne(const RenderOptions& options, std::string& error) {
     switch (format) {
         case RenderFormat::DrawList: return writeOutput(options.output, QByteArray::fromStdString(renderDrawList(options)), error);
         case RenderFormat::Csv: return writeOutput(options.output, QByteArray::fromStdString(renderCsv(options)), error);
+        case RenderFormat::Summary:
+            return writeOutput(options.output, QByteArray::fromStdString(renderSummary(options)), error);
         case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
         case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:

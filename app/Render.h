@@ -12,7 +12,7 @@
 
 namespace morvant {
 
-enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv };
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary };
 
 struct RenderOptions {
     Analysis analysis = Analysis::GainPhase;
@@ -20,6 +20,8 @@ struct RenderOptions {
     double printMagnification = 1.2;
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
     std::string output;                  // "" or "-": standard output
+    bool annotate = false;               // --annotate: the bandwidth annotations drawn into the picture
+    double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
@@ -40,6 +42,8 @@ std::string_view analysisName(Analysis analysis);
 // scratch surface, as the window does, then the chosen analysis.
 std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
+// One CSV row per shown curve: the annotations (bandwidth/Summary.h).
+std::string renderSummary(const RenderOptions& options);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

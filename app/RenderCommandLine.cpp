@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scenario/SiNumber.h"
 #include "shell/SafeSave.h"
 
 namespace morvant {
@@ -35,6 +36,7 @@ std::optional<RenderFormat> formatNamed(std::string_view name) {
     if (name == "pdf") return RenderFormat::Pdf;
     if (name == "drawlist" || name == "jsonl") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
+    if (name == "summary") return RenderFormat::Summary;
     return std::nullopt;
 }
 
@@ -45,6 +47,7 @@ const char* extensionOf(RenderFormat format) {
         case RenderFormat::Pdf: return "pdf";
         case RenderFormat::DrawList: return "drawlist";
         case RenderFormat::Csv: return "csv";
+        case RenderFormat::Summary: return "csv";
     }
     return "png";
 }
@@ -73,8 +76,8 @@ bool namesFolder(const std::string& pattern, size_t analysisCount) {
 bool formatFitsName(RenderFormat format, const std::string& ext) {
     if (ext.empty()) return true;
     std::optional<RenderFormat> named = formatNamed(ext);
-    if (named) return *named == format;
-    return format == RenderFormat::DrawList || format == RenderFormat::Csv;
+    if (named) return *named == format || (format == RenderFormat::Summary && *named == RenderFormat::Csv);
+    return format == RenderFormat::DrawList || format == RenderFormat::Csv || format == RenderFormat::Summary;
 }
 
 QCommandLineParser& describeOptions(QCommandLineParser& parser) {
@@ -90,8 +93,17 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
     parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
     parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
     parser.addOption({"format",
-                      "png, svg, pdf, drawlist or csv; by default from the extension of the output, else png.",
+                      "png, svg, pdf, drawlist, csv or summary (one CSV row of bandwidth figures per curve); by default "
+                      "from the extension of the output, else png.",
                       "FORMAT"});
+    parser.addOption({"annotate",
+                      "Draw the bandwidth annotations into the picture: the -3 dB corners and the peak on the "
+                      "gain plots with bandwidth, gain-bandwidth product, feedback factor and predicted corners; "
+                      "decade marks on the vector locus."});
+    parser.addOption({"readout",
+                      "Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
+                      "1k, 2.5M).",
+                      "FREQ"});
     parser.addOption({{"o", "output"},
                       "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
                       "a folder or a name containing {analysis}.",
@@ -161,6 +173,21 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     return true;
 }
 
+// --annotate and --readout FREQ: FREQ a positive frequency in Hz, with a prefix letter allowed.
+bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    options.annotate = parser.isSet("annotate");
+    if (!parser.isSet("readout")) return true;
+    const std::string value = toBytes(parser.value("readout"));
+    const NumberEntry entry = parseSiNumber(value);
+    if (!entry.ok() || !(entry.value > 0.0)) {
+        error = "--readout must be a positive frequency in Hz such as 1000 or 1k, not '" + escapedForMessage(value) +
+                "'";
+        return false;
+    }
+    options.readoutHz = entry.value;
+    return true;
+}
+
 }  // namespace
 
 std::string renderHelpText() {
@@ -227,10 +254,11 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);
         if (!line.options.format || value == "jsonl") {
-            error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(value) + "'";
+            error = "--format must be png, svg, pdf, drawlist, csv or summary, not '" + escapedForMessage(value) + "'";
             return std::nullopt;
         }
     }
+    if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
         error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +

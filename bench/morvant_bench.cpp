@@ -26,6 +26,7 @@
 #include "model/VectorState.h"
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
+#include "pass/TeachingMarks.h"
 #include "plot/Response.h"
 #include "spice/SpiceCheck.h"
 
@@ -237,6 +238,57 @@ void WriteDrawList(benchmark::State& state) {
     }
 }
 
+// One mouse move of the readout as the window handles it: the readout under
+// the mouse (six curves, phases on the drawn turns, or the locus pick), the
+// widget's picture blitted and the readout drawn over it on a 960 x 720 image.
+void ReadoutStep(benchmark::State& state, Analysis analysis) {
+    choices = WindowChoices{};
+    passState.reset();
+    const Circuit circuit = designCircuit();
+    DrawnCurves drawn;
+    QImage picture = newCanvas(1.5);
+    {
+        QPainter painter(&picture);
+        QtSurface surface(painter);
+        paint(surface);
+        choices.analysis = analysis;
+        PassOwner owner{choices, passState, &quietWindow, collectDrawnCurves(circuit, drawn)};
+        paintAnalysis(surface, owner, circuit);
+    }
+    const int graphId = analysisInfo(analysis).graphId;
+    const PlotViewport& v = graphId == 105 ? passState.viewports.upper : passState.viewports.single;
+    QImage screen(picture.size(), QImage::Format_RGB32);
+    double fraction = 0.1;
+    for (auto _ : state) {
+        const PointReadout r = readoutAtPoint(circuit, passState.viewports, graphId, v.left + v.width * fraction,
+                                              v.bottom - v.height * 0.5, drawn);
+        QPainter painter(&screen);
+        painter.drawImage(0, 0, picture);
+        QtSurface surface(painter);
+        setScreenMapping(surface, kLogicalWidth, kLogicalHeight, 1.5);
+        const DrawContext dc{.surface = surface, .palette = classicPalette(), .window = &quietWindow};
+        if (r.found) drawReadout(dc, passState.viewports, graphId, r.readout, r.locusCurve);
+        painter.end();
+        benchmark::DoNotOptimize(screen.constBits());
+        fraction = fraction < 0.9 ? fraction + 0.01 : 0.1;
+    }
+}
+
+// The annotations of the design's circuit, computed and drawn over the gain
+// and phase graph on a draw list.
+void AnnotationsDrawn(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    const Circuit circuit = designCircuit();
+    for (auto _ : state) {
+        RecordingSurface surface;
+        setScreenMapping(surface, kLogicalWidth, kLogicalHeight, 1.5);
+        const DrawContext dc{.surface = surface, .palette = classicPalette(), .window = &quietWindow};
+        PassContext pass{dc, passState, {}, {}};
+        drawBandwidthAnnotations(circuit, 105, pass);
+        benchmark::DoNotOptimize(surface.ops().data());
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -255,6 +307,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
+    for (const AnalysisInfo& info : allAnalyses()) {
+        const Analysis analysis = info.analysis;
+        benchmark::RegisterBenchmark(("ReadoutStep/" + std::string(info.name)).c_str(),
+                                     [analysis](benchmark::State& state) { ReadoutStep(state, analysis); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

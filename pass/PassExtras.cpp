@@ -1,7 +1,20 @@
 #include "pass/PassExtras.h"
 
+#include <cmath>
+
+#include "pass/TeachingMarks.h"
+
 namespace morvant {
 
-void drawPassExtras(const PassExtras&, const Circuit&, Analysis, PassContext&) {}
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass) {
+    const int graphId = analysisInfo(analysis).graphId;
+    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
+    if (extras.readoutHz > 0.0 && std::isfinite(extras.readoutHz)) {
+        const Readout readout = extras.readoutDrawn != nullptr
+                                    ? readoutOnDrawnTurns(circuit, extras.readoutHz, *extras.readoutDrawn)
+                                    : readoutAt(circuit, extras.readoutHz);
+        drawReadout(pass.draw, pass.state.viewports, graphId, readout);
+    }
+}
 
 }  // namespace morvant

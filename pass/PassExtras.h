@@ -10,9 +10,14 @@
 
 namespace morvant {
 
+struct DrawnCurves;
+
 struct PassExtras {
     // Each exploration adds its part here, off by default, and draws it in
     // drawPassExtras from a function of its own file.
+    bool bandwidthAnnotations = false;  // 注釈 / --annotate
+    double readoutHz = 0.0;             // --readout: > 0 draws the readout at this frequency [Hz]
+    const DrawnCurves* readoutDrawn = nullptr;  // the pass's drawn points (the readout's phase turns)
 };
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its

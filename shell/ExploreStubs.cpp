@@ -6,10 +6,6 @@ namespace morvant {
 
 void MainWindow::openExplorePanel() {}
 
-void MainWindow::setReadoutShown(bool) {}
-
-void MainWindow::setAnnotationsShown(bool) {}
-
 void MainWindow::setSpiceMarksShown(bool) {}
 
 void MainWindow::openMeasurement() {}

@@ -61,13 +61,15 @@ void PictureWidget::invalidate(bool erase) {
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
     if (pendingFull_) redrawAll();
-    else redrawRegion(event->region());
+    else if (!overlayOnly_) redrawRegion(event->region());
+    overlayOnly_ = false;
     QPainter painter(this);
     // Beyond the picture nothing was ever drawn: the window's white.
     const QRect drawn = event->rect() & picture_.rect();
     painter.drawImage(drawn.topLeft(), picture_, drawn);
     for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(drawn)))
         painter.fillRect(blank, QColor::fromRgb(kBackground));
+    if (readoutAt_) paintReadout(painter);
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {

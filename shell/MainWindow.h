@@ -4,6 +4,7 @@
 // piles drawings up as the user asked.
 
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QMainWindow>
@@ -36,9 +37,21 @@ public:
     // True once a pass has drawn the picture and no invalidation waits for its paint.
     bool hasCompleteDrawing() const { return passes_ > 0 && !pendingFull_; }
 
+    // The readout under the mouse (読み取り): painted over the picture, never
+    // into it; moving, leaving or switching it off only repaints the widget
+    // from the picture, without a pass.
+    void setReadoutEnabled(bool on);
+    bool readoutEnabled() const { return readoutOn_; }
+    // The readout for the mouse at `at` (widget pixels), as a move there shows it.
+    void showReadoutAt(const QPoint& at);
+    void hideReadout();
+    bool readoutVisible() const { return readoutAt_.has_value(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QSize pictureSizeFor(const QSize& keep) const;
@@ -47,11 +60,16 @@ private:
     void drawPass(QImage& target);
     void redrawAll();
     void redrawRegion(const QRegion& region);
+    void paintReadout(QPainter& painter);
+    void updateReadoutOnly();
 
     QImage picture_;
     bool pendingFull_ = true;   // an invalidation (or a resize) waits for its paint
     bool pendingErase_ = true;  // ... and asked for erasing
     int passes_ = 0;
+    bool readoutOn_ = false;
+    std::optional<QPoint> readoutAt_;  // the mouse over the widget while the readout is on
+    bool overlayOnly_ = false;         // the next paint repaints the readout, not the picture
 };
 
 class MainWindow final : public QMainWindow {

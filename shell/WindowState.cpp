@@ -11,7 +11,8 @@ void paintWindow(Surface& surface) {
     ws.printScaleX = 1.0;
     ws.printScaleY = 1.0;
     ws.printing = false;
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    ws.drawn.clear();
+    PassOwner owner{ws.choices, ws.pass, ws.window, collectDrawnCurves(ws.circuit, ws.drawn), &ws.extras};
     paintAnalysis(surface, owner, ws.circuit);
 }
 

@@ -4,6 +4,7 @@
 // The window, its commands and its printing share the one record.
 
 #include "pass/PaintPass.h"
+#include "pass/TeachingMarks.h"
 
 namespace morvant {
 
@@ -17,6 +18,8 @@ struct WindowState {
     double printScaleX = 1.0;  // logical -> printer dots of the last print; 1.0 after a paint
     double printScaleY = 1.0;
     bool printing = false;  // a print job is drawing its page
+    PassExtras extras;      // the explorations drawn into the picture (and its prints)
+    DrawnCurves drawn;      // the points the last screen paint drew: the readout's phase turns and locus
 };
 
 extern WindowState mainWindowState;

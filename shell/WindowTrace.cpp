@@ -101,4 +101,18 @@ void traceKey(unsigned char byte) {
     if (windowTraceEnabled()) writeLine(QString("key %1").arg(static_cast<int>(byte)));
 }
 
+void traceReadout(const QString& detail) {
+    if (windowTraceEnabled()) writeLine("readout " + detail);
+}
+
+QString pictureChecksum(const QImage& picture) {
+    quint64 hash = 14695981039346656037ull;
+    const qsizetype rowBytes = qsizetype(picture.width()) * ((picture.depth() + 7) / 8);
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* row = picture.constScanLine(y);
+        for (qsizetype i = 0; i < rowBytes; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return QString::number(hash, 16);
+}
+
 }  // namespace morvant

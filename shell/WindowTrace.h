@@ -25,6 +25,13 @@ void traceMenuBar(const QMenuBar& bar);
 // each of its items, screen centres.
 void traceMenuWhenShown(QMenu& menu);
 
+// "readout <detail>": the readout's steps (a mouse move and its time, leaving).
+void traceReadout(const QString& detail);
+
+// A 64-bit FNV-1a checksum of the picture's pixels, in hexadecimal: the
+// end-to-end test compares the picture before and after the readout.
+QString pictureChecksum(const QImage& picture);
+
 // "command <id>" and "key <byte>" as they arrive.
 void traceCommand(int id);
 void traceKey(unsigned char byte);

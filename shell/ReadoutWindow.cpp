@@ -1,0 +1,123 @@
+// 読み取り and 注釈 in the window. The readout is painted over the picture by
+// the widget and never into the picture: a mouse move, leaving the window or
+// switching it off repaints the widget from the picture it keeps, without a
+// pass, so nothing of it reaches paper, the picture or overlay piles.
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "draw/QtSurface.h"
+#include "pass/TeachingMarks.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowState.h"
+#include "shell/WindowTrace.h"
+
+namespace morvant {
+namespace {
+
+// Widget pixels per logical unit of the screen mapping (isotropic: the
+// smaller of the two ratios, as the surface maps).
+double screenScale(double magnification) {
+    const double sx = saturateLogical(kLogicalWidth * magnification) / double(kLogicalWidth);
+    const double sy = saturateLogical(kLogicalHeight * magnification) / double(kLogicalHeight);
+    return std::min(sx, sy);
+}
+
+PointReadout readoutUnder(const QPoint& at) {
+    const WindowState& ws = mainWindowState;
+    const double scale = screenScale(ws.choices.displayMagnification);
+    if (!(scale > 0.0)) return {};
+    return readoutAtPoint(ws.circuit, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, at.x() / scale,
+                          at.y() / scale, ws.drawn);
+}
+
+}  // namespace
+
+void PictureWidget::setReadoutEnabled(bool on) {
+    readoutOn_ = on;
+    setMouseTracking(on);
+    if (!on) hideReadout();
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    traceReadout(QString("%1 origin=%2,%3 picture=%4 passes=%5")
+                     .arg(on ? "on" : "off")
+                     .arg(origin.x())
+                     .arg(origin.y())
+                     .arg(pictureChecksum(picture_))
+                     .arg(passes_));
+}
+
+void PictureWidget::showReadoutAt(const QPoint& at) {
+    if (!readoutOn_) return;
+    readoutAt_ = at;
+    updateReadoutOnly();
+}
+
+void PictureWidget::hideReadout() {
+    if (!readoutAt_) return;
+    readoutAt_.reset();
+    updateReadoutOnly();
+    traceReadout("leave picture=" + pictureChecksum(picture_) + " passes=" + QString::number(passes_));
+}
+
+void PictureWidget::updateReadoutOnly() {
+    if (!pendingFull_) overlayOnly_ = true;
+    update();
+}
+
+void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    if (!readoutOn_) return;
+    QElapsedTimer timer;
+    timer.start();
+    showReadoutAt(event->position().toPoint());
+    // The paint follows from the event loop; the trace times the readout's
+    // computation and drawing on a scratch image of the widget's size.
+    if (windowTraceEnabled()) {
+        QImage scratch(size(), QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        paintReadout(painter);
+        painter.end();
+        const PointReadout r = readoutUnder(*readoutAt_);
+        traceReadout(QString("move %1 %2 found=%3 hz=%4 us=%5 picture=%6 passes=%7")
+                         .arg(readoutAt_->x())
+                         .arg(readoutAt_->y())
+                         .arg(r.found ? 1 : 0)
+                         .arg(r.found ? r.readout.hz : 0.0, 0, 'g', 6)
+                         .arg(timer.nsecsElapsed() / 1000)
+                         .arg(pictureChecksum(picture_))
+                         .arg(passes_));
+    }
+}
+
+void PictureWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hideReadout();
+}
+
+void PictureWidget::paintReadout(QPainter& painter) {
+    if (!readoutAt_) return;
+    const PointReadout r = readoutUnder(*readoutAt_);
+    if (!r.found) return;
+    const WindowState& ws = mainWindowState;
+    painter.save();
+    QtSurface surface(painter);
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, ws.choices.displayMagnification);
+    const DrawContext dc{.surface = surface,
+                         .palette = classicPalette(),
+                         .window = ws.window,
+                         .displayMagnification = ws.choices.displayMagnification,
+                         .printMagnification = ws.choices.printMagnification};
+    drawReadout(dc, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, r.readout, r.locusCurve);
+    painter.restore();
+}
+
+void MainWindow::setReadoutShown(bool on) { client_->setReadoutEnabled(on); }
+
+void MainWindow::setAnnotationsShown(bool on) {
+    if (mainWindowState.extras.bandwidthAnnotations == on) return;
+    mainWindowState.extras.bandwidthAnnotations = on;
+    // The annotations are part of the picture: draw it again, erased.
+    client_->invalidate(true);
+}
+
+}  // namespace morvant
