@@ -89,6 +89,14 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "NAME"});
     parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
     parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
+    parser.addOption({"scale",
+                      "PNG device pixels per picture pixel, 1 to 4 (default 1): the same layout with lines and "
+                      "text at that resolution, e.g. 2 for a HiDPI screen; magnification times scale at most 8.",
+                      "N"});
+    parser.addOption({"palette",
+                      "classic (default) or accessible: curve colours with 3:1 contrast on white that stay "
+                      "distinct for colour-blind eyes.",
+                      "NAME"});
     parser.addOption({"format",
                       "png, svg, pdf, drawlist or csv; by default from the extension of the output, else png.",
                       "FORMAT"});
@@ -131,6 +139,37 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     return analyses;
 }
 
+// --scale and --palette: the picture's resolution and the curves' colours.
+bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    if (parser.isSet("scale")) {
+        const std::string value = toBytes(parser.value("scale"));
+        const char* end = value.data() + value.size();
+        auto [stop, status] = std::from_chars(value.data(), end, options.scale);
+        if (status != std::errc() || stop != end || !std::isfinite(options.scale) || options.scale < kMinRenderScale ||
+            options.scale > kMaxRenderScale) {
+            error = "--scale must be a number from 1 to 4, not '" + escapedForMessage(value) + "'";
+            return false;
+        }
+        if (options.magnification * options.scale > kMaxRenderMagnification) {
+            error = "--scale " + escapedForMessage(value) +
+                    " is too large for this magnification: magnification times scale must be at most 8";
+            return false;
+        }
+    }
+    if (parser.isSet("palette")) {
+        const std::string value = toBytes(parser.value("palette"));
+        if (value == "classic") {
+            options.palette = RenderPalette::Classic;
+        } else if (value == "accessible") {
+            options.palette = RenderPalette::Accessible;
+        } else {
+            error = "--palette must be classic or accessible, not '" + escapedForMessage(value) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Checks that every output the line asks for has a name that fits its format.
 bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     const std::string& pattern = line.outputPattern;
@@ -142,11 +181,15 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
                                escapedForMessage(pattern) + "'";
         return false;
     }
-    if (toStdout) return true;
     const std::string path = outputPathFor(line, line.analyses.front());
     RenderOptions named = line.options;
-    named.output = path;
+    named.output = toStdout ? std::string() : path;
     const RenderFormat format = effectiveFormat(named);
+    if (line.options.scale != 1.0 && format != RenderFormat::Png) {
+        error = std::string("--scale applies to PNG pictures only, not to ") + extensionOf(format) + " output";
+        return false;
+    }
+    if (toStdout) return true;
     const std::string ext = extensionOfPath(path);
     if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
         error = "cannot tell the format of '" + escapedForMessage(path) +
@@ -223,6 +266,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
             return std::nullopt;
         }
     }
+    if (!parseLookOptions(parser, line.options, error)) return std::nullopt;
     if (parser.isSet("format")) {
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);

@@ -12,4 +12,17 @@ const Palette& classicPalette() {
     return kClassic;
 }
 
+const Palette& accessiblePalette() {
+    // Black stays; blue, red, magenta, green and cyan become Tol's indigo,
+    // Okabe-Ito's vermillion and reddish purple, Tol's green and his vibrant
+    // blue: the five of those two published sets, with black, whose smallest
+    // difference under simulated protanopia, deuteranopia and tritanopia is
+    // largest among the members that reach 3:1 against white.
+    static constexpr Palette kAccessible = {{
+        0x000000, 0x332288, 0xd55e00, 0xcc79a7, 0x117733, 0x0077bb, 0xffff00, 0xffffff,
+        0xc0c0c0, 0x000080, 0xffff00, 0x800080, 0x008000, 0x008080, 0x808000, 0x808080,
+    }};
+    return kAccessible;
+}
+
 }  // namespace morvant

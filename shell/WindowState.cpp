@@ -4,7 +4,7 @@ namespace morvant {
 
 WindowState mainWindowState;
 
-void paintWindow(Surface& surface) {
+void paintWindow(Surface& surface, double devicePixelRatio) {
     WindowState& ws = mainWindowState;
     ws.screenDpiX = surface.dpiX();
     ws.screenDpiY = surface.dpiY();
@@ -12,7 +12,7 @@ void paintWindow(Surface& surface) {
     ws.printScaleY = 1.0;
     ws.printing = false;
     PassOwner owner{ws.choices, ws.pass, ws.window, {}};
-    paintAnalysis(surface, owner, ws.circuit);
+    paintAnalysis(surface, owner, ws.circuit, *ws.palette, devicePixelRatio);
 }
 
 }  // namespace morvant

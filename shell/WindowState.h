@@ -17,12 +17,15 @@ struct WindowState {
     double printScaleX = 1.0;  // logical -> printer dots of the last print; 1.0 after a paint
     double printScaleY = 1.0;
     bool printing = false;  // a print job is drawing its page
+    const Palette* palette = &classicPalette();  // the curves' colours: classic, or the accessible set
 };
 
 extern WindowState mainWindowState;
 
 // Paints the window's analysis on `surface` (a screen paint): captures the
-// screen resolution, resets the print scale, draws.
-void paintWindow(Surface& surface);
+// screen resolution, resets the print scale, draws. `devicePixelRatio` is the
+// screen's device pixels per window pixel; the surface holds the picture at
+// that resolution (see paintAnalysis).
+void paintWindow(Surface& surface, double devicePixelRatio = 1.0);
 
 }  // namespace morvant
