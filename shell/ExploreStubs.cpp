@@ -16,6 +16,4 @@ void MainWindow::openMeasurement() {}
 
 void MainWindow::removeMeasurement() {}
 
-void MainWindow::setAccessiblePalette(bool) {}
-
 }  // namespace morvant
