@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/RenderLook.h"
 #include "shell/SafeSave.h"
 
 namespace morvant {
@@ -142,30 +143,14 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
 // --scale and --palette: the picture's resolution and the curves' colours.
 bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
     if (parser.isSet("scale")) {
-        const std::string value = toBytes(parser.value("scale"));
-        const char* end = value.data() + value.size();
-        auto [stop, status] = std::from_chars(value.data(), end, options.scale);
-        if (status != std::errc() || stop != end || !std::isfinite(options.scale) || options.scale < kMinRenderScale ||
-            options.scale > kMaxRenderScale) {
-            error = "--scale must be a number from 1 to 4, not '" + escapedForMessage(value) + "'";
-            return false;
-        }
-        if (options.magnification * options.scale > kMaxRenderMagnification) {
-            error = "--scale " + escapedForMessage(value) +
-                    " is too large for this magnification: magnification times scale must be at most 8";
-            return false;
-        }
+        std::optional<double> scale = parseRenderScale(toBytes(parser.value("scale")), options.magnification, error);
+        if (!scale) return false;
+        options.scale = *scale;
     }
     if (parser.isSet("palette")) {
-        const std::string value = toBytes(parser.value("palette"));
-        if (value == "classic") {
-            options.palette = RenderPalette::Classic;
-        } else if (value == "accessible") {
-            options.palette = RenderPalette::Accessible;
-        } else {
-            error = "--palette must be classic or accessible, not '" + escapedForMessage(value) + "'";
-            return false;
-        }
+        std::optional<RenderPalette> palette = parseRenderPalette(toBytes(parser.value("palette")), error);
+        if (!palette) return false;
+        options.palette = *palette;
     }
     return true;
 }

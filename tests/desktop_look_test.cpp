@@ -182,6 +182,26 @@ TEST_F(RenderLook, ScaleTwoDrawsTheSameLayoutAtFullResolution) {
     }
 }
 
+TEST_F(RenderLook, ScaleSIsMagnificationMTimesSOnPixels) {
+    // Scale 2 at magnification 1.5 maps, clips and sizes text exactly as
+    // magnification 3 does: the same pixels, whatever the file says of them.
+    // (Where the window's size limits the curves, below magnification 1, the
+    // two differ by design: that limit follows the window, not the picture.)
+    const struct {
+        double magnification, scale;
+    } cases[] = {{1.5, 2.0}, {1.0, 3.0}, {2.0, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        for (const AnalysisInfo& info : allAnalyses()) {
+            RenderOptions scaled = options(info.analysis, c.scale);
+            scaled.magnification = c.magnification;
+            RenderOptions magnified = options(info.analysis, 1.0);
+            magnified.magnification = c.magnification * c.scale;
+            EXPECT_EQ(decoded(renderPng(scaled)), decoded(renderPng(magnified))) << info.name;
+        }
+    }
+}
+
 TEST_F(RenderLook, PngsCarryTheResolutionOfTheirPixels) {
     // 96 dpi times the scale, in dots per metre (as PNG stores it).
     const struct {

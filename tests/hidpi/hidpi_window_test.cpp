@@ -9,7 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "TestSupport.h"
+#include "../TestSupport.h"
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
 #include "graph/GraphFrame.h"
