@@ -237,6 +237,20 @@ void WriteDrawList(benchmark::State& state) {
     }
 }
 
+// The gain-and-phase pass at device pixel ratio 2 (a HiDPI window, or
+// morvant-render --scale 2) onto its 1920 x 1440 picture: four times the
+// pixels of Pass/raster/gain-phase, the same operations.
+void RasterPassRatio2(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    QImage image = newCanvas(1.5 * 2);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassOwner owner{choices, passState, &quietWindow, {}};
+        paintAnalysis(surface, owner, designCircuit(), classicPalette(), 2.0);
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -255,6 +269,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
