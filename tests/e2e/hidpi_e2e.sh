@@ -8,7 +8,8 @@
 # pixel ratio, device size and how many runs of one ink colour along its rows
 # start at an odd x or have an odd length (shell/WindowTrace). A 1x picture
 # doubled turns every pixel into a 2 x 2 block, so all its runs start at even x
-# and have even length: that count is exactly 0. Lines one device pixel wide and
+# and have even length: that count is exactly 0. Hairlines one device pixel wide,
+# pens three pixels wide (1.5 x 2) and
 # text drawn at full resolution make it thousands. The count comes from the
 # pixels the window shows (the picture is painted 1:1), so it cannot be fooled
 # by the mapping alone, and it needs no screen grabber.
