@@ -63,8 +63,13 @@ constexpr int kPrinterDpi = 600;
 
 // What the window holds when a user has chosen the analysis: the choices, and
 // the state its start-up drawing (gain and phase) left for the next.
+const Palette& paletteOf(const RenderOptions& options) {
+    return options.palette == RenderPalette::Accessible ? accessiblePalette() : classicPalette();
+}
+
 struct Program {
-    explicit Program(const RenderOptions& options) : window(pictureSize(options.magnification), nullptr) {
+    explicit Program(const RenderOptions& options)
+        : window(pictureSize(options.magnification), nullptr), palette(paletteOf(options)) {
         choices.displayMagnification = options.magnification;
         choices.printMagnification = options.printMagnification;
         DiscardingSurface scratch;  // only the state it leaves matters
@@ -77,9 +82,9 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    void paint(Surface& surface, SweepPointObserver observer = {}) {
+    void paint(Surface& surface, SweepPointObserver observer = {}, double devicePixelRatio = 1.0) {
         PassOwner owner{choices, state, &window, withDrawnCurves(std::move(observer)), &extras};
-        paintAnalysis(surface, owner, circuit);
+        paintAnalysis(surface, owner, circuit, palette, devicePixelRatio);
     }
 
     // The readout's phase follows the drawn curves: record them as the pass draws.
@@ -101,6 +106,7 @@ struct Program {
     WindowChoices choices;
     PassState state;
     HeadlessWindow window;  // the signal recorded only on the draw list
+    const Palette& palette;
 };
 
 std::string csvRow(const SweepPoint& p) {
@@ -163,13 +169,23 @@ std::string renderSummary(const RenderOptions& options) {
     return summaryCsv(annotateCircuit(program.circuit));
 }
 
+int pngDotsPerMeter(double scale) { return static_cast<int>(std::lround(kScreenDpi * scale / 0.0254)); }
+
 QByteArray renderPng(const RenderOptions& options) {
     Program program(options);
-    QImage image = newCanvas(options.magnification);
+    // The same layout on scale times as many pixels each way: the pass maps
+    // onto trunc(640 m s) x trunc(480 m s) and draws lines and text there.
+    QImage image = newCanvas(options.magnification * options.scale);
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        program.paint(surface);
+        program.paint(surface, {}, options.scale);
+    }
+    // Tagged after drawing: the pass sees the screen's resolution (its fonts
+    // and print scale depend on it), the file the resolution of its pixels.
+    if (!image.isNull()) {
+        image.setDotsPerMeterX(pngDotsPerMeter(options.scale));
+        image.setDotsPerMeterY(pngDotsPerMeter(options.scale));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -199,7 +215,7 @@ QByteArray renderSvg(const RenderOptions& options) {
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
     PassOwner owner{program.choices, program.state, &program.window, program.withDrawnCurves({}), &program.extras};
-    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
+    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error, program.palette);
 }
 
 namespace {

@@ -14,6 +14,9 @@ namespace morvant {
 
 enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary };
 
+// The curves' colours: the classic ones, or six that every eye tells apart.
+enum class RenderPalette { Classic, Accessible };
+
 struct RenderOptions {
     Analysis analysis = Analysis::GainPhase;
     double magnification = 1.5;
@@ -22,12 +25,24 @@ struct RenderOptions {
     std::string output;                  // "" or "-": standard output
     bool annotate = false;               // --annotate: the bandwidth annotations drawn into the picture
     double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
+    double scale = 1.0;                  // PNG device pixels per picture pixel (--scale)
+    RenderPalette palette = RenderPalette::Classic;
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
 // small or large.
 inline constexpr double kMinRenderMagnification = 0.1;
 inline constexpr double kMaxRenderMagnification = 8.0;
+
+// Scales --scale accepts. The magnification times the scale stays within
+// kMaxRenderMagnification, so a crisp picture is never bigger than the largest
+// plain one (5120 x 3840).
+inline constexpr double kMinRenderScale = 1.0;
+inline constexpr double kMaxRenderScale = 4.0;
+
+// The resolution a PNG is tagged with: the renderer's 96 dpi screen times the
+// scale, so that viewers honouring it show every scale at the same physical size.
+int pngDotsPerMeter(double scale);
 
 // Parses the command line (without the program name). On a bad option or value
 // returns nothing and sets `error` to one line naming the problem.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/RenderLook.h"
 #include "scenario/SiNumber.h"
 #include "shell/SafeSave.h"
 
@@ -92,6 +93,14 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "NAME"});
     parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
     parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
+    parser.addOption({"scale",
+                      "PNG device pixels per picture pixel, 1 to 4 (default 1): the same layout with lines and "
+                      "text at that resolution, e.g. 2 for a HiDPI screen; magnification times scale at most 8.",
+                      "N"});
+    parser.addOption({"palette",
+                      "classic (default) or accessible: curve colours with 3:1 contrast on white that stay "
+                      "distinct for colour-blind eyes.",
+                      "NAME"});
     parser.addOption({"format",
                       "png, svg, pdf, drawlist, csv or summary (one CSV row of bandwidth figures per curve); by default "
                       "from the extension of the output, else png.",
@@ -143,6 +152,21 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     return analyses;
 }
 
+// --scale and --palette: the picture's resolution and the curves' colours.
+bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    if (parser.isSet("scale")) {
+        std::optional<double> scale = parseRenderScale(toBytes(parser.value("scale")), options.magnification, error);
+        if (!scale) return false;
+        options.scale = *scale;
+    }
+    if (parser.isSet("palette")) {
+        std::optional<RenderPalette> palette = parseRenderPalette(toBytes(parser.value("palette")), error);
+        if (!palette) return false;
+        options.palette = *palette;
+    }
+    return true;
+}
+
 // Checks that every output the line asks for has a name that fits its format.
 bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     const std::string& pattern = line.outputPattern;
@@ -154,11 +178,15 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
                                escapedForMessage(pattern) + "'";
         return false;
     }
-    if (toStdout) return true;
     const std::string path = outputPathFor(line, line.analyses.front());
     RenderOptions named = line.options;
-    named.output = path;
+    named.output = toStdout ? std::string() : path;
     const RenderFormat format = effectiveFormat(named);
+    if (line.options.scale != 1.0 && format != RenderFormat::Png) {
+        error = std::string("--scale applies to PNG pictures only, not to ") + extensionOf(format) + " output";
+        return false;
+    }
+    if (toStdout) return true;
     const std::string ext = extensionOfPath(path);
     if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
         error = "cannot tell the format of '" + escapedForMessage(path) +
@@ -250,6 +278,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
             return std::nullopt;
         }
     }
+    if (!parseLookOptions(parser, line.options, error)) return std::nullopt;
     if (parser.isSet("format")) {
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);

@@ -289,6 +289,20 @@ void AnnotationsDrawn(benchmark::State& state) {
     }
 }
 
+// The gain-and-phase pass at device pixel ratio 2 (a HiDPI window, or
+// morvant-render --scale 2) onto its 1920 x 1440 picture: four times the
+// pixels of Pass/raster/gain-phase, the same operations.
+void RasterPassRatio2(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    QImage image = newCanvas(1.5 * 2);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassOwner owner{choices, passState, &quietWindow, {}};
+        paintAnalysis(surface, owner, designCircuit(), classicPalette(), 2.0);
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -314,6 +328,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

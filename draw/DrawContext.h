@@ -42,6 +42,12 @@ struct Palette {
 // The platform's default palette in the classic slot order.
 const Palette& classicPalette();
 
+// The classic palette with the six curve slots (0..5) replaced by colours that
+// each have at least 3:1 contrast against the white background and stay apart
+// under protanopia, deuteranopia and tritanopia (Okabe and Ito's set, darkened
+// where it was too light for 3:1). The other slots keep their classic colours.
+const Palette& accessiblePalette();
+
 struct ClientSize {
     int width = 0;  // device pixels
     int height = 0;
@@ -67,7 +73,9 @@ struct DrawContext {
     bool printing = false;              // a print job draws: wider pens, grid in dots
     double printScaleX = 1.0;           // logical -> device factor of the primitives; 1.0 on screen
     double printScaleY = 1.0;
-    // FIXME: device pixels per screen pixel for HiDPI screens; only 1 is drawn today.
+    // Device pixels per screen pixel (2 on a doubled HiDPI screen, the renderer's
+    // --scale): the screen mapping and the clip rectangles are magnified by it
+    // too, so the picture keeps its layout at full resolution. 1 on paper.
     double devicePixelRatio = 1.0;
 };
 

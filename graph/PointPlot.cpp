@@ -29,8 +29,8 @@ ScaledClip scaledClips[4];
 unsigned nextScaledClip = 0;
 
 void selectScaledClip(const DrawContext& dc, int l, int t, int r, int b) {
-    double sx = dc.printing ? dc.printScaleX : dc.displayMagnification;
-    double sy = dc.printing ? dc.printScaleY : dc.displayMagnification;
+    double sx = dc.printing ? dc.printScaleX : dc.displayMagnification * dc.devicePixelRatio;
+    double sy = dc.printing ? dc.printScaleY : dc.displayMagnification * dc.devicePixelRatio;
     for (const ScaledClip& c : scaledClips) {
         // Equal scales give equal products; NaN scales never match and are computed.
         if (c.l == l && c.t == t && c.r == r && c.b == b && c.sx == sx && c.sy == sy && sx != 0.0 && sy != 0.0) {

@@ -22,14 +22,17 @@ void setScreenMapping(Surface& surface, int width, int height, double magnificat
     surface.setMapping(width, height, saturateLogical(width * magnification), saturateLogical(height * magnification));
 }
 
-void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, const Palette& palette) {
+void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, const Palette& palette,
+                   double devicePixelRatio) {
     const WindowChoices& choices = owner.choices;
-    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
+    // m x 1.0 is m exactly: the classic picture is untouched at ratio 1.
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification * devicePixelRatio);
     const DrawContext dc{.surface = surface,
                          .palette = palette,
                          .window = owner.window,
                          .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification};
+                         .printMagnification = choices.printMagnification,
+                         .devicePixelRatio = devicePixelRatio};
     runPass(dc, owner, circuit);
 }
 

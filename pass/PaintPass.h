@@ -29,10 +29,13 @@ struct PassOwner {
     const PassExtras* extras = nullptr;  // drawn after the analysis when set
 };
 
-// Sets the screen mapping for the display magnification and draws the chosen
-// analysis of `circuit` at print scale 1.
+// Sets the screen mapping for the display magnification times the device pixel
+// ratio and draws the chosen analysis of `circuit` at print scale 1. A ratio of
+// 1 draws exactly the classic picture; at ratio r the surface gets the same
+// layout on trunc(640 m r) x trunc(480 m r) device pixels, lines and text drawn
+// at that resolution. The ratio must be finite and positive.
 void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit = designCircuit(),
-                   const Palette& palette = classicPalette());
+                   const Palette& palette = classicPalette(), double devicePixelRatio = 1.0);
 
 // printer dpi x print magnification / screen dpi, in that order (it decides the
 // last bit of the factor). A screen dpi of 0 or less counts as kAssumedScreenDpi.

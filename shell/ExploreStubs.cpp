@@ -12,6 +12,4 @@ void MainWindow::openMeasurement() {}
 
 void MainWindow::removeMeasurement() {}
 
-void MainWindow::setAccessiblePalette(bool) {}
-
 }  // namespace morvant

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QThread>
 #include <QWindow>
+#include <cmath>
 
 #include "draw/QtOutput.h"
 #include "draw/QtSurface.h"
@@ -60,48 +61,74 @@ void PictureWidget::invalidate(bool erase) {
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
+    // Moved to a screen of another pixel ratio: the picture is redrawn at the
+    // new resolution, never shown magnified or shrunk.
+    if (picture_.devicePixelRatio() != devicePixelRatio()) startAfresh();
     if (pendingFull_) redrawAll();
     else if (!overlayOnly_) redrawRegion(event->region());
     overlayOnly_ = false;
     QPainter painter(this);
-    // Beyond the picture nothing was ever drawn: the window's white.
-    const QRect drawn = event->rect() & picture_.rect();
-    painter.drawImage(drawn.topLeft(), picture_, drawn);
-    for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(drawn)))
+    const qreal ratio = picture_.devicePixelRatio();
+    // Beyond the picture nothing was ever drawn: the window's white. The
+    // picture covers the window pixels it fills entirely; a partly covered
+    // one (a fractional ratio) is whitened first, then gets the picture's part.
+    const QRect covered(0, 0, static_cast<int>(picture_.width() / ratio), static_cast<int>(picture_.height() / ratio));
+    for (const QRect& blank : QRegion(event->rect()).subtracted(QRegion(covered)))
         painter.fillRect(blank, QColor::fromRgb(kBackground));
+    if (ratio == 1.0) {
+        const QRect drawn = event->rect() & picture_.rect();
+        painter.drawImage(drawn.topLeft(), picture_, drawn);
+    } else {
+        // Tagged with the ratio, the picture lands one of its pixels on one
+        // device pixel of the window.
+        painter.setClipRegion(event->region());
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
     if (readoutAt_) paintReadout(painter);
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A new size shows a new picture: erased, then drawn completely.
+    startAfresh();
+}
+
+void PictureWidget::startAfresh() {
     picture_ = blankPicture(pictureSizeFor(QSize()));
     pendingFull_ = true;
     pendingErase_ = true;
 }
 
-// The pass draws only within the magnified drawing, trunc(640 m) x trunc(480 m)
-// pixels, whatever the size of the window: the picture covers that part of
-// the client area (and what earlier drawings not yet erased covered), so a
-// huge window costs no more memory than the drawing. It is never smaller than
-// the drawing at the start-up magnification: switching between the keys' sizes
-// then never reallocates it, and near magnification 0, where the pass draws
-// frame and axes one pixel a unit, it still holds them.
+// The widget's size in device pixels: every pixel of the screen it covers.
+QSize PictureWidget::deviceSize() const {
+    const qreal ratio = devicePixelRatio();
+    return QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+}
+
+// The pass draws only within the magnified drawing, trunc(640 m r) x
+// trunc(480 m r) device pixels at the screen's pixel ratio r, whatever the size
+// of the window: the picture covers that part of the client area (and what
+// earlier drawings not yet erased covered), so a huge window costs no more
+// memory than the drawing. It is never smaller than the drawing at the
+// start-up magnification: switching between the keys' sizes then never
+// reallocates it, and near magnification 0, where the pass draws frame and
+// axes one pixel a unit, it still holds them. Sizes are in device pixels.
 QSize PictureWidget::pictureSizeFor(const QSize& keep) const {
     const double startup = WindowChoices{}.displayMagnification;
     const double m = mainWindowState.choices.displayMagnification;
-    const QSize drawing = canvasSize(m > startup ? m : startup).expandedTo(keep);
-    return drawing.boundedTo(size());
+    const QSize drawing = canvasSize((m > startup ? m : startup) * devicePixelRatio()).expandedTo(keep);
+    return drawing.boundedTo(deviceSize());
 }
 
+// A white picture of `pictureSize` device pixels, tagged with the screen's
+// pixel ratio and the resolution its pixels have on that screen.
 QImage PictureWidget::blankPicture(const QSize& pictureSize) const {
     QImage image(pictureSize, QImage::Format_RGB32);
     image.fill(kBackground);
-    // The surface reports the image's resolution as the screen's.
-    const int dotsPerMeterX = qRound(logicalDpiX() / 0.0254);
-    const int dotsPerMeterY = qRound(logicalDpiY() / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeterX);
-    image.setDotsPerMeterY(dotsPerMeterY);
+    const qreal ratio = devicePixelRatio();
+    image.setDevicePixelRatio(ratio);
+    image.setDotsPerMeterX(qRound(logicalDpiX() * ratio / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() * ratio / 0.0254));
     return image;
 }
 
@@ -114,11 +141,18 @@ void PictureWidget::fitPicture(const QSize& wanted) {
     picture_ = resized;
 }
 
+// The pass draws on the picture's pixels through an untagged view of them:
+// one unit of the surface is one device pixel (a painter on the tagged picture
+// would scale everything by the ratio again), and the surface reports the
+// screen's logical resolution, as at ratio 1, for the fonts and print scale.
 void PictureWidget::drawPass(QImage& target) {
     if (target.isNull()) return;
-    QPainter painter(&target);
+    QImage device(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
+    device.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    device.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    QPainter painter(&device);
     QtSurface surface(painter);
-    paintWindow(surface);
+    paintWindow(surface, target.devicePixelRatio());
     ++passes_;
 }
 
@@ -132,10 +166,14 @@ void PictureWidget::redrawAll() {
     pendingErase_ = false;
     drawPass(picture_);
     tracePaint("full", erase, picture_);
+    tracePictureResolution(picture_);
 }
 
-// A part uncovered or exposed by the system, not by a command: that part is
-// erased and gets the whole pass; the rest keeps what it had.
+// A part Qt itself asks for, not a command: the first show, a lost backing
+// store. Uncovering the window is not one of them: Qt keeps the window's
+// pixels and puts them back, overlay piles included. That part is erased and
+// gets the whole pass, so it never shows pixels of an older drawing the rest
+// of the window no longer has; the rest keeps what it had.
 void PictureWidget::redrawRegion(const QRegion& region) {
     fitPicture(pictureSizeFor(picture_.size()));
     QImage fresh = blankPicture(picture_.size());
@@ -145,6 +183,7 @@ void PictureWidget::redrawRegion(const QRegion& region) {
     painter.drawImage(0, 0, fresh);
     painter.end();
     tracePaint("region", true, picture_);
+    tracePictureResolution(picture_);
 }
 
 // ---------------------------------------------------------------------------

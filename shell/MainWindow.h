@@ -32,6 +32,8 @@ public:
     // (or an earlier invalidation not yet painted) asks for it.
     void invalidate(bool erase);
 
+    // Device pixels of the screen, tagged with its pixel ratio (1 on a classic
+    // screen, where it is exactly the classic picture).
     const QImage& picture() const { return picture_; }
     int passesDrawn() const { return passes_; }
     // True once a pass has drawn the picture and no invalidation waits for its paint.
@@ -54,6 +56,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void startAfresh();
+    QSize deviceSize() const;
     QSize pictureSizeFor(const QSize& keep) const;
     QImage blankPicture(const QSize& pictureSize) const;
     void fitPicture(const QSize& wanted);

@@ -16,7 +16,7 @@ void printGraph(DesktopServices& desktop) {
     ws.printScaleX = printScale(job->dpiX(), ws.choices.printMagnification, ws.screenDpiX);
     ws.printScaleY = printScale(job->dpiY(), ws.choices.printMagnification, ws.screenDpiY);
     PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
-    printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit);
+    printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit, *ws.palette);
 
     job.reset();  // ends the page and the document
     desktop.setWaitCursor(false);

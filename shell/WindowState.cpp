@@ -4,7 +4,7 @@ namespace morvant {
 
 WindowState mainWindowState;
 
-void paintWindow(Surface& surface) {
+void paintWindow(Surface& surface, double devicePixelRatio) {
     WindowState& ws = mainWindowState;
     ws.screenDpiX = surface.dpiX();
     ws.screenDpiY = surface.dpiY();
@@ -13,7 +13,7 @@ void paintWindow(Surface& surface) {
     ws.printing = false;
     ws.drawn.clear();
     PassOwner owner{ws.choices, ws.pass, ws.window, collectDrawnCurves(ws.circuit, ws.drawn), &ws.extras};
-    paintAnalysis(surface, owner, ws.circuit);
+    paintAnalysis(surface, owner, ws.circuit, *ws.palette, devicePixelRatio);
 }
 
 }  // namespace morvant

@@ -20,12 +20,15 @@ struct WindowState {
     bool printing = false;  // a print job is drawing its page
     PassExtras extras;      // the explorations drawn into the picture (and its prints)
     DrawnCurves drawn;      // the points the last screen paint drew: the readout's phase turns and locus
+    const Palette* palette = &classicPalette();  // the curves' colours: classic, or the accessible set
 };
 
 extern WindowState mainWindowState;
 
 // Paints the window's analysis on `surface` (a screen paint): captures the
-// screen resolution, resets the print scale, draws.
-void paintWindow(Surface& surface);
+// screen resolution, resets the print scale, draws. `devicePixelRatio` is the
+// screen's device pixels per window pixel; the surface holds the picture at
+// that resolution (see paintAnalysis).
+void paintWindow(Surface& surface, double devicePixelRatio = 1.0);
 
 }  // namespace morvant

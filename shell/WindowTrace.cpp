@@ -48,7 +48,8 @@ public:
 private:
     static void logItems(const QMenu& menu) {
         for (QAction* action : menu.actions()) {
-            const QPoint centre = menu.mapToGlobal(menu.actionGeometry(action).center());
+            // In the screen's device pixels, where a click from outside lands.
+            const QPoint centre = menu.mapToGlobal(menu.actionGeometry(action).center()) * menu.devicePixelRatio();
             writeLine(QString("menu-item %1 %2 %3").arg(action->data().toInt()).arg(centre.x()).arg(centre.y()));
         }
     }
@@ -79,11 +80,35 @@ void tracePaint(const char* kind, bool erase, const QImage& picture) {
                   .arg(inkBox(rgb)));
 }
 
+int oddInkRuns(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width();) {
+            int end = x + 1;
+            while (end < rgb.width() && row[end] == row[x]) ++end;
+            if ((row[x] & 0xffffffu) != 0xffffffu && (x % 2 != 0 || (end - x) % 2 != 0)) ++count;
+            x = end;
+        }
+    }
+    return count;
+}
+
+void tracePictureResolution(const QImage& picture) {
+    if (!windowTraceEnabled()) return;
+    writeLine(QString("resolution ratio=%1 device=%2x%3 odd-runs=%4")
+                  .arg(picture.devicePixelRatio())
+                  .arg(picture.width())
+                  .arg(picture.height())
+                  .arg(oddInkRuns(picture)));
+}
+
 void traceMenuBar(const QMenuBar& bar) {
     if (!windowTraceEnabled()) return;
     int index = 0;
     for (QAction* action : bar.actions()) {
-        const QPoint centre = bar.mapToGlobal(bar.actionGeometry(action).center());
+        const QPoint centre = bar.mapToGlobal(bar.actionGeometry(action).center()) * bar.devicePixelRatio();
         writeLine(QString("menu-title %1 %2 %3").arg(index++).arg(centre.x()).arg(centre.y()));
     }
 }

@@ -18,7 +18,18 @@ bool windowTraceEnabled();
 // (inclusive, "none" when it is blank). <kind> is "full" or "region".
 void tracePaint(const char* kind, bool erase, const QImage& picture);
 
-// "menu-title <index> <x> <y>": screen centre of each drop-down caption.
+// "resolution ratio=<r> device=<w>x<h> odd-runs=<n>", after every paint: the
+// picture's device pixel ratio and size, and how many runs of one ink colour
+// along its rows start at an odd x or have an odd length. A picture drawn at
+// ratio 1 and doubled has none (every pixel became a 2 x 2 block); one drawn
+// at ratio 2 has one-pixel lines and text strokes, so thousands.
+void tracePictureResolution(const QImage& picture);
+
+// The odd-runs count above, for any picture.
+int oddInkRuns(const QImage& picture);
+
+// "menu-title <index> <x> <y>": screen centre of each drop-down caption, in
+// device pixels (at a scale factor, where a click from outside lands).
 void traceMenuBar(const QMenuBar& bar);
 
 // From now on, each time `menu` opens: "menu-item <command id> <x> <y>" for

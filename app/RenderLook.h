@@ -1,0 +1,21 @@
+#pragma once
+// The values of the renderer's --scale and --palette: how fine a PNG's pixels
+// are and which colours the curves take. Plain text in, a value or one line of
+// error out (any text from the command line escaped).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Render.h"
+
+namespace morvant {
+
+// --scale: a decimal number from kMinRenderScale to kMaxRenderScale (1 to 4)
+// whose product with `magnification` is at most kMaxRenderMagnification (8).
+std::optional<double> parseRenderScale(std::string_view text, double magnification, std::string& error);
+
+// --palette: "classic" or "accessible", exactly.
+std::optional<RenderPalette> parseRenderPalette(std::string_view text, std::string& error);
+
+}  // namespace morvant
