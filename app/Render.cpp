@@ -21,6 +21,7 @@
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
+#include "scenario/ChangedValues.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
@@ -60,7 +61,9 @@ constexpr int kPrinterDpi = 600;
 // What the window holds when a user has chosen the analysis: the choices, and
 // the state its start-up drawing (gain and phase) left for the next.
 struct Program {
-    explicit Program(const RenderOptions& options) : window(pictureSize(options.magnification), nullptr) {
+    explicit Program(const RenderOptions& options)
+        : circuit(options.circuit), window(pictureSize(options.magnification), nullptr) {
+        extras.changedValuesNote = changedValuesNote(circuit);
         choices.displayMagnification = options.magnification;
         choices.printMagnification = options.printMagnification;
         DiscardingSurface scratch;  // only the state it leaves matters
@@ -71,10 +74,12 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     void paint(Surface& surface, SweepPointObserver observer = {}) {
-        PassOwner owner{choices, state, &window, std::move(observer)};
-        paintAnalysis(surface, owner, designCircuit());
+        PassOwner owner{choices, state, &window, std::move(observer), &extras};
+        paintAnalysis(surface, owner, circuit);
     }
 
+    Circuit circuit;  // as if the program had started with it
+    PassExtras extras;
     WindowChoices choices;
     PassState state;
     HeadlessWindow window;  // the signal recorded only on the draw list
@@ -170,8 +175,8 @@ QByteArray renderSvg(const RenderOptions& options) {
 
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
-    PassOwner owner{program.choices, program.state, &program.window, {}};
-    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
+    PassOwner owner{program.choices, program.state, &program.window, {}, &program.extras};
+    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, program.circuit, error);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Circuit.h"
 #include "pass/Analyses.h"
 
 namespace morvant {
@@ -20,6 +21,9 @@ struct RenderOptions {
     double printMagnification = 1.2;
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
     std::string output;                  // "" or "-": standard output
+    // What every format draws from: the design's circuit unless --scenario,
+    // --set, --feedback or --sweep changed it.
+    Circuit circuit;
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly

@@ -1,7 +1,11 @@
 #include "pass/PassExtras.h"
 
+#include "pass/ChangedValuesNote.h"
+
 namespace morvant {
 
-void drawPassExtras(const PassExtras&, const Circuit&, Analysis, PassContext&) {}
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis, PassContext& pass) {
+    drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
+}
 
 }  // namespace morvant

@@ -4,6 +4,8 @@
 // so that it prints and exports with it. Every part is empty by default, and
 // an empty part draws nothing: the classic pictures stay exactly as they are.
 
+#include <string>
+
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "plot/PassState.h"
@@ -13,6 +15,11 @@ namespace morvant {
 struct PassExtras {
     // Each exploration adds its part here, off by default, and draws it in
     // drawPassExtras from a function of its own file.
+
+    // The changed values of a circuit other than the design's, as
+    // changedValuesNote (scenario/ChangedValues.h) writes them; drawn only when
+    // the pass's circuit is not the design's.
+    std::string changedValuesNote;
 };
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its
