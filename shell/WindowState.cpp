@@ -1,5 +1,7 @@
 #include "shell/WindowState.h"
 
+#include "scenario/ChangedValues.h"
+
 namespace morvant {
 
 WindowState mainWindowState;
@@ -11,8 +13,15 @@ void paintWindow(Surface& surface) {
     ws.printScaleX = 1.0;
     ws.printScaleY = 1.0;
     ws.printing = false;
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    const PassExtras extras = windowPassExtras();
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &extras};
     paintAnalysis(surface, owner, ws.circuit);
+}
+
+PassExtras windowPassExtras() {
+    PassExtras extras;
+    if (mainWindowState.circuit != designCircuit()) extras.changedValuesNote = changedValuesNote(mainWindowState.circuit);
+    return extras;
 }
 
 }  // namespace morvant

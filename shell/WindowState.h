@@ -25,4 +25,8 @@ extern WindowState mainWindowState;
 // screen resolution, resets the print scale, draws.
 void paintWindow(Surface& surface);
 
+// What the window's paints and prints draw after the analysis: the list of
+// changed values when the window's circuit is not the design's.
+PassExtras windowPassExtras();
+
 }  // namespace morvant
