@@ -116,15 +116,16 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [this, buttons](const QString& text, auto slot) {
+    const auto addButton = [this, buttons](const QString& text, const char* name, auto slot) {
         auto* button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
     };
-    addButton(QStringLiteral("設計値に戻す"), [this] { resetToDesign(); });
-    addButton(QStringLiteral("シナリオを開く..."), [this] { emit openScenarioRequested(); });
-    addButton(QStringLiteral("シナリオを保存..."), [this] { emit saveScenarioRequested(); });
-    addButton(QStringLiteral("前回の値"), [this] { emit lastSessionRequested(); });
+    addButton(QStringLiteral("設計値に戻す"), "resetToDesign", [this] { resetToDesign(); });
+    addButton(QStringLiteral("シナリオを開く..."), "openScenario", [this] { emit openScenarioRequested(); });
+    addButton(QStringLiteral("シナリオを保存..."), "saveScenario", [this] { emit saveScenarioRequested(); });
+    addButton(QStringLiteral("前回の値"), "lastSession", [this] { emit lastSessionRequested(); });
     column->addLayout(buttons);
     status_ = new QLabel(this);
     status_->setWordWrap(true);

@@ -4,8 +4,6 @@
 
 namespace morvant {
 
-void MainWindow::openExplorePanel() {}
-
 void MainWindow::setReadoutShown(bool) {}
 
 void MainWindow::setAnnotationsShown(bool) {}
