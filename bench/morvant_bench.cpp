@@ -27,6 +27,7 @@
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
 #include "plot/Response.h"
+#include "scenario/ChangedValues.h"
 #include "spice/SpiceCheck.h"
 
 namespace morvant {
@@ -237,6 +238,28 @@ void WriteDrawList(benchmark::State& state) {
     }
 }
 
+// What a change typed in the explore panel costs at magnification 1.5: the
+// whole gain-phase pass of a changed circuit at the largest sweep the panel
+// accepts (six curves of 2000 points, one of them positive feedback), with the
+// list of changed values, into the window's picture. The budget is 16 ms.
+void ChangedPass(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    Circuit circuit = designCircuit();
+    circuit.amplifier.couplingCapacitance = 1e-7;
+    circuit.amplifier.transconductance = 2.5e-3;
+    circuit.curves[2].ratio = -0.04;
+    circuit.sweep.pointCount = 2000;
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassExtras extras;
+        extras.changedValuesNote = changedValuesNote(circuit);
+        PassOwner owner{choices, passState, &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner, circuit);
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -255,6 +278,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Pass/changed/gain-phase", ChangedPass)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -225,6 +225,8 @@ TEST_F(ExploreWindowTest, InOverlayModeTheNewCurvesPileOnTheOld) {
     ExplorePanel* panel = openPanel();
     waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
     const QImage piled = client().picture();
+    // docs/explore-overlay.png is this picture: MORVANT_EXPLORE_PICTURE=docs/explore-overlay.png
+    if (const QString out = qEnvironmentVariable("MORVANT_EXPLORE_PICTURE"); !out.isEmpty()) piled.save(out);
     EXPECT_LT(extraInk(classic, piled), 20);  // the classic picture is still there (but where text covers it)
     EXPECT_GT(extraInk(piled, classic), 500);
     waitForPaint([&] { typeInto(*panel, "feedback[0]", "-2"); });  // positive feedback draws too
