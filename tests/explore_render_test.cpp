@@ -152,6 +152,23 @@ TEST_F(ExploreRenderTest, TheDesignsValuesGiveTheGoldenDrawListAndOthersAreListe
               std::string::npos);
 }
 
+// Positive feedback draws however large or non-finite the gain becomes: every
+// analysis finishes with all its curves and their legend rows.
+TEST_F(ExploreRenderTest, PositiveFeedbackDrawsWhateverTheGainDoes) {
+    for (const char* analysis : {"gain-phase", "gain", "phase", "locus"}) {
+        SCOPED_TRACE(analysis);
+        RenderOptions options = parsed({"--analysis", analysis, "--set", "gm=1P", "--set", "RG=1P", "--feedback",
+                                        "-1000,-100,-0.001,1000", "--sweep", "1f:1P:2000", "--format", "drawlist"})
+                                    .options;
+        const std::string list = renderDrawList(options);
+        EXPECT_NE(list.find("設計値から変更"), std::string::npos);
+        // Legend rows as the classic legend writes the percents.
+        for (const char* legend : {R"("text":"-1k")", R"("text":"-100 ")", R"("text":"-1m")", R"("text":"1.00k")"})
+            EXPECT_NE(list.find(legend), std::string::npos) << legend;
+        EXPECT_FALSE(renderPng(options).isEmpty());
+    }
+}
+
 // The panel and the renderer are two ways to the same circuit and picture.
 TEST_F(ExploreRenderTest, TheRenderersOptionsDrawWhatThePanelDraws) {
     ExplorePanel panel;
