@@ -15,6 +15,8 @@
 #include "scenario/ScenarioFile.h"
 #include "shell/Commands.h"
 #include "shell/ExploreMenu.h"
+#include "draw/RecordingSurface.h"
+#include "shell/Printing.h"
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
@@ -143,6 +145,23 @@ TEST_F(ExploreSessionTest, TheLastSessionComesBackOnlyWhenAskedFor) {
     EXPECT_EQ(nextPanel.circuit(), last);
     EXPECT_EQ(mainWindowState.circuit, last);
     EXPECT_EQ(nextDesktop.invalidations.size(), 1u);
+}
+
+// The printed page of changed values carries their list too; the design's
+// page has none.
+TEST_F(ExploreSessionTest, ThePrintedPageOfChangedValuesSaysSo) {
+    const auto printedText = [this] {
+        RecordingSurface paper;
+        desktop.printAnswers.push_back([&paper] { return std::make_unique<RecordingPrintJob>(600, &paper); });
+        printGraph(desktop);
+        std::string text;
+        for (const DrawOp& op : paper.ops())
+            if (const auto* t = std::get_if<TextOp>(&op)) text += t->text + "\n";
+        return text;
+    };
+    EXPECT_EQ(printedText().find("設計値から変更"), std::string::npos);
+    typeInto(*panel, "couplingCapacitance", "1u");
+    EXPECT_NE(printedText().find("設計値から変更: C_c = 1u F"), std::string::npos);
 }
 
 bool isInk(QRgb pixel) { return (pixel & 0xffffffu) != 0xffffffu; }
