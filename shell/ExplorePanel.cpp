@@ -231,6 +231,12 @@ void ExplorePanel::setCurveColours(const std::array<QColor, kCurveCount>& colour
     }
 }
 
+// A field that has the focus when the panel goes away finishes its editing
+// while the base class is being destroyed: it must no longer reach the panel.
+ExplorePanel::~ExplorePanel() {
+    for (QLineEdit* edit : std::as_const(editors_)) edit->disconnect(this);
+}
+
 void ExplorePanel::showCircuit(const Circuit& circuit) {
     circuit_ = circuit;
     for (auto it = messages_.begin(); it != messages_.end(); ++it) showMessage(it.key(), QString());
