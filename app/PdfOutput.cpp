@@ -59,15 +59,15 @@ constexpr std::string_view kDocumentName = "PRT";
 
 }  // namespace
 
-bool printToPdf(const QByteArray& nativePath, int printerDpi, PassOwner& owner, int screenDpi, std::string& error,
-                const Palette& palette) {
+bool printToPdf(const QByteArray& nativePath, int printerDpi, PassOwner& owner, int screenDpi, const Circuit& circuit,
+                std::string& error, const Palette& palette) {
     std::optional<QByteArray> pdf;
     {
         MemoryPdfJob job(printerDpi, kDocumentName);
         if (job.active()) {
             const double scaleX = printScale(job.dpiX(), owner.choices.printMagnification, screenDpi);
             const double scaleY = printScale(job.dpiY(), owner.choices.printMagnification, screenDpi);
-            printAnalysis(job.surface(), scaleX, scaleY, owner, designCircuit(), palette);
+            printAnalysis(job.surface(), scaleX, scaleY, owner, circuit, palette);
             pdf = job.finish();
         }
     }

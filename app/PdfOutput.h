@@ -17,7 +17,8 @@ namespace morvant {
 // appears (or replaces the old one) only when the whole document was made and
 // written; on failure `error` is one line naming the file and the reason, and
 // nothing is left behind.
-bool printToPdf(const QByteArray& nativePath, int printerDpi, PassOwner& owner, int screenDpi, std::string& error,
-                const Palette& palette = classicPalette());
+// The page draws `circuit` in `palette`.
+bool printToPdf(const QByteArray& nativePath, int printerDpi, PassOwner& owner, int screenDpi, const Circuit& circuit,
+                std::string& error, const Palette& palette = classicPalette());
 
 }  // namespace morvant

@@ -24,6 +24,7 @@
 #include "bandwidth/Summary.h"
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
+#include "scenario/ChangedValues.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
@@ -70,6 +71,8 @@ const Palette& paletteOf(const RenderOptions& options) {
 struct Program {
     explicit Program(const RenderOptions& options)
         : window(pictureSize(options.magnification), nullptr), palette(paletteOf(options)) {
+        circuit = options.circuit;
+        extras.changedValuesNote = changedValuesNote(circuit);
         choices.displayMagnification = options.magnification;
         choices.printMagnification = options.printMagnification;
         DiscardingSurface scratch;  // only the state it leaves matters
@@ -215,7 +218,7 @@ QByteArray renderSvg(const RenderOptions& options) {
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
     PassOwner owner{program.choices, program.state, &program.window, program.withDrawnCurves({}), &program.extras};
-    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error, program.palette);
+    return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, program.circuit, error, program.palette);
 }
 
 namespace {

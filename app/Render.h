@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Circuit.h"
 #include "pass/Analyses.h"
 
 namespace morvant {
@@ -27,6 +28,9 @@ struct RenderOptions {
     double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
     double scale = 1.0;                  // PNG device pixels per picture pixel (--scale)
     RenderPalette palette = RenderPalette::Classic;
+    // What every format draws from: the design's circuit unless --scenario,
+    // --set, --feedback or --sweep changed it.
+    Circuit circuit;
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly

@@ -2,13 +2,17 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "app/RenderLook.h"
 #include "scenario/SiNumber.h"
+#include "scenario/CircuitOptions.h"
+#include "scenario/ScenarioFile.h"
 #include "shell/SafeSave.h"
 
 namespace morvant {
@@ -117,6 +121,22 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
                       "a folder or a name containing {analysis}.",
                       "FILE"});
+    parser.addOption({"scenario",
+                      "Draw the circuit of a scenario file (the window's explore panel saves them); "
+                      "applied before --set, --feedback and --sweep.",
+                      "FILE"});
+    parser.addOption({"set",
+                      "Set one amplifier constant, as NAME=VALUE: couplingCapacitance (Cc), drainResistor (RD), "
+                      "transconductance (gm), drainResistance (rd), gateResistor (RG), drainSourceCapacitance (Cds), "
+                      "gateSourceCapacitance (Cgs) or gateDrainCapacitance (Cgd); VALUE plain or with a prefix "
+                      "letter (10n, 40k). Repeatable; a later one wins.",
+                      "NAME=VALUE"});
+    parser.addOption({"feedback",
+                      "Feedback ratios in percent, one to six separated by commas (default 0,1,3,10,30,100), "
+                      "drawn in that order in the classic colours; negative is positive feedback.",
+                      "P1,P2,..."});
+    parser.addOption({"sweep", "The sweep: START:END:POINTS, frequencies in Hz (default 0.1:10M:250).",
+                      "START:END:POINTS"});
     parser.addPositionalArgument("FILE", "The output file, as with -o (after -- it may start with '-').", "[FILE]");
     return parser;
 }
@@ -216,6 +236,48 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
     return true;
 }
 
+// The scenario file named by the bytes `name`: at most one byte more than a
+// scenario may have, so a huge file or a device is refused without reading it all.
+bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
+    QFile file(QFile::decodeName(QByteArray::fromStdString(name)));
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) {
+        error = "--scenario cannot read '" + escapedForMessage(name) + "': give a scenario file (.json)";
+        return false;
+    }
+    const QByteArray content = file.read(kMaxScenarioBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = "--scenario cannot read '" + escapedForMessage(name) + "': " +
+                escapedForMessage(file.errorString().toStdString());
+        return false;
+    }
+    return applyScenarioOption(name, content, circuit, error);
+}
+
+// --scenario first, then --set, --feedback and --sweep in the order they were
+// given, so that a later value overrides an earlier one.
+bool parseCircuitOptions(const QCommandLineParser& parser, Circuit& circuit, std::string& error) {
+    const QStringList scenarios = parser.values("scenario");
+    if (scenarios.size() > 1) {
+        error = "--scenario may be given once";
+        return false;
+    }
+    if (!scenarios.isEmpty() && !readScenarioOption(toBytes(scenarios.constFirst()), circuit, error)) return false;
+    QMap<QString, qsizetype> used;  // values of each option consumed so far
+    for (const QString& name : parser.optionNames()) {
+        using Apply = bool (*)(std::string_view, Circuit&, std::string&);
+        Apply apply = name == "set"        ? &applySetOption
+                      : name == "feedback" ? &applyFeedbackOption
+                      : name == "sweep"    ? &applySweepOption
+                                           : nullptr;
+        if (apply == nullptr) continue;
+        const QStringList values = parser.values(name);
+        const qsizetype index = used[name]++;
+        if (index >= values.size()) continue;
+        if (!apply(toBytes(values[index]), circuit, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string renderHelpText() {
@@ -288,6 +350,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         }
     }
     if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
+    if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
         error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +

@@ -28,6 +28,7 @@
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
 #include "plot/Response.h"
+#include "scenario/ChangedValues.h"
 #include "spice/SpiceCheck.h"
 
 namespace morvant {
@@ -303,6 +304,28 @@ void RasterPassRatio2(benchmark::State& state) {
     }
 }
 
+// What a change typed in the explore panel costs at magnification 1.5: the
+// whole gain-phase pass of a changed circuit at the largest sweep the panel
+// accepts (six curves of 2000 points, one of them positive feedback), with the
+// list of changed values, into the window's picture. The budget is 16 ms.
+void ChangedPass(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    Circuit circuit = designCircuit();
+    circuit.amplifier.couplingCapacitance = 1e-7;
+    circuit.amplifier.transconductance = 2.5e-3;
+    circuit.curves[2].ratio = -0.04;
+    circuit.sweep.pointCount = 2000;
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassExtras extras;
+        extras.changedValuesNote = changedValuesNote(circuit);
+        PassOwner owner{choices, passState, &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner, circuit);
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -329,6 +352,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Pass/changed/gain-phase", ChangedPass)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

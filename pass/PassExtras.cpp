@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "pass/ChangedValuesNote.h"
 #include "pass/TeachingMarks.h"
 
 namespace morvant {
 
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass) {
     const int graphId = analysisInfo(analysis).graphId;
+    drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
     if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
     if (extras.readoutHz > 0.0 && std::isfinite(extras.readoutHz)) {
         const Readout readout = extras.readoutDrawn != nullptr

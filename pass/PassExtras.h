@@ -4,6 +4,8 @@
 // so that it prints and exports with it. Every part is empty by default, and
 // an empty part draws nothing: the classic pictures stay exactly as they are.
 
+#include <string>
+
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "plot/PassState.h"
@@ -18,6 +20,11 @@ struct PassExtras {
     bool bandwidthAnnotations = false;  // 注釈 / --annotate
     double readoutHz = 0.0;             // --readout: > 0 draws the readout at this frequency [Hz]
     const DrawnCurves* readoutDrawn = nullptr;  // the pass's drawn points (the readout's phase turns)
+
+    // The changed values of a circuit other than the design's, as
+    // changedValuesNote (scenario/ChangedValues.h) writes them; drawn only when
+    // the pass's circuit is not the design's.
+    std::string changedValuesNote;
 };
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its

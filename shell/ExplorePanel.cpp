@@ -116,15 +116,16 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [this, buttons](const QString& text, auto slot) {
+    const auto addButton = [this, buttons](const QString& text, const char* name, auto slot) {
         auto* button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
     };
-    addButton(QStringLiteral("設計値に戻す"), [this] { resetToDesign(); });
-    addButton(QStringLiteral("シナリオを開く..."), [this] { emit openScenarioRequested(); });
-    addButton(QStringLiteral("シナリオを保存..."), [this] { emit saveScenarioRequested(); });
-    addButton(QStringLiteral("前回の値"), [this] { emit lastSessionRequested(); });
+    addButton(QStringLiteral("設計値に戻す"), "resetToDesign", [this] { resetToDesign(); });
+    addButton(QStringLiteral("シナリオを開く..."), "openScenario", [this] { emit openScenarioRequested(); });
+    addButton(QStringLiteral("シナリオを保存..."), "saveScenario", [this] { emit saveScenarioRequested(); });
+    addButton(QStringLiteral("前回の値"), "lastSession", [this] { emit lastSessionRequested(); });
     column->addLayout(buttons);
     status_ = new QLabel(this);
     status_->setWordWrap(true);
@@ -228,6 +229,12 @@ void ExplorePanel::setCurveColours(const std::array<QColor, kCurveCount>& colour
         switches_[size_t(i)]->setPalette(palette);
         switches_[size_t(i)]->setStyleSheet(QString("QCheckBox { color: %1; font-weight: bold; }").arg(colours[size_t(i)].name()));
     }
+}
+
+// A field that has the focus when the panel goes away finishes its editing
+// while the base class is being destroyed: it must no longer reach the panel.
+ExplorePanel::~ExplorePanel() {
+    for (QLineEdit* edit : std::as_const(editors_)) edit->disconnect(this);
 }
 
 void ExplorePanel::showCircuit(const Circuit& circuit) {

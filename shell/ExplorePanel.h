@@ -24,6 +24,7 @@ class ExplorePanel final : public QWidget {
 
 public:
     explicit ExplorePanel(QWidget* parent = nullptr);
+    ~ExplorePanel() override;
 
     const Circuit& circuit() const { return circuit_; }
 

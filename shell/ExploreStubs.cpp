@@ -4,7 +4,6 @@
 
 namespace morvant {
 
-void MainWindow::openExplorePanel() {}
 
 void MainWindow::setSpiceMarksShown(bool) {}
 

@@ -15,7 +15,8 @@ void printGraph(DesktopServices& desktop) {
     ws.printing = true;
     ws.printScaleX = printScale(job->dpiX(), ws.choices.printMagnification, ws.screenDpiX);
     ws.printScaleY = printScale(job->dpiY(), ws.choices.printMagnification, ws.screenDpiY);
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
+    const PassExtras extras = windowPassExtras();
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &extras};
     printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit, *ws.palette);
 
     job.reset();  // ends the page and the document

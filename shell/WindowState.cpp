@@ -1,5 +1,7 @@
 #include "shell/WindowState.h"
 
+#include "scenario/ChangedValues.h"
+
 namespace morvant {
 
 WindowState mainWindowState;
@@ -12,8 +14,16 @@ void paintWindow(Surface& surface, double devicePixelRatio) {
     ws.printScaleY = 1.0;
     ws.printing = false;
     ws.drawn.clear();
-    PassOwner owner{ws.choices, ws.pass, ws.window, collectDrawnCurves(ws.circuit, ws.drawn), &ws.extras};
+    const PassExtras extras = windowPassExtras();
+    PassOwner owner{ws.choices, ws.pass, ws.window, collectDrawnCurves(ws.circuit, ws.drawn), &extras};
     paintAnalysis(surface, owner, ws.circuit, *ws.palette, devicePixelRatio);
+}
+
+PassExtras windowPassExtras() {
+    PassExtras extras = mainWindowState.extras;
+    extras.changedValuesNote.clear();
+    if (mainWindowState.circuit != designCircuit()) extras.changedValuesNote = changedValuesNote(mainWindowState.circuit);
+    return extras;
 }
 
 }  // namespace morvant

@@ -31,4 +31,8 @@ extern WindowState mainWindowState;
 // that resolution (see paintAnalysis).
 void paintWindow(Surface& surface, double devicePixelRatio = 1.0);
 
+// What the window's paints and prints draw after the analysis: the list of
+// changed values when the window's circuit is not the design's.
+PassExtras windowPassExtras();
+
 }  // namespace morvant

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 
 #include "shell/WindowState.h"
 
@@ -18,6 +20,8 @@ void writeLine(const QString& line) {
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     std::fflush(stderr);
 }
+
+QElapsedTimer exploreChange;  // valid from a panel change to its paint
 
 QString inkBox(const QImage& picture) {
     int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
@@ -67,6 +71,10 @@ bool windowTraceEnabled() {
 
 void tracePaint(const char* kind, bool erase, const QImage& picture) {
     if (!windowTraceEnabled()) return;
+    if (exploreChange.isValid()) {
+        writeLine(QString("explore-step %1").arg(double(exploreChange.nsecsElapsed()) / 1e6, 0, 'f', 2));
+        exploreChange.invalidate();
+    }
     const WindowChoices& ds = mainWindowState.choices;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     writeLine(QString("paint %1 erase=%2 mapping=%3x%4 analysis=%5 picture=%6x%7 ink=%8")
@@ -138,6 +146,16 @@ QString pictureChecksum(const QImage& picture) {
         for (qsizetype i = 0; i < rowBytes; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
     }
     return QString::number(hash, 16);
+}
+
+void traceExploreChange() {
+    if (windowTraceEnabled()) exploreChange.start();
+}
+
+void traceWidget(const QString& name, const QWidget& widget) {
+    if (!windowTraceEnabled()) return;
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    writeLine(QString("widget %1 %2 %3").arg(name).arg(centre.x()).arg(centre.y()));
 }
 
 }  // namespace morvant

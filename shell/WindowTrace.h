@@ -8,6 +8,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace morvant {
 
@@ -46,5 +47,12 @@ QString pictureChecksum(const QImage& picture);
 // "command <id>" and "key <byte>" as they arrive.
 void traceCommand(int id);
 void traceKey(unsigned char byte);
+
+// Marks a change accepted in the explore panel; the next paint first logs
+// "explore-step <ms>", the time from the change to its finished picture.
+void traceExploreChange();
+
+// "widget <name> <x> <y>": screen centre of `widget`, for scripts that type into it.
+void traceWidget(const QString& name, const QWidget& widget);
 
 }  // namespace morvant

@@ -1,0 +1,132 @@
+#include "shell/ExploreSession.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+#include "draw/DrawContext.h"
+#include "scenario/ScenarioFile.h"
+#include "shell/DesktopServices.h"
+#include "shell/ExplorePanel.h"
+#include "shell/SafeSave.h"
+#include "shell/WindowState.h"
+#include "shell/WindowTrace.h"
+
+namespace morvant {
+namespace {
+
+std::array<QColor, kCurveCount> curveColours(const Palette& palette) {
+    std::array<QColor, kCurveCount> colours;
+    for (int i = 0; i < kCurveCount; ++i) colours[size_t(i)] = QColor::fromRgb(QRgb(palette[curveColour(i)]));
+    return colours;
+}
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        whyNot = QStringLiteral("%1 を開けません。読める JSON のシナリオファイルを選んでください。").arg(fileNameOf(path));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxScenarioBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        whyNot = QStringLiteral("%1 を読めません: %2").arg(fileNameOf(path), file.errorString());
+        return false;
+    }
+    const ScenarioRead read = readScenario(bytes);
+    if (!read.ok) {
+        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.messageJa));
+        return false;
+    }
+    circuit = read.circuit;
+    return true;
+}
+
+QPoint explorePanelPlace(const QWidget& mainWindow) {
+    const QVariant remembered = QSettings().value(kPanelPlaceKey);
+    if (remembered.canConvert<QPoint>() && remembered.isValid()) {
+        const QPoint place = remembered.toPoint();
+        if (QGuiApplication::screenAt(place + QPoint(20, 20)) != nullptr) return place;
+    }
+    const QRect frame = mainWindow.frameGeometry();
+    return {frame.right() + 1, frame.top()};
+}
+
+ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop)
+    : QObject(&panel), panel_(panel), desktop_(desktop) {
+    panel_.setCurveColours(curveColours(classicPalette()));
+    panel_.showCircuit(mainWindowState.circuit);
+    connect(&panel_, &ExplorePanel::circuitChanged, this, [this](const Circuit& c) { takeCircuit(c); });
+    connect(&panel_, &ExplorePanel::openScenarioRequested, this, [this] { openScenario(); });
+    connect(&panel_, &ExplorePanel::saveScenarioRequested, this, [this] { saveScenario(); });
+    connect(&panel_, &ExplorePanel::lastSessionRequested, this, [this] { restoreLastSession(); });
+    panel_.installEventFilter(this);
+}
+
+void ExploreSession::takeCircuit(const Circuit& circuit) {
+    traceExploreChange();
+    mainWindowState.circuit = circuit;
+    // As a redraw would: erased in redraw mode or after a clear, piled on the
+    // picture in overlay mode.
+    const WindowChoices& ds = mainWindowState.choices;
+    desktop_.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
+    QSettings().setValue(kLastSessionKey, writeScenario(circuit));
+}
+
+void ExploreSession::openScenario() {
+    const std::optional<QString> path =
+        desktop_.openFileName({QStringLiteral("シナリオを開く"), kScenarioFilter, QStringLiteral("json"), false});
+    if (!path) return;
+    Circuit circuit;
+    QString whyNot;
+    if (!readScenarioFile(*path, circuit, whyNot)) {
+        panel_.showStatus(whyNot);
+        return;
+    }
+    panel_.showStatus(QStringLiteral("%1 を開きました。").arg(fileNameOf(*path)));
+    panel_.adoptCircuit(circuit);
+}
+
+void ExploreSession::saveScenario() {
+    const std::optional<QString> path =
+        desktop_.saveFileName({QStringLiteral("シナリオを保存"), kScenarioFilter, QStringLiteral("json"), true});
+    if (!path) return;
+    std::string error;
+    if (!writeFileSafely(*path, writeScenario(panel_.circuit()), error)) {
+        panel_.showStatus(QStringLiteral("保存できませんでした: %1").arg(QString::fromStdString(error)));
+        return;
+    }
+    panel_.showStatus(QStringLiteral("%1 に保存しました。").arg(fileNameOf(*path)));
+}
+
+void ExploreSession::restoreLastSession() {
+    const QByteArray bytes = QSettings().value(kLastSessionKey).toByteArray();
+    const ScenarioRead read = bytes.isEmpty() ? ScenarioRead{} : readScenario(bytes);
+    if (!read.ok) {
+        panel_.showStatus(QStringLiteral("前回の値はありません。"));
+        return;
+    }
+    panel_.showStatus(QStringLiteral("前回の値に戻しました。"));
+    panel_.adoptCircuit(read.circuit);
+}
+
+bool ExploreSession::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &panel_) return false;
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Hide) && panel_.isVisible())
+        QSettings().setValue(kPanelPlaceKey, panel_.frameGeometry().topLeft());
+    if ((type == QEvent::Move || type == QEvent::Show) && windowTraceEnabled()) {
+        for (const char* name : {"couplingCapacitance", "resetToDesign"})
+            if (const auto* widget = panel_.findChild<QWidget*>(QLatin1String(name))) traceWidget(name, *widget);
+    }
+    return false;
+}
+
+}  // namespace morvant

@@ -1,0 +1,61 @@
+#pragma once
+// The window's side of the explore panel: every accepted change becomes the
+// window's circuit and repaints the picture at once, as a redraw would (piling
+// up in overlay mode); scenario files are opened and saved through the
+// desktop's file dialogs; the last session's values and the panel's place are
+// remembered between runs. The program itself always starts with the design's
+// values: the last session comes back only when the user asks for it.
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include "model/Circuit.h"
+
+class QWidget;
+
+namespace morvant {
+
+class DesktopServices;
+class ExplorePanel;
+
+// QSettings keys.
+inline constexpr const char* kLastSessionKey = "explore/lastSession";      // a scenario file's bytes
+inline constexpr const char* kPanelPlaceKey = "explore/panelPosition";    // QPoint of the panel's frame
+
+class ExploreSession final : public QObject {
+public:
+    // Shows the window's circuit in `panel` and follows its signals; a child of
+    // the panel, so it ends with it.
+    ExploreSession(ExplorePanel& panel, DesktopServices& desktop);
+
+    // A circuit the panel accepted: the window's from now on, remembered as the
+    // last session, repainted at once.
+    void takeCircuit(const Circuit& circuit);
+    // The panel's buttons.
+    void openScenario();
+    void saveScenario();
+    void restoreLastSession();
+
+    // Remembers where the panel is, for the next time it opens; with the window
+    // trace on, logs where its fields and buttons are on screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ExplorePanel& panel_;
+    DesktopServices& desktop_;
+};
+
+// The file dialogs' filter and the scenario's suffix.
+inline constexpr const char* kScenarioFilter = "Scenario (*.json)";
+
+// Reads a scenario file of at most kMaxScenarioBytes (one byte more is read to
+// tell a larger one). On failure, nothing is changed and `whyNot` says why in
+// Japanese.
+bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot);
+
+// Where the panel opens: its remembered place, else just right of the main
+// window's frame, top edges level.
+QPoint explorePanelPlace(const QWidget& mainWindow);
+
+}  // namespace morvant

@@ -1,0 +1,256 @@
+// The explore panel wired to the window: changes become the window's circuit
+// and its picture at once, scenario files come and go through the desktop's
+// file dialogs, and the last session's values come back only when asked for.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "FakeDesktopServices.h"
+#include "TestSupport.h"
+#include "scenario/ScenarioFile.h"
+#include "shell/Commands.h"
+#include "shell/ExploreMenu.h"
+#include "draw/RecordingSurface.h"
+#include "shell/Printing.h"
+#include "shell/ExplorePanel.h"
+#include "shell/ExploreSession.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowState.h"
+
+namespace morvant::testing {
+namespace {
+
+void typeInto(ExplorePanel& panel, const QString& key, const QString& text) {
+    QLineEdit* edit = panel.editor(key);
+    ASSERT_NE(edit, nullptr) << key.toStdString();
+    edit->selectAll();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Settings of their own for every test, so that no run sees another's.
+class SettingsSandbox {
+public:
+    SettingsSandbox() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        QSettings().clear();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+class ExploreSessionTest : public ProgramStateTest {
+protected:
+    SettingsSandbox settings;
+    QTemporaryDir dir;
+    FakeDesktopServices desktop;
+    std::unique_ptr<ExplorePanel> panel = std::make_unique<ExplorePanel>();
+    ExploreSession* session = new ExploreSession(*panel, desktop);
+
+    QString file(const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+};
+
+TEST_F(ExploreSessionTest, AnAcceptedChangeIsTheWindowsCircuitAndRepaintsByTheDrawMode) {
+    typeInto(*panel, "couplingCapacitance", "100n");
+    EXPECT_EQ(mainWindowState.circuit.amplifier.couplingCapacitance, 100e-9);
+    EXPECT_EQ(mainWindowState.circuit, panel->circuit());
+    ASSERT_EQ(desktop.invalidations, (std::vector<bool>{true}));  // redraw mode erases
+
+    mainWindowState.choices.redrawErases = 0;  // overlay: the new curves pile on the old
+    mainWindowState.choices.clearRequested = 0;
+    typeInto(*panel, "feedback[1]", "-5");
+    EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
+
+    typeInto(*panel, "couplingCapacitance", "-1");  // refused: nothing changes, nothing repaints
+    EXPECT_EQ(mainWindowState.circuit.amplifier.couplingCapacitance, 100e-9);
+    EXPECT_EQ(desktop.invalidations.size(), 2u);
+}
+
+TEST_F(ExploreSessionTest, ScenarioFilesRoundTripThroughTheFileDialogs) {
+    typeInto(*panel, "transconductance", "2.5m");
+    typeInto(*panel, "sweep.pointCount", "500");
+    const Circuit saved = panel->circuit();
+    desktop.fileAnswers = {dir.filePath("mine.json")};
+    session->saveScenario();
+    ASSERT_EQ(desktop.fileRequests.size(), 1u);
+    EXPECT_EQ(desktop.fileRequests[0].filter, QString("Scenario (*.json)"));
+    EXPECT_TRUE(desktop.fileRequests[0].forSaving);
+
+    panel->resetToDesign();
+    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+    desktop.fileAnswers = {dir.filePath("mine.json")};
+    session->openScenario();
+    EXPECT_FALSE(desktop.fileRequests[1].forSaving);
+    EXPECT_EQ(panel->circuit(), saved);
+    EXPECT_EQ(mainWindowState.circuit, saved);
+    EXPECT_EQ(panel->editor("transconductance")->text(), QString("2.5m"));
+}
+
+TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
+    typeInto(*panel, "couplingCapacitance", "22n");
+    const Circuit before = mainWindowState.circuit;
+    const QByteArray good = writeScenario(before);
+    const QString cases[] = {
+        file("broken.json", "{\"format\": \"morvant-scenario\", \"version\": 1, "),
+        file("truncated.json", good.left(good.size() / 2)),
+        file("foreign.json", R"({"format":"other-program","version":1})"),
+        file("newer.json", R"({"format":"morvant-scenario","version":7})"),
+        file("huge.json", QByteArray(kMaxScenarioBytes + 1, ' ')),
+        file("unknown-key.json", R"({"format":"morvant-scenario","version":1,"Ccc":"1n"})"),
+        dir.filePath("missing.json"),
+        dir.path(),
+    };
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        const size_t repaints = desktop.invalidations.size();
+        desktop.fileAnswers = {path};
+        session->openScenario();
+        EXPECT_FALSE(panel->statusText().isEmpty());
+        EXPECT_EQ(panel->circuit(), before);
+        EXPECT_EQ(mainWindowState.circuit, before);
+        EXPECT_EQ(desktop.invalidations.size(), repaints);
+    }
+    desktop.fileAnswers = {std::nullopt};  // cancelled: nothing at all
+    session->openScenario();
+    EXPECT_EQ(mainWindowState.circuit, before);
+}
+
+TEST_F(ExploreSessionTest, TheLastSessionComesBackOnlyWhenAskedFor) {
+    session->restoreLastSession();
+    EXPECT_EQ(panel->statusText(), QString("前回の値はありません。"));
+    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+
+    typeInto(*panel, "gateDrainCapacitance", "10p");
+    typeInto(*panel, "axes.gainMax", "60");
+    const Circuit last = mainWindowState.circuit;
+
+    // The next run: the program starts with the design's values.
+    resetProgramState();
+    FakeDesktopServices nextDesktop;
+    ExplorePanel nextPanel;
+    ExploreSession* next = new ExploreSession(nextPanel, nextDesktop);
+    EXPECT_EQ(nextPanel.circuit(), designCircuit());
+    next->restoreLastSession();
+    EXPECT_EQ(nextPanel.circuit(), last);
+    EXPECT_EQ(mainWindowState.circuit, last);
+    EXPECT_EQ(nextDesktop.invalidations.size(), 1u);
+}
+
+// The printed page of changed values carries their list too; the design's
+// page has none.
+TEST_F(ExploreSessionTest, ThePrintedPageOfChangedValuesSaysSo) {
+    const auto printedText = [this] {
+        RecordingSurface paper;
+        desktop.printAnswers.push_back([&paper] { return std::make_unique<RecordingPrintJob>(600, &paper); });
+        printGraph(desktop);
+        std::string text;
+        for (const DrawOp& op : paper.ops())
+            if (const auto* t = std::get_if<TextOp>(&op)) text += t->text + "\n";
+        return text;
+    };
+    EXPECT_EQ(printedText().find("設計値から変更"), std::string::npos);
+    typeInto(*panel, "couplingCapacitance", "1u");
+    EXPECT_NE(printedText().find("設計値から変更: C_c = 1u F"), std::string::npos);
+}
+
+bool isInk(QRgb pixel) { return (pixel & 0xffffffu) != 0xffffffu; }
+
+int extraInk(const QImage& picture, const QImage& reference) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (isInk(picture.pixel(x, y)) && !isInk(reference.pixel(x, y))) ++count;
+    return count;
+}
+
+class ExploreWindowTest : public ProgramStateTest {
+protected:
+    SettingsSandbox settings;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        window = std::make_unique<MainWindow>();
+        window->showWithFirstDrawing();
+    }
+    PictureWidget& client() { return window->client(); }
+    ExplorePanel* openPanel() {
+        QAction* item = window->menuBar()->actions()[7]->menu()->actions()[0];
+        EXPECT_EQ(item->data().toInt(), int(ExploreCommand::Panel));
+        item->trigger();
+        return window->findChild<ExplorePanel*>();
+    }
+    template <typename Action>
+    void waitForPaint(Action action) {
+        const int before = client().passesDrawn();
+        action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client().passesDrawn() > before; }, 10000));
+    }
+};
+
+TEST_F(ExploreWindowTest, ThePanelOpensBesideTheWindowWhichKeepsItsPlace) {
+    const QRect frame = window->frameGeometry();
+    ExplorePanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isModal());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_EQ(panel->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(panel->frameGeometry().topLeft(), QPoint(frame.right() + 1, frame.top()));
+    EXPECT_EQ(window->frameGeometry(), frame);
+    EXPECT_EQ(panel->circuit(), designCircuit());
+    EXPECT_EQ(openPanel(), panel);  // once; the second time it is raised
+
+    // Its place is remembered for the next run.
+    panel->move(50, 60);  // on the screen (a remembered place off every screen is not used)
+    QCoreApplication::processEvents();
+    const QPoint moved = panel->frameGeometry().topLeft();
+    window.reset();
+    resetProgramState();
+    window = std::make_unique<MainWindow>();
+    window->showWithFirstDrawing();
+    EXPECT_EQ(openPanel()->frameGeometry().topLeft(), moved);
+}
+
+TEST_F(ExploreWindowTest, TheChangedPictureIsMarkedAndTheDesignGivesTheClassicOneBack) {
+    const QImage classic = client().picture();
+    ExplorePanel* panel = openPanel();
+    waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
+    const QImage changed = client().picture();
+    EXPECT_GT(extraInk(changed, classic), 500);
+    // The mark sits in the band under the print hint, empty in the classic picture.
+    const QRect band(0, int(432 * 1.5), changed.width(), int(40 * 1.5));
+    EXPECT_GT(extraInk(changed.copy(band), classic.copy(band)), 100);
+
+    waitForPaint([&] { panel->findChild<QPushButton*>("resetToDesign")->click(); });
+    EXPECT_EQ(client().picture(), classic);
+    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+}
+
+TEST_F(ExploreWindowTest, InOverlayModeTheNewCurvesPileOnTheOld) {
+    const QImage classic = client().picture();
+    waitForPaint([&] { handleCommand(kCmdOverlay, window->desktop()); });
+    ExplorePanel* panel = openPanel();
+    waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
+    const QImage piled = client().picture();
+    // docs/explore-overlay.png is this picture: MORVANT_EXPLORE_PICTURE=docs/explore-overlay.png
+    if (const QString out = qEnvironmentVariable("MORVANT_EXPLORE_PICTURE"); !out.isEmpty()) piled.save(out);
+    EXPECT_LT(extraInk(classic, piled), 20);  // the classic picture is still there (but where text covers it)
+    EXPECT_GT(extraInk(piled, classic), 500);
+    waitForPaint([&] { typeInto(*panel, "feedback[0]", "-2"); });  // positive feedback draws too
+    EXPECT_GT(extraInk(client().picture(), piled), 100);
+}
+
+}  // namespace
+}  // namespace morvant::testing
