@@ -21,6 +21,8 @@
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
+#include "spice/Netlist.h"
+#include "spice/SpiceCheck.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
@@ -35,6 +37,7 @@ std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "pdf") return RenderFormat::Pdf;
     if (name == "drawlist") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
+    if (name == "cir") return RenderFormat::Cir;
     return std::nullopt;
 }
 
@@ -60,21 +63,26 @@ constexpr int kPrinterDpi = 600;
 // What the window holds when a user has chosen the analysis: the choices, and
 // the state its start-up drawing (gain and phase) left for the next.
 struct Program {
-    explicit Program(const RenderOptions& options) : window(pictureSize(options.magnification), nullptr) {
+    explicit Program(const RenderOptions& options)
+        : circuit(renderCircuit(options)), window(pictureSize(options.magnification), nullptr) {
         choices.displayMagnification = options.magnification;
         choices.printMagnification = options.printMagnification;
         DiscardingSurface scratch;  // only the state it leaves matters
         paint(scratch);
         choices.analysis = options.analysis;
+        // The user turns explorations on after the window's first drawing.
+        extras.spiceMarks = options.spiceMarks;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     void paint(Surface& surface, SweepPointObserver observer = {}) {
-        PassOwner owner{choices, state, &window, std::move(observer)};
-        paintAnalysis(surface, owner, designCircuit());
+        PassOwner owner{choices, state, &window, std::move(observer), &extras};
+        paintAnalysis(surface, owner, circuit);
     }
 
+    Circuit circuit;
+    PassExtras extras;
     WindowChoices choices;
     PassState state;
     HeadlessWindow window;  // the signal recorded only on the draw list
@@ -135,6 +143,18 @@ std::string renderCsv(const RenderOptions& options) {
     return out;
 }
 
+Circuit renderCircuit(const RenderOptions&) { return designCircuit(); }
+
+std::string renderNetlist(const RenderOptions& options) { return modelNetlist(renderCircuit(options)); }
+
+int runVerify(const RenderOptions& options, std::string& out, std::string& err) {
+    const SpiceCheck check = checkAgainstSpice(renderCircuit(options));
+    const int status = verifyExitCode(check);
+    if (status == 2) err = check.message.english;
+    else out = verifyTable(check);
+    return status;
+}
+
 QByteArray renderPng(const RenderOptions& options) {
     Program program(options);
     QImage image = newCanvas(options.magnification);
@@ -170,11 +190,24 @@ QByteArray renderSvg(const RenderOptions& options) {
 
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
-    PassOwner owner{program.choices, program.state, &program.window, {}};
+    PassOwner owner{program.choices, program.state, &program.window, {}, &program.extras};
     return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
 }
 
 namespace {
+
+// --spice-marks: runs the check once for all the pictures; false, with one
+// line in `error`, when the simulator cannot give the points.
+bool addSpiceMarks(RenderOptions& options, std::string& error) {
+    const Circuit circuit = renderCircuit(options);
+    const SpiceCheck check = checkAgainstSpice(circuit);
+    if (check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed) {
+        error = "--spice-marks: " + check.message.english;
+        return false;
+    }
+    options.spiceMarks = spiceMarksOf(circuit, check);
+    return true;
+}
 
 bool isBinary(RenderFormat format) { return format == RenderFormat::Png || format == RenderFormat::Pdf; }
 
@@ -189,6 +222,7 @@ bool renderOne(const RenderOptions& options, std::string& error) {
     switch (format) {
         case RenderFormat::DrawList: return writeOutput(options.output, QByteArray::fromStdString(renderDrawList(options)), error);
         case RenderFormat::Csv: return writeOutput(options.output, QByteArray::fromStdString(renderCsv(options)), error);
+        case RenderFormat::Cir: return writeOutput(options.output, QByteArray::fromStdString(renderNetlist(options)), error);
         case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
         case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:
@@ -217,6 +251,17 @@ int runRender(const std::vector<std::string>& args) {
     if (line->action == RenderCommandLine::Action::Version) {
         std::cout << renderVersionText();
         return 0;
+    }
+    if (line->options.verify) {
+        std::string table;
+        const int status = runVerify(line->options, table, error);
+        std::cout << table << std::flush;
+        if (status == 2) std::cerr << "morvant-render: " << error << "\n";
+        return status;
+    }
+    if (line->options.withSpiceMarks && !addSpiceMarks(line->options, error)) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
     }
     const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
     // Scale messages must not mix with a picture on standard output.

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "model/Circuit.h"
 #include "pass/Analyses.h"
+#include "pass/SpiceMarks.h"
 
 namespace morvant {
 
-enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv };
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Cir };
 
 struct RenderOptions {
     Analysis analysis = Analysis::GainPhase;
@@ -20,6 +22,9 @@ struct RenderOptions {
     double printMagnification = 1.2;
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
     std::string output;                  // "" or "-": standard output
+    bool verify = false;       // --verify: the check against ngspice instead of a picture
+    bool withSpiceMarks = false;  // --spice-marks: the simulator's points over the curves
+    SpiceMarks spiceMarks;     // what --spice-marks draws, filled in by runRender's check
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
@@ -40,6 +45,13 @@ std::string_view analysisName(Analysis analysis);
 // scratch surface, as the window does, then the chosen analysis.
 std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
+// The model's circuit of the picture as a SPICE netlist (--format cir).
+std::string renderNetlist(const RenderOptions& options);
+// The circuit the renderer draws for these options.
+Circuit renderCircuit(const RenderOptions& options);
+// --verify: writes the table to `out` and returns the exit status (0 agrees,
+// 1 disagrees, 2 bad input or the simulator failed; then one line on `err`).
+int runVerify(const RenderOptions& options, std::string& out, std::string& err);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

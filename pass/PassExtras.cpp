@@ -2,6 +2,11 @@
 
 namespace morvant {
 
-void drawPassExtras(const PassExtras&, const Circuit&, Analysis, PassContext&) {}
+void drawPassExtras(const PassExtras& extras, const Circuit&, Analysis analysis, PassContext& pass,
+                    const std::vector<SweepPoint>& drawn) {
+    extras.spiceMarksDrawn = 0;
+    if (!extras.spiceMarks.empty())
+        extras.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, analysisInfo(analysis).graphId, pass, drawn);
+}
 
 }  // namespace morvant

@@ -4,8 +4,11 @@
 // so that it prints and exports with it. Every part is empty by default, and
 // an empty part draws nothing: the classic pictures stay exactly as they are.
 
+#include <vector>
+
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
+#include "pass/SpiceMarks.h"
 #include "plot/PassState.h"
 
 namespace morvant {
@@ -13,10 +16,20 @@ namespace morvant {
 struct PassExtras {
     // Each exploration adds its part here, off by default, and draws it in
     // drawPassExtras from a function of its own file.
+
+    // SPICE照合 / --spice-marks: the simulator's points over the curves.
+    SpiceMarks spiceMarks;
+    mutable int spiceMarksDrawn = 0;  // marks the last pass drew (its trace and tests read it)
+
+    // True when a part needs the pass's sweep points (drawPassExtras's `drawn`).
+    bool needsSweepPoints() const { return !spiceMarks.empty(); }
 };
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its
 // viewports are in pass.state), after the curves and the completion signal.
-void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass);
+// `drawn` holds the pass's sweep points when extras.needsSweepPoints(), else
+// nothing.
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
+                    const std::vector<SweepPoint>& drawn = {});
 
 }  // namespace morvant
