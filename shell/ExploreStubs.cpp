@@ -10,8 +10,6 @@ void MainWindow::setReadoutShown(bool) {}
 
 void MainWindow::setAnnotationsShown(bool) {}
 
-void MainWindow::setSpiceMarksShown(bool) {}
-
 void MainWindow::openMeasurement() {}
 
 void MainWindow::removeMeasurement() {}

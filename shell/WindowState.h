@@ -11,6 +11,7 @@ struct WindowState {
     WindowChoices choices;         // analysis, modes, key echo, magnifications
     PassState pass;                // carried from drawing to drawing (phase-unwrap memory)
     Circuit circuit;               // what the window draws; the design's circuit
+    PassExtras extras;             // the explorations drawn into the picture; none at start
     WindowLink* window = nullptr;  // the main window's desktop services, or a headless stand-in
     int screenDpiX = 0;            // captured by the last paint; 0 before the first
     int screenDpiY = 0;

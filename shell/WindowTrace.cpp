@@ -101,4 +101,8 @@ void traceKey(unsigned char byte) {
     if (windowTraceEnabled()) writeLine(QString("key %1").arg(static_cast<int>(byte)));
 }
 
+void traceSpiceMarks(int count) {
+    if (windowTraceEnabled()) writeLine(QString("spice-marks %1").arg(count));
+}
+
 }  // namespace morvant

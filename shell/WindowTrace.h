@@ -29,4 +29,7 @@ void traceMenuWhenShown(QMenu& menu);
 void traceCommand(int id);
 void traceKey(unsigned char byte);
 
+// "spice-marks <count>": the simulator's marks the pass just drew (SPICE照合).
+void traceSpiceMarks(int count);
+
 }  // namespace morvant
