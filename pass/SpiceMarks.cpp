@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
@@ -28,21 +29,31 @@ void drawMark(const DrawContext& dc, int x, int y, MarkShape shape, ColourSlot c
     }
 }
 
-// The drawn phase of the curve with ratio `beta` at the sweep point nearest
-// `hz` on a logarithmic scale; NaN when that curve has no drawn point.
-double drawnPhaseNear(const std::vector<SweepPoint>& drawn, int graphId, double beta, double hz) {
-    double best = NAN;
-    double bestDistance = INFINITY;
-    for (const SweepPoint& p : drawn) {
-        if (p.graphId != graphId || p.beta != beta || !(p.frequency > 0.0)) continue;
-        const double distance = std::fabs(std::log(p.frequency / hz));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = p.plottedPhase;
-        }
+// The drawn curve's phase by frequency: the pass's sweep points of one curve,
+// in the order of increasing frequency that the sweep drew them in.
+class DrawnPhase {
+public:
+    DrawnPhase(const std::vector<SweepPoint>& drawn, int graphId, double beta) {
+        for (const SweepPoint& p : drawn)
+            if (p.graphId == graphId && p.beta == beta && p.frequency > 0.0) points_.push_back(p);
+        std::stable_sort(points_.begin(), points_.end(),
+                         [](const SweepPoint& a, const SweepPoint& b) { return a.frequency < b.frequency; });
     }
-    return best;
-}
+    // The phase at the drawn point nearest `hz` on a logarithmic scale; NaN
+    // when the curve has no drawn point.
+    double near(double hz) const {
+        if (points_.empty()) return NAN;
+        auto above = std::lower_bound(points_.begin(), points_.end(), hz,
+                                      [](const SweepPoint& p, double f) { return p.frequency < f; });
+        if (above == points_.end()) return points_.back().plottedPhase;
+        if (above == points_.begin()) return above->plottedPhase;
+        auto below = std::prev(above);
+        return hz / below->frequency < above->frequency / hz ? below->plottedPhase : above->plottedPhase;
+    }
+
+private:
+    std::vector<SweepPoint> points_;
+};
 
 // Marks one series in one viewport; `y` gives the world y of a point.
 template <typename WorldY>
@@ -85,8 +96,10 @@ int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, int graphI
     auto gain = [](double, const Complex& h) { return convertResponse(h).gainDb; };
     int count = 0;
     for (const SpiceMarkSeries& series : set) {
+        const DrawnPhase curvePhase(graphId == 105 || graphId == 70 ? drawn : std::vector<SweepPoint>{}, graphId,
+                                    series.beta);
         auto phase = [&](double hz, const Complex& h) {
-            return phaseOnCurveTurn(convertResponse(h).phaseDeg, drawnPhaseNear(drawn, graphId, series.beta, hz));
+            return phaseOnCurveTurn(convertResponse(h).phaseDeg, curvePhase.near(hz));
         };
         switch (graphId) {
             case 105:
