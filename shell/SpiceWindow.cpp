@@ -27,7 +27,7 @@ bool refreshSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtr
     spice.failed = check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed;
     spice.verdictUtf8 = spiceVerdictJapanese(check);
     extras.spiceMarks = spiceMarksOf(circuit, check);
-    return true;  // a new check: its time at least is new
+    return true;
 }
 
 // ---------------------------------------------------------------------------

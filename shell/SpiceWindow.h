@@ -20,7 +20,9 @@ struct SpiceWindowCheck {
 
 // Runs the check when it is on and `circuit` is not the one last checked:
 // sets the marks in `extras` (none when the simulator failed) and the verdict.
-// Turning it off clears both. Returns true when the verdict changed.
+// Turning it off clears both. Returns true when it ran a check or cleared a
+// verdict: a new verdict to tell (a new check's time is new even when the rest
+// is not).
 bool refreshSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtras& extras);
 
 }  // namespace morvant
