@@ -25,6 +25,8 @@
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
 #include "scenario/ChangedValues.h"
+#include "spice/Netlist.h"
+#include "spice/SpiceCheck.h"
 #include "shell/SafeSave.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
@@ -40,6 +42,7 @@ std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "drawlist") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
     if (name == "summary") return RenderFormat::Summary;
+    if (name == "cir") return RenderFormat::Cir;
     return std::nullopt;
 }
 
@@ -81,6 +84,8 @@ struct Program {
         extras.bandwidthAnnotations = options.annotate;
         extras.readoutHz = options.readoutHz;
         extras.readoutDrawn = &drawn;
+        // The user turns explorations on after the window's first drawing.
+        extras.spiceMarks = options.spiceMarks;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -174,6 +179,18 @@ std::string renderSummary(const RenderOptions& options) {
 
 int pngDotsPerMeter(double scale) { return static_cast<int>(std::lround(kScreenDpi * scale / 0.0254)); }
 
+Circuit renderCircuit(const RenderOptions& options) { return options.circuit; }
+
+std::string renderNetlist(const RenderOptions& options) { return modelNetlist(renderCircuit(options)); }
+
+int runVerify(const RenderOptions& options, std::string& out, std::string& err) {
+    const SpiceCheck check = checkAgainstSpice(renderCircuit(options));
+    const int status = verifyExitCode(check);
+    if (status == 2) err = check.message.english;
+    else out = verifyTable(check);
+    return status;
+}
+
 QByteArray renderPng(const RenderOptions& options) {
     Program program(options);
     // The same layout on scale times as many pixels each way: the pass maps
@@ -223,6 +240,19 @@ bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::
 
 namespace {
 
+// --spice-marks: runs the check once for all the pictures; false, with one
+// line in `error`, when the simulator cannot give the points.
+bool addSpiceMarks(RenderOptions& options, std::string& error) {
+    const Circuit circuit = renderCircuit(options);
+    const SpiceCheck check = checkAgainstSpice(circuit);
+    if (check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed) {
+        error = "--spice-marks: " + check.message.english;
+        return false;
+    }
+    options.spiceMarks = spiceMarksOf(circuit, check);
+    return true;
+}
+
 bool isBinary(RenderFormat format) { return format == RenderFormat::Png || format == RenderFormat::Pdf; }
 
 bool renderOne(const RenderOptions& options, std::string& error) {
@@ -238,6 +268,7 @@ bool renderOne(const RenderOptions& options, std::string& error) {
         case RenderFormat::Csv: return writeOutput(options.output, QByteArray::fromStdString(renderCsv(options)), error);
         case RenderFormat::Summary:
             return writeOutput(options.output, QByteArray::fromStdString(renderSummary(options)), error);
+        case RenderFormat::Cir: return writeOutput(options.output, QByteArray::fromStdString(renderNetlist(options)), error);
         case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
         case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:
@@ -266,6 +297,17 @@ int runRender(const std::vector<std::string>& args) {
     if (line->action == RenderCommandLine::Action::Version) {
         std::cout << renderVersionText();
         return 0;
+    }
+    if (line->options.verify) {
+        std::string table;
+        const int status = runVerify(line->options, table, error);
+        std::cout << table << std::flush;
+        if (status == 2) std::cerr << "morvant-render: " << error << "\n";
+        return status;
+    }
+    if (line->options.withSpiceMarks && !addSpiceMarks(line->options, error)) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
     }
     const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
     // Scale messages must not mix with a picture on standard output.

@@ -10,10 +10,11 @@
 
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
+#include "pass/SpiceMarks.h"
 
 namespace morvant {
 
-enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary };
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary, Cir };
 
 // The curves' colours: the classic ones, or six that every eye tells apart.
 enum class RenderPalette { Classic, Accessible };
@@ -31,6 +32,9 @@ struct RenderOptions {
     // What every format draws from: the design's circuit unless --scenario,
     // --set, --feedback or --sweep changed it.
     Circuit circuit;
+    bool verify = false;       // --verify: the check against ngspice instead of a picture
+    bool withSpiceMarks = false;  // --spice-marks: the simulator's points over the curves
+    SpiceMarks spiceMarks;     // what --spice-marks draws, filled in by runRender's check
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
@@ -63,6 +67,13 @@ std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
 // One CSV row per shown curve: the annotations (bandwidth/Summary.h).
 std::string renderSummary(const RenderOptions& options);
+// The model's circuit of the picture as a SPICE netlist (--format cir).
+std::string renderNetlist(const RenderOptions& options);
+// The circuit the renderer draws for these options.
+Circuit renderCircuit(const RenderOptions& options);
+// --verify: writes the table to `out` and returns the exit status (0 agrees,
+// 1 disagrees, 2 bad input or the simulator failed; then one line on `err`).
+int runVerify(const RenderOptions& options, std::string& out, std::string& err);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

@@ -42,6 +42,7 @@ std::optional<RenderFormat> formatNamed(std::string_view name) {
     if (name == "drawlist" || name == "jsonl") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
     if (name == "summary") return RenderFormat::Summary;
+    if (name == "cir") return RenderFormat::Cir;
     return std::nullopt;
 }
 
@@ -53,6 +54,7 @@ const char* extensionOf(RenderFormat format) {
         case RenderFormat::DrawList: return "drawlist";
         case RenderFormat::Csv: return "csv";
         case RenderFormat::Summary: return "csv";
+        case RenderFormat::Cir: return "cir";
     }
     return "png";
 }
@@ -82,7 +84,28 @@ bool formatFitsName(RenderFormat format, const std::string& ext) {
     if (ext.empty()) return true;
     std::optional<RenderFormat> named = formatNamed(ext);
     if (named) return *named == format || (format == RenderFormat::Summary && *named == RenderFormat::Csv);
-    return format == RenderFormat::DrawList || format == RenderFormat::Csv || format == RenderFormat::Summary;
+    return format == RenderFormat::DrawList || format == RenderFormat::Csv || format == RenderFormat::Summary ||
+           format == RenderFormat::Cir;
+}
+
+// The check against ngspice.
+void describeSpiceOptions(QCommandLineParser& parser) {
+    parser.addOption({"verify",
+                      "Check the picture's circuit against the ngspice simulator and print a table per curve; "
+                      "exit 0 when the model agrees within 1e-9, 1 when not, 2 when it cannot be checked."});
+    parser.addOption({"spice-marks", "Draw the simulator's points over the curves (squares: the model's "
+                                     "circuit; crosses: the full circuit)."});
+}
+
+// --verify and --spice-marks; false with `error` set when they cannot go with the rest.
+bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line, std::string& error) {
+    line.options.verify = parser.isSet("verify");
+    line.options.withSpiceMarks = parser.isSet("spice-marks");
+    if (line.options.verify && (parser.isSet("output") || !parser.positionalArguments().isEmpty())) {
+        error = "--verify prints its table on standard output and takes no output file";
+        return false;
+    }
+    return true;
 }
 
 QCommandLineParser& describeOptions(QCommandLineParser& parser) {
@@ -106,8 +129,8 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "distinct for colour-blind eyes.",
                       "NAME"});
     parser.addOption({"format",
-                      "png, svg, pdf, drawlist, csv or summary (one CSV row of bandwidth figures per curve); by default "
-                      "from the extension of the output, else png.",
+                      "png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve) or cir "
+                      "(the circuit as a SPICE netlist); by default from the extension of the output, else png.",
                       "FORMAT"});
     parser.addOption({"annotate",
                       "Draw the bandwidth annotations into the picture: the -3 dB corners and the peak on the "
@@ -137,6 +160,7 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "P1,P2,..."});
     parser.addOption({"sweep", "The sweep: START:END:POINTS, frequencies in Hz (default 0.1:10M:250).",
                       "START:END:POINTS"});
+    describeSpiceOptions(parser);
     parser.addPositionalArgument("FILE", "The output file, as with -o (after -- it may start with '-').", "[FILE]");
     return parser;
 }
@@ -210,7 +234,7 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     const std::string ext = extensionOfPath(path);
     if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
         error = "cannot tell the format of '" + escapedForMessage(path) +
-                "': name it .png, .svg, .pdf, .drawlist or .csv, or give --format";
+                "': name it .png, .svg, .pdf, .drawlist, .csv or .cir, or give --format";
         return false;
     }
     if (!formatFitsName(format, ext)) {
@@ -345,12 +369,14 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);
         if (!line.options.format || value == "jsonl") {
-            error = "--format must be png, svg, pdf, drawlist, csv or summary, not '" + escapedForMessage(value) + "'";
+            error = "--format must be png, svg, pdf, drawlist, csv, summary or cir, not '" + escapedForMessage(value) + "'";
             return std::nullopt;
         }
     }
     if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
     if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
+    if (!parseSpiceOptions(parser, line, error)) return std::nullopt;
+    if (line.options.verify) return line;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
         error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +

@@ -196,6 +196,28 @@ void SpiceCheckDesign(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
 }
 
+// A raster pass of an analysis with SPICE照合's marks over it (both sets, every
+// shown curve): compare with Pass/raster/<analysis> for what the marks cost.
+void SpiceMarksPass(benchmark::State& state, Analysis analysis) {
+    const Circuit circuit = designCircuit();
+    const SpiceCheck check = checkAgainstSpice(circuit);
+    if (check.status != SpiceStatus::Agrees) {
+        state.SkipWithError("ngspice is missing or disagrees");
+        return;
+    }
+    startProgram(analysis);
+    PassExtras extras;
+    extras.spiceMarks = spiceMarksOf(circuit, check);
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassOwner owner{choices, passState, &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner, circuit);
+    }
+    state.counters["marks"] = extras.spiceMarksDrawn;
+}
+
 // Every annotation of the design's six curves (and the open loop they are
 // predicted from), found on the model as the explore panel asks for them.
 void AllAnnotations(benchmark::State& state) {
@@ -342,6 +364,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
+    registerPasses("spice-marks", SpiceMarksPass);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
     for (const AnalysisInfo& info : allAnalyses()) {

@@ -1,6 +1,7 @@
 #include "pass/PaintPass.h"
 
 #include <cstring>
+#include <vector>
 
 #include "draw/PlotViewport.h"
 #include "pass/AnalysisDriver.h"
@@ -12,8 +13,17 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
     const char* key = owner.choices.keyText;
     PassContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
                      owner.observer};
+    // Parts drawn after the curves may need where the curves went (the phase
+    // turn the unwrapping chose); they are recorded only then.
+    std::vector<SweepPoint> drawn;
+    if (owner.extras != nullptr && owner.extras->needsSweepPoints()) {
+        pass.observer = [&drawn, &owner](const SweepPoint& p) {
+            drawn.push_back(p);
+            if (owner.observer) owner.observer(p);
+        };
+    }
     drawAnalysis(circuit, owner.choices.analysis, pass);
-    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass);
+    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass, drawn);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // an empty part draws nothing: the classic pictures stay exactly as they are.
 
 #include <string>
+#include <vector>
 
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
+#include "pass/SpiceMarks.h"
 #include "plot/PassState.h"
 
 namespace morvant {
@@ -25,10 +27,20 @@ struct PassExtras {
     // changedValuesNote (scenario/ChangedValues.h) writes them; drawn only when
     // the pass's circuit is not the design's.
     std::string changedValuesNote;
+
+    // SPICE照合 / --spice-marks: the simulator's points over the curves.
+    SpiceMarks spiceMarks;
+    mutable int spiceMarksDrawn = 0;  // marks the last pass drew (its trace and tests read it)
+
+    // True when a part needs the pass's sweep points (drawPassExtras's `drawn`).
+    bool needsSweepPoints() const { return !spiceMarks.empty(); }
 };
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its
 // viewports are in pass.state), after the curves and the completion signal.
-void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass);
+// `drawn` holds the pass's sweep points when extras.needsSweepPoints(), else
+// nothing.
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
+                    const std::vector<SweepPoint>& drawn = {});
 
 }  // namespace morvant

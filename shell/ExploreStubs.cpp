@@ -5,8 +5,6 @@
 namespace morvant {
 
 
-void MainWindow::setSpiceMarksShown(bool) {}
-
 void MainWindow::openMeasurement() {}
 
 void MainWindow::removeMeasurement() {}

@@ -18,6 +18,7 @@
 #include "shell/ExploreMenu.h"
 #include "shell/QtDesktopServices.h"
 #include "shell/Resources.h"
+#include "shell/SpiceWindow.h"
 #include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 
@@ -154,6 +155,7 @@ void PictureWidget::drawPass(QImage& target) {
     QtSurface surface(painter);
     paintWindow(surface, target.devicePixelRatio());
     ++passes_;
+    if (!mainWindowState.extras.spiceMarks.empty()) traceSpiceMarks(mainWindowState.extras.spiceMarksDrawn);
 }
 
 void PictureWidget::redrawAll() {
@@ -188,12 +190,14 @@ void PictureWidget::redrawRegion(const QRegion& region) {
 
 // ---------------------------------------------------------------------------
 
-MainWindow::MainWindow() : desktop_(std::make_unique<QtDesktopServices>(*this)) {
+MainWindow::MainWindow()
+    : desktop_(std::make_unique<QtDesktopServices>(*this)), spice_(std::make_unique<SpiceWindowCheck>()) {
     setWindowTitle(mainWindowCaption());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFocusPolicy(Qt::StrongFocus);
     client_ = new PictureWidget(this);
     setCentralWidget(client_);
+    client_->installEventFilter(this);
     buildMenu();
     mainWindowState.window = desktop_.get();
 }

@@ -3,6 +3,7 @@
 // and a client area that keeps its picture between paints, so that overlay mode
 // piles drawings up as the user asked.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class QMenu;
 
 namespace morvant {
 enum class ExploreCommand;
+struct SpiceWindowCheck;
 }
 
 namespace morvant {
@@ -93,11 +95,18 @@ public:
     // attention, once, when the window is not the active one.
     void flashCaption();
 
+    // SPICE照合's one-line verdict in Japanese (agreement, simulator version,
+    // time taken, or why it could not run); empty while it is off. The
+    // listener hears each new verdict (for the explore panel's status line).
+    QString spiceVerdict() const;
+    void setSpiceVerdictListener(std::function<void(const QString&)> listener);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The window has no controls to move between: Tab is typed like any other key.
     bool focusNextPrevChild(bool) override { return false; }
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The 探索 menu's items (see ExploreMenu.h).
     QMenu* exploreMenu() const { return exploreMenu_; }
@@ -116,6 +125,8 @@ private:
     void removeMeasurement();
     void setAccessiblePalette(bool on);
 
+    void updateSpiceCheck();
+
     void placeAtStart();
     void fitOuterSize();
 
@@ -124,6 +135,8 @@ private:
     PictureWidget* client_ = nullptr;
     bool captionInverted_ = false;
     bool attentionRequested_ = false;
+    std::unique_ptr<SpiceWindowCheck> spice_;
+    std::function<void(const QString&)> spiceVerdictListener_;
 };
 
 // The window caption, also the program's class name on the platform it came from.

@@ -12,13 +12,13 @@ struct WindowState {
     WindowChoices choices;         // analysis, modes, key echo, magnifications
     PassState pass;                // carried from drawing to drawing (phase-unwrap memory)
     Circuit circuit;               // what the window draws; the design's circuit
+    PassExtras extras;             // the explorations drawn into the picture; none at start
     WindowLink* window = nullptr;  // the main window's desktop services, or a headless stand-in
     int screenDpiX = 0;            // captured by the last paint; 0 before the first
     int screenDpiY = 0;
     double printScaleX = 1.0;  // logical -> printer dots of the last print; 1.0 after a paint
     double printScaleY = 1.0;
     bool printing = false;  // a print job is drawing its page
-    PassExtras extras;      // the explorations drawn into the picture (and its prints)
     DrawnCurves drawn;      // the points the last screen paint drew: the readout's phase turns and locus
     const Palette* palette = &classicPalette();  // the curves' colours: classic, or the accessible set
 };

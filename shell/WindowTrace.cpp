@@ -158,4 +158,8 @@ void traceWidget(const QString& name, const QWidget& widget) {
     writeLine(QString("widget %1 %2 %3").arg(name).arg(centre.x()).arg(centre.y()));
 }
 
+void traceSpiceMarks(int count) {
+    if (windowTraceEnabled()) writeLine(QString("spice-marks %1").arg(count));
+}
+
 }  // namespace morvant

@@ -54,5 +54,7 @@ void traceExploreChange();
 
 // "widget <name> <x> <y>": screen centre of `widget`, for scripts that type into it.
 void traceWidget(const QString& name, const QWidget& widget);
+// "spice-marks <count>": the simulator's marks the pass just drew (SPICE照合).
+void traceSpiceMarks(int count);
 
 }  // namespace morvant

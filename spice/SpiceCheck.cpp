@@ -207,4 +207,23 @@ std::string spiceVerdictJapanese(const SpiceCheck& check) {
     return where + tail;
 }
 
+namespace {
+
+std::vector<SpiceMarkSeries> markSeriesOf(const Circuit& circuit, const CircuitCheck& check) {
+    std::vector<SpiceMarkSeries> series;
+    for (const CurveCheck& curve : check.curves) {
+        if (curve.curve < 0 || curve.curve >= kCurveCount) continue;
+        series.push_back({curve.curve, circuit.curves[static_cast<size_t>(curve.curve)].ratio, check.frequencies,
+                          curve.simulated});
+    }
+    return series;
+}
+
+}  // namespace
+
+SpiceMarks spiceMarksOf(const Circuit& circuit, const SpiceCheck& check) {
+    if (check.status != SpiceStatus::Agrees && check.status != SpiceStatus::Disagrees) return {};
+    return {markSeriesOf(circuit, check.model), markSeriesOf(circuit, check.full)};
+}
+
 }  // namespace morvant

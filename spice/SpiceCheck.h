@@ -8,6 +8,7 @@
 
 #include "model/Circuit.h"
 #include "model/Complex.h"
+#include "spice/MarkSeries.h"
 #include "spice/Netlist.h"
 
 namespace morvant {
@@ -92,5 +93,10 @@ std::string verifyTable(const SpiceCheck& check);
 // One line for the window's panel, in Japanese: the verdict, the largest
 // relative difference, the simulator's version and the time taken.
 std::string spiceVerdictJapanese(const SpiceCheck& check);
+
+// The check's simulated points as marks over the drawn curves: the model's
+// circuit and the full circuit, each shown curve with its ratio. Empty unless
+// the simulator ran (Agrees or Disagrees).
+SpiceMarks spiceMarksOf(const Circuit& circuit, const SpiceCheck& check);
 
 }  // namespace morvant

@@ -48,6 +48,8 @@ depends=$(field Depends)
 for needed in qt6-qpa-plugins fonts-ipafont-mincho fonts-ipafont-gothic; do
     grep -Eq "(^|, )$needed(,| |$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# ngspice is opened at run time, only for the check against it.
+grep -Eq "(^|, )libngspice0(,| |$)" <<<"$(field Recommends)" || fail "Recommends lacks libngspice0: $(field Recommends)"
 
 # --- Its files: as cmake --install lays them out under /usr, owned by root.
 owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root" {print $2, $6}')

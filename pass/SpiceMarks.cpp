@@ -1,0 +1,134 @@
+#include "pass/SpiceMarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "draw/Primitives.h"
+#include "graph/PointPlot.h"
+#include "plot/Response.h"
+
+namespace morvant {
+namespace {
+
+constexpr int kMarksPerCurve = 40;
+constexpr int kHalfSize = 2;  // logical units: a mark is 5 x 5, small beside the curve's labels
+
+enum class MarkShape { Square, Cross };
+
+void drawMark(const DrawContext& dc, int x, int y, MarkShape shape, ColourSlot colour) {
+    const int l = x - kHalfSize, r = x + kHalfSize, t = y - kHalfSize, b = y + kHalfSize;
+    if (shape == MarkShape::Square) {
+        penSegment(dc, l, t, r, t, colour, 1, PenStyle::Solid);
+        penSegment(dc, r, t, r, b, colour, 1, PenStyle::Solid);
+        penSegment(dc, r, b, l, b, colour, 1, PenStyle::Solid);
+        penSegment(dc, l, b, l, t, colour, 1, PenStyle::Solid);
+    } else {
+        penSegment(dc, l, t, r, b, colour, 1, PenStyle::Solid);
+        penSegment(dc, l, b, r, t, colour, 1, PenStyle::Solid);
+    }
+}
+
+// The drawn curve's phase by frequency: the pass's sweep points of one curve,
+// in the order of increasing frequency that the sweep drew them in.
+class DrawnPhase {
+public:
+    DrawnPhase(const std::vector<SweepPoint>& drawn, int graphId, double beta) {
+        for (const SweepPoint& p : drawn)
+            if (p.graphId == graphId && p.beta == beta && p.frequency > 0.0) points_.push_back(p);
+        std::stable_sort(points_.begin(), points_.end(),
+                         [](const SweepPoint& a, const SweepPoint& b) { return a.frequency < b.frequency; });
+    }
+    // The phase at the drawn point nearest `hz` on a logarithmic scale; NaN
+    // when the curve has no drawn point.
+    double near(double hz) const {
+        if (points_.empty()) return NAN;
+        auto above = std::lower_bound(points_.begin(), points_.end(), hz,
+                                      [](const SweepPoint& p, double f) { return p.frequency < f; });
+        if (above == points_.end()) return points_.back().plottedPhase;
+        if (above == points_.begin()) return above->plottedPhase;
+        auto below = std::prev(above);
+        return hz / below->frequency < above->frequency / hz ? below->plottedPhase : above->plottedPhase;
+    }
+
+private:
+    std::vector<SweepPoint> points_;
+};
+
+// Marks one series in one viewport; `y` gives the world y of a point.
+template <typename WorldY>
+int markSeries(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSeries& series, MarkShape shape,
+               WorldY y) {
+    clipToPlotArea(dc, v);
+    const size_t n = std::min(series.frequencies.size(), series.values.size());
+    const size_t stride = static_cast<size_t>(spiceMarkStride(n));
+    int drawnMarks = 0;
+    for (size_t i = 0; i < n; i += stride) {
+        const double worldY = y(series.frequencies[i], series.values[i]);
+        if (!std::isfinite(worldY)) continue;
+        drawMark(dc, worldToLogicalX(v, series.frequencies[i]), worldToLogicalY(v, worldY), shape,
+                 curveColour(series.curve));
+        ++drawnMarks;
+    }
+    clipToWindow(dc);
+    return drawnMarks;
+}
+
+int markLocus(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSeries& series, MarkShape shape) {
+    clipToPlotArea(dc, v);
+    const size_t n = std::min(series.frequencies.size(), series.values.size());
+    const size_t stride = static_cast<size_t>(spiceMarkStride(n));
+    int drawnMarks = 0;
+    for (size_t i = 0; i < n; i += stride) {
+        const Complex& h = series.values[i];
+        if (!std::isfinite(h.re) || !std::isfinite(h.im)) continue;
+        drawMark(dc, worldToLogicalX(v, h.re), worldToLogicalY(v, h.im), shape, curveColour(series.curve));
+        ++drawnMarks;
+    }
+    clipToWindow(dc);
+    return drawnMarks;
+}
+
+int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, int graphId, PassContext& pass,
+            const std::vector<SweepPoint>& drawn) {
+    const DrawContext& dc = pass.draw;
+    const GraphViewports& views = pass.state.viewports;
+    auto gain = [](double, const Complex& h) { return convertResponse(h).gainDb; };
+    int count = 0;
+    for (const SpiceMarkSeries& series : set) {
+        const DrawnPhase curvePhase(graphId == 105 || graphId == 70 ? drawn : std::vector<SweepPoint>{}, graphId,
+                                    series.beta);
+        auto phase = [&](double hz, const Complex& h) {
+            return phaseOnCurveTurn(convertResponse(h).phaseDeg, curvePhase.near(hz));
+        };
+        switch (graphId) {
+            case 105:
+                count += markSeries(dc, views.upper, series, shape, gain);
+                count += markSeries(dc, views.lower, series, shape, phase);
+                break;
+            case 63: count += markSeries(dc, views.single, series, shape, gain); break;
+            case 70: count += markSeries(dc, views.single, series, shape, phase); break;
+            case 46: count += markLocus(dc, views.single, series, shape); break;
+            default: break;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int spiceMarkStride(size_t points) {
+    return static_cast<int>(std::max<size_t>(1, (points + kMarksPerCurve - 1) / kMarksPerCurve));
+}
+
+double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg) {
+    if (!std::isfinite(curvePhaseDeg) || !std::isfinite(phaseDeg)) return phaseDeg;
+    return phaseDeg + 360.0 * std::round((curvePhaseDeg - phaseDeg) / 360.0);
+}
+
+int drawSpiceMarks(const SpiceMarks& marks, int graphId, PassContext& pass, const std::vector<SweepPoint>& drawn) {
+    return markSet(marks.model, MarkShape::Square, graphId, pass, drawn) +
+           markSet(marks.full, MarkShape::Cross, graphId, pass, drawn);
+}
+
+}  // namespace morvant

@@ -1,0 +1,28 @@
+#pragma once
+// The simulator's points over the drawn curves: small marks in each curve's
+// colour, a few per decade so that the curve itself stays visible. The
+// model's circuit gets hollow squares, the full circuit crosses.
+
+#include <vector>
+
+#include "plot/PassState.h"
+#include "spice/MarkSeries.h"
+
+namespace morvant {
+
+// Every how many of `points` simulated points a mark is drawn: about 40 marks
+// a curve at most, every point when there are few.
+int spiceMarkStride(size_t points);
+
+// The phase to draw for a simulated phase `phaseDeg` [degrees]: moved by whole
+// turns to lie within half a turn of `curvePhaseDeg`, the drawn curve's
+// (unwrapped) phase near that frequency. A non-finite curve phase leaves it.
+double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg);
+
+// Draws the marks on the analysis just drawn (graph 105, 63, 70 or 46; others
+// draw nothing), clipped to the plot areas. `drawn` are the pass's sweep points,
+// which give each curve's drawn phase. Returns the number of marks drawn,
+// those clipped away included.
+int drawSpiceMarks(const SpiceMarks& marks, int graphId, PassContext& pass, const std::vector<SweepPoint>& drawn);
+
+}  // namespace morvant

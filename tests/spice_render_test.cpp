@@ -1,0 +1,211 @@
+// The check against ngspice as the renderer offers it (--format cir, --verify,
+// --spice-marks) and its marks over the drawn curves.
+#include <QProcess>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "TestSupport.h"
+#include "app/Render.h"
+#include "app/RenderCommandLine.h"
+#include "draw/HeadlessWindow.h"
+#include "draw/RecordingSurface.h"
+#include "pass/PaintPass.h"
+#include "spice/Netlist.h"
+#include "spice/Ngspice.h"
+#include "spice/SpiceCheck.h"
+
+namespace morvant {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+ToolRun runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QString(MORVANT_BINARY_DIR) + "/morvant-render", args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+int countLines(const QByteArray& text, const QByteArray& prefix) {
+    int n = 0;
+    for (const QByteArray& line : text.split('\n')) n += line.startsWith(prefix);
+    return n;
+}
+
+TEST(SpiceRender, NetlistFormatWritesTheModelsCircuit) {
+    std::string error;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--format", "cir"}, {"-o", "amp.cir"}, {"--format", "cir", "-o", "amp.txt"}}) {
+        std::optional<RenderCommandLine> line = parseRenderCommandLine(args, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(effectiveFormat(line->options), RenderFormat::Cir);
+    }
+    EXPECT_FALSE(parseRenderCommandLine({"--format", "cir", "-o", "amp.png"}, error));
+    EXPECT_EQ(error, "--format cir does not fit the name 'amp.png': a cir file is named .cir");
+
+    const ToolRun run = runTool({"--format", "cir"});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(run.err.isEmpty());
+    EXPECT_EQ(run.out.toStdString(), modelNetlist(designCircuit()));
+    // The design's values as plain numbers, never SPICE's suffixes.
+    for (const char* element : {"GM d 0 g 0 1.0000000000000000e-02", "RD d 0 1.0000000000000000e+04",
+                                "RDS d 0 4.0000000000000000e+04", "CC d out 1.0000000000000000e-08",
+                                "RIN out 0 1.0000000000000000e+06", "EFB5 g5 in out5 0 1.0000000000000000e+00"})
+        EXPECT_TRUE(run.out.contains(element)) << element;
+    EXPECT_TRUE(run.out.endsWith(".end\n"));
+}
+
+TEST(SpiceRender, VerifyPrintsTheTableAndExitsByTheVerdict) {
+    const ToolRun run = runTool({"--verify"});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    // ngspice's own output never reaches ours.
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+    EXPECT_TRUE(run.out.startsWith("SPICE check against ngspice-")) << run.out.constData();
+    EXPECT_EQ(countLines(run.out, "Model's circuit"), 1);
+    EXPECT_EQ(countLines(run.out, "Full circuit"), 1);
+    EXPECT_EQ(countLines(run.out, "  curve "), 2);
+    EXPECT_EQ(countLines(run.out, "  5     1 "), 2);  // the last curve, in both sections
+    EXPECT_EQ(countLines(run.out, "Verdict: the model's circuit agrees within 1e-09"), 1);
+    EXPECT_FALSE(run.out.contains("stdout ") || run.out.contains("stderr ")) << run.out.constData();
+
+    const ToolRun refused = runTool({"--verify", "-o", "table.txt"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(countLines(refused.err, "morvant-render: --verify"), 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+}
+
+TEST(SpiceRender, SimulatorFailureIsOneLineAndStatusTwo) {
+    useNgspiceLibrary("libngspice-not-installed.so.0");
+    std::string out, err;
+    const int status = runVerify(RenderOptions{}, out, err);
+    useNgspiceLibrary("libngspice.so.0");
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(out.empty()) << out;
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    EXPECT_NE(err.find("libngspice-not-installed.so.0"), std::string::npos) << err;
+    // The library comes back for the next check.
+    EXPECT_EQ(runVerify(RenderOptions{}, out, err), 0) << err;
+}
+
+// ---------------------------------------------------------------------------
+// The marks over the curves.
+
+TEST(SpiceMarks, PhaseMovesByWholeTurnsToTheCurve) {
+    struct Case {
+        double phase, curve, expected;
+    };
+    for (const Case& c : {Case{90.0, -270.0, -270.0}, Case{-170.0, -190.0, -170.0}, Case{170.0, -190.0, -190.0},
+                          Case{10.0, 730.0, 730.0}, Case{-90.0, -95.0, -90.0}, Case{45.0, NAN, 45.0}})
+        EXPECT_DOUBLE_EQ(phaseOnCurveTurn(c.phase, c.curve), c.expected) << c.phase << " near " << c.curve;
+}
+
+TEST(SpiceMarks, StrideKeepsAboutFortyMarksACurve) {
+    struct Case {
+        size_t points;
+        int stride;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{40, 1}, Case{41, 2}, Case{249, 7}, Case{100000, 2500}})
+        EXPECT_EQ(spiceMarkStride(c.points), c.stride) << c.points;
+}
+
+// A whole picture as the renderer draws it, with the given marks.
+struct Picture {
+    std::vector<DrawOp> ops;
+    int marks = 0;
+};
+
+Picture drawPicture(Analysis analysis, const SpiceMarks& marks) {
+    WindowChoices choices;
+    PassState state;
+    HeadlessWindow window({960, 720}, nullptr);
+    PassExtras extras;
+    RecordingSurface scratch;
+    PassOwner startup{choices, state, &window, {}};
+    paintAnalysis(scratch, startup);
+    choices.analysis = analysis;
+    extras.spiceMarks = marks;
+    RecordingSurface surface;
+    PassOwner owner{choices, state, &window, {}, &extras};
+    paintAnalysis(surface, owner);
+    return {surface.ops(), extras.spiceMarksDrawn};
+}
+
+std::vector<LineOp> linesOf(const std::vector<DrawOp>& ops, size_t from = 0) {
+    std::vector<LineOp> lines;
+    for (size_t i = from; i < ops.size(); ++i)
+        if (const LineOp* line = std::get_if<LineOp>(&ops[i])) lines.push_back(*line);
+    return lines;
+}
+
+// The y of the nearest line in `colour` crossing x (device units), or a far value.
+double nearestCurveY(const std::vector<LineOp>& lines, Colour colour, double x, double y) {
+    double best = 1e9;
+    for (const LineOp& l : lines) {
+        if (l.colour != colour || std::min(l.from.x, l.to.x) > x || std::max(l.from.x, l.to.x) < x) continue;
+        const double t = l.to.x == l.from.x ? 0.0 : (x - l.from.x) / double(l.to.x - l.from.x);
+        const double at = l.from.y + t * (l.to.y - l.from.y);
+        if (std::fabs(at - y) < std::fabs(best - y)) best = at;
+    }
+    return best;
+}
+
+class SpiceMarksOnCurves : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        check = checkAgainstSpice(designCircuit());
+        marks = spiceMarksOf(designCircuit(), check);
+    }
+    static SpiceCheck check;
+    static SpiceMarks marks;
+};
+SpiceCheck SpiceMarksOnCurves::check;
+SpiceMarks SpiceMarksOnCurves::marks;
+
+TEST_F(SpiceMarksOnCurves, EveryShownCurveGetsBothSetsOnEveryAnalysis) {
+    ASSERT_EQ(check.status, SpiceStatus::Agrees) << check.message.english;
+    ASSERT_EQ(marks.model.size(), 6u);
+    ASSERT_EQ(marks.full.size(), 6u);
+    const size_t points = check.model.frequencies.size();
+    const int perSeries = static_cast<int>((points + spiceMarkStride(points) - 1) / spiceMarkStride(points));
+    struct Case {
+        Analysis analysis;
+        int panels;
+    };
+    for (const Case& c : {Case{Analysis::GainPhase, 2}, Case{Analysis::Gain, 1}, Case{Analysis::Phase, 1},
+                          Case{Analysis::Locus, 1}}) {
+        const Picture plain = drawPicture(c.analysis, {});
+        const Picture marked = drawPicture(c.analysis, marks);
+        EXPECT_EQ(plain.marks, 0);
+        EXPECT_EQ(marked.marks, 2 * 6 * perSeries * c.panels) << analysisName(c.analysis);
+        // The picture under the marks is the classic one, unchanged.
+        ASSERT_GT(marked.ops.size(), plain.ops.size());
+        EXPECT_TRUE(std::equal(plain.ops.begin(), plain.ops.end(), marked.ops.begin())) << analysisName(c.analysis);
+    }
+}
+
+// The model's circuit agrees with the formula, so its squares sit on the drawn
+// curves, phase included: a mark on the wrong turn would be 360 degrees off.
+TEST_F(SpiceMarksOnCurves, ModelMarksSitOnTheDrawnCurves) {
+    for (Analysis analysis : {Analysis::Phase, Analysis::Gain, Analysis::Locus}) {
+        const Picture plain = drawPicture(analysis, {});
+        const Picture marked = drawPicture(analysis, {marks.model, {}});
+        const std::vector<LineOp> curves = linesOf(plain.ops);
+        const std::vector<LineOp> squares = linesOf(marked.ops, plain.ops.size());
+        ASSERT_EQ(squares.size(), 4u * static_cast<size_t>(marked.marks));
+        for (size_t i = 0; i < squares.size(); i += 4) {
+            const LineOp& top = squares[i];
+            const double x = (top.from.x + top.to.x) / 2.0;
+            const double y = top.from.y + (top.to.x - top.from.x) / 2.0;
+            EXPECT_NEAR(nearestCurveY(curves, top.colour, x, y), y, 4.0)
+                << analysisName(analysis) << " mark " << i / 4 << " at " << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvant

@@ -1,0 +1,112 @@
+// SPICE照合 in the window: the marks in the picture, the verdict, the check
+// following the circuit, and a simulator that cannot run.
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "TestSupport.h"
+#include "shell/Commands.h"
+#include "shell/MainWindow.h"
+#include "shell/SpiceWindow.h"
+#include "shell/WindowState.h"
+#include "spice/Ngspice.h"
+
+namespace morvant {
+namespace {
+
+class SpiceWindowTest : public testing::ProgramStateTest {
+protected:
+    void SetUp() override {
+        ProgramStateTest::SetUp();
+        window = std::make_unique<MainWindow>();
+        window->setSpiceVerdictListener([this](const QString& verdict) { verdicts.push_back(verdict); });
+        window->showWithFirstDrawing();
+    }
+
+    QAction* spiceItem() { return window->menuBar()->actions()[7]->menu()->actions()[3]; }
+
+    template <typename Action>
+    void waitForPaint(Action action) {
+        const int before = window->client().passesDrawn();
+        action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->client().passesDrawn() > before; }, 10000));
+    }
+
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> verdicts;
+};
+
+TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
+    const QImage classic = window->client().picture();
+    ASSERT_TRUE(spiceItem()->isCheckable());
+    EXPECT_FALSE(spiceItem()->isChecked());
+    EXPECT_TRUE(window->spiceVerdict().isEmpty());
+
+    waitForPaint([&] { spiceItem()->trigger(); });
+    EXPECT_TRUE(spiceItem()->isChecked());
+    EXPECT_TRUE(window->spiceVerdict().startsWith("SPICE照合: 一致")) << window->spiceVerdict().toStdString();
+    EXPECT_TRUE(window->spiceVerdict().contains("ngspice-"));
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(verdicts.back(), window->spiceVerdict());
+    EXPECT_GT(mainWindowState.extras.spiceMarksDrawn, 0);
+    EXPECT_NE(window->client().picture(), classic);
+
+    waitForPaint([&] { spiceItem()->trigger(); });
+    EXPECT_TRUE(window->spiceVerdict().isEmpty());
+    EXPECT_EQ(verdicts.size(), 2u);
+    EXPECT_TRUE(mainWindowState.extras.spiceMarks.empty());
+    EXPECT_EQ(window->client().picture(), classic);  // off: the classic picture, pixel for pixel
+}
+
+TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
+    waitForPaint([&] { spiceItem()->trigger(); });
+    const int allCurves = mainWindowState.extras.spiceMarksDrawn;
+    const size_t heard = verdicts.size();
+
+    // The circuit changes (as the explore panel changes it): the next paint checks it.
+    mainWindowState.circuit.curves[5].shown = false;
+    mainWindowState.circuit.curves[4].shown = false;
+    waitForPaint([&] { window->desktop().invalidate(true); });
+    EXPECT_EQ(verdicts.size(), heard + 1);
+    EXPECT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
+    EXPECT_EQ(mainWindowState.extras.spiceMarksDrawn * 6, allCurves * 4);
+
+    // Another analysis draws the same points without a new check.
+    waitForPaint([&] { handleCommand(404, window->desktop()); });
+    EXPECT_EQ(verdicts.size(), heard + 1);
+    EXPECT_EQ(mainWindowState.extras.spiceMarksDrawn * 2, allCurves * 4 / 6);  // one panel instead of two
+}
+
+TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
+    const QImage classic = window->client().picture();
+    useNgspiceLibrary("libngspice-not-installed.so.0");
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    spiceItem()->trigger();
+    closer.stop();
+    useNgspiceLibrary("libngspice.so.0");
+
+    EXPECT_TRUE(shown.contains("ngspice")) << shown.toStdString();
+    EXPECT_FALSE(spiceItem()->isChecked());
+    EXPECT_TRUE(window->spiceVerdict().isEmpty());
+    EXPECT_TRUE(mainWindowState.extras.spiceMarks.empty());
+    waitForPaint([&] { window->desktop().invalidate(true); });
+    EXPECT_EQ(window->client().picture(), classic);
+
+    // The library is back: the check runs.
+    waitForPaint([&] { spiceItem()->trigger(); });
+    EXPECT_TRUE(window->spiceVerdict().startsWith("SPICE照合: 一致")) << window->spiceVerdict().toStdString();
+}
+
+}  // namespace
+}  // namespace morvant
