@@ -35,6 +35,7 @@ std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "pdf") return RenderFormat::Pdf;
     if (name == "drawlist") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
+    if (name == "comparison") return RenderFormat::Comparison;
     return std::nullopt;
 }
 
@@ -70,8 +71,8 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    void paint(Surface& surface, SweepPointObserver observer = {}) {
-        PassOwner owner{choices, state, &window, std::move(observer)};
+    void paint(Surface& surface, SweepPointObserver observer = {}, const PassExtras* extras = nullptr) {
+        PassOwner owner{choices, state, &window, std::move(observer), extras};
         paintAnalysis(surface, owner, designCircuit());
     }
 
@@ -121,7 +122,7 @@ std::string renderDrawList(const RenderOptions& options) {
     Program program(options);
     RecordingSurface surface;
     program.window.setRecorder(&surface);
-    program.paint(surface);
+    program.paint(surface, {}, &options.extras);
     return drawListText(surface.ops());
 }
 
@@ -129,7 +130,7 @@ std::string renderCsv(const RenderOptions& options) {
     Program program(options);
     std::vector<std::string> rows;
     RecordingSurface surface;
-    program.paint(surface, [&rows](const SweepPoint& p) { rows.push_back(csvRow(p)); });
+    program.paint(surface, [&rows](const SweepPoint& p) { rows.push_back(csvRow(p)); }, &options.extras);
     std::string out = "beta,index,frequency_hz,re,im,gain_db,raw_phase_deg,phase_deg\n";
     for (const std::string& row : rows) out += row + "\n";
     return out;
@@ -141,7 +142,7 @@ QByteArray renderPng(const RenderOptions& options) {
     {
         QPainter painter(&image);
         QtSurface surface(painter);
-        program.paint(surface);
+        program.paint(surface, {}, &options.extras);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -163,14 +164,14 @@ QByteArray renderSvg(const RenderOptions& options) {
                                pictureSize(options.magnification).height),
                          Qt::white);
         QtSurface surface(painter);
-        program.paint(surface);
+        program.paint(surface, {}, &options.extras);
     }
     return bytes;
 }
 
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error) {
     Program program(options);
-    PassOwner owner{program.choices, program.state, &program.window, {}};
+    PassOwner owner{program.choices, program.state, &program.window, {}, &options.extras};
     return printToPdf(nativePath, kPrinterDpi, owner, kScreenDpi, error);
 }
 
@@ -189,6 +190,8 @@ bool renderOne(const RenderOptions& options, std::string& error) {
     switch (format) {
         case RenderFormat::DrawList: return writeOutput(options.output, QByteArray::fromStdString(renderDrawList(options)), error);
         case RenderFormat::Csv: return writeOutput(options.output, QByteArray::fromStdString(renderCsv(options)), error);
+        case RenderFormat::Comparison:
+            return writeOutput(options.output, QByteArray::fromStdString(renderComparison(options)), error);
         case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
         case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:
@@ -218,6 +221,12 @@ int runRender(const std::vector<std::string>& args) {
         std::cout << renderVersionText();
         return 0;
     }
+    std::string notice;
+    if (!loadMeasuredOption(line->options, error, notice)) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
+    }
+    if (!notice.empty()) std::cerr << "morvant-render: " << notice << "\n";
     const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
     // Scale messages must not mix with a picture on standard output.
     if (toStdout) scaleErrorStream = stderr;

@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "pass/Analyses.h"
+#include "pass/PassExtras.h"
 
 namespace morvant {
 
-enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv };
+// The feedback ratio a measurement is compared with unless --compare-feedback
+// says otherwise: the classic family's 1 % curve, the one a lab course builds.
+inline constexpr double kDefaultCompareFeedbackPercent = 1.0;
+
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Comparison };
 
 struct RenderOptions {
     Analysis analysis = Analysis::GainPhase;
@@ -20,6 +25,9 @@ struct RenderOptions {
     double printMagnification = 1.2;
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
     std::string output;                  // "" or "-": standard output
+    std::string measuredFile;            // --measured FILE as given (bytes); "" for none
+    double compareFeedbackPercent = kDefaultCompareFeedbackPercent;  // --compare-feedback
+    PassExtras extras;                   // drawn over the picture: the measurement once read
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
@@ -40,6 +48,14 @@ std::string_view analysisName(Analysis analysis);
 // scratch surface, as the window does, then the chosen analysis.
 std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
+// The measurement (options.extras.measured) against the model at the compared
+// feedback ratio: comparisonCsv's table.
+std::string renderComparison(const RenderOptions& options);
+// Reads --measured into options.extras.measured (nothing to do without it).
+// False on a refused file, with `error` one line naming the option and the
+// reason; `notice` gets the file's one-line notice (lines skipped, points
+// outside the sweep), empty when there is none.
+bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

@@ -35,6 +35,7 @@ std::optional<RenderFormat> formatNamed(std::string_view name) {
     if (name == "pdf") return RenderFormat::Pdf;
     if (name == "drawlist" || name == "jsonl") return RenderFormat::DrawList;
     if (name == "csv") return RenderFormat::Csv;
+    if (name == "comparison") return RenderFormat::Comparison;
     return std::nullopt;
 }
 
@@ -44,7 +45,8 @@ const char* extensionOf(RenderFormat format) {
         case RenderFormat::Svg: return "svg";
         case RenderFormat::Pdf: return "pdf";
         case RenderFormat::DrawList: return "drawlist";
-        case RenderFormat::Csv: return "csv";
+        case RenderFormat::Csv:
+        case RenderFormat::Comparison: return "csv";
     }
     return "png";
 }
@@ -73,6 +75,7 @@ bool namesFolder(const std::string& pattern, size_t analysisCount) {
 bool formatFitsName(RenderFormat format, const std::string& ext) {
     if (ext.empty()) return true;
     std::optional<RenderFormat> named = formatNamed(ext);
+    if (format == RenderFormat::Comparison) return !named || *named == RenderFormat::Csv;  // a CSV table
     if (named) return *named == format;
     return format == RenderFormat::DrawList || format == RenderFormat::Csv;
 }
@@ -90,8 +93,16 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
     parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
     parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
     parser.addOption({"format",
-                      "png, svg, pdf, drawlist or csv; by default from the extension of the output, else png.",
+                      "png, svg, pdf, drawlist or csv; by default from the extension of the output, else png. "
+                      "comparison: the --measured file against the model, as CSV.",
                       "FORMAT"});
+    parser.addOption({"measured",
+                      "A measurement file (frequency [Hz], gain [dB], optionally phase [deg] a line) drawn as "
+                      "marks over the curves.",
+                      "FILE"});
+    parser.addOption({"compare-feedback",
+                      "The feedback ratio in percent the measurement is compared with, 0 to 100 (default 1).",
+                      "PERCENT"});
     parser.addOption({{"o", "output"},
                       "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
                       "a folder or a name containing {analysis}.",
@@ -129,6 +140,37 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     }
     if (analyses.empty()) analyses.push_back(Analysis::GainPhase);
     return analyses;
+}
+
+// --measured FILE and --compare-feedback PERCENT (a number from 0 to 100, a
+// '%' after it allowed); the file itself is read after parsing.
+bool parseMeasuredOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    if (parser.isSet("measured")) {
+        options.measuredFile = toBytes(parser.value("measured"));
+        if (options.measuredFile.empty()) {
+            error = "--measured needs a file name";
+            return false;
+        }
+    }
+    if (parser.isSet("compare-feedback")) {
+        std::string value = toBytes(parser.value("compare-feedback"));
+        std::string number = value;
+        if (!number.empty() && number.back() == '%') number.pop_back();
+        const char* end = number.data() + number.size();
+        double percent = 0.0;
+        auto [stop, status] = std::from_chars(number.data(), end, percent);
+        if (number.empty() || status != std::errc() || stop != end || !std::isfinite(percent) || percent < 0.0 ||
+            percent > 100.0) {
+            error = "--compare-feedback must be a percentage from 0 to 100, not '" + escapedForMessage(value) + "'";
+            return false;
+        }
+        options.compareFeedbackPercent = percent;
+    }
+    if (options.format == RenderFormat::Comparison && options.measuredFile.empty()) {
+        error = "--format comparison needs --measured FILE";
+        return false;
+    }
+    return true;
 }
 
 // Checks that every output the line asks for has a name that fits its format.
@@ -227,10 +269,12 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);
         if (!line.options.format || value == "jsonl") {
-            error = "--format must be png, svg, pdf, drawlist or csv, not '" + escapedForMessage(value) + "'";
+            error = "--format must be png, svg, pdf, drawlist, csv or comparison, not '" + escapedForMessage(value) +
+                    "'";
             return std::nullopt;
         }
     }
+    if (!parseMeasuredOptions(parser, line.options, error)) return std::nullopt;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
         error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +

@@ -12,8 +12,10 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
     const char* key = owner.choices.keyText;
     PassContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
                      owner.observer};
+    PassExtrasTrace trace;
+    if (owner.extras != nullptr) pass.observer = observeForExtras(*owner.extras, trace, std::move(pass.observer));
     drawAnalysis(circuit, owner.choices.analysis, pass);
-    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass);
+    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass, trace);
 }
 
 }  // namespace
