@@ -15,7 +15,7 @@ void printGraph(DesktopServices& desktop) {
     ws.printing = true;
     ws.printScaleX = printScale(job->dpiX(), ws.choices.printMagnification, ws.screenDpiX);
     ws.printScaleY = printScale(job->dpiY(), ws.choices.printMagnification, ws.screenDpiY);
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
     printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit);
 
     job.reset();  // ends the page and the document

@@ -11,7 +11,7 @@ void paintWindow(Surface& surface) {
     ws.printScaleX = 1.0;
     ws.printScaleY = 1.0;
     ws.printing = false;
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
     paintAnalysis(surface, owner, ws.circuit);
 }
 

@@ -17,6 +17,7 @@ struct WindowState {
     double printScaleX = 1.0;  // logical -> printer dots of the last print; 1.0 after a paint
     double printScaleY = 1.0;
     bool printing = false;  // a print job is drawing its page
+    PassExtras extras;      // what the 探索 menu draws into the picture; empty: the classic picture
 };
 
 extern WindowState mainWindowState;
