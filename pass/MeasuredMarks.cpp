@@ -64,13 +64,16 @@ std::string cutSjis(const std::string& sjis, size_t bytes) {
     return sjis.substr(0, end) + "..";
 }
 
-// Below the feedback legend: a mark and "測定", the file's name on the next
-// row, and the phase shift on the row after when one was made.
+// A mark and "測定", the file's name on the next row, and the phase shift on
+// the row after when one was made: beside the lower panel of a two-panel
+// graph (the upper one's margin is the feedback legend's), below the
+// feedback legend of a single one.
 void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId, const MeasuredMarks& marks,
                 const MeasuredDrawing& drawing) {
-    const PlotViewport& v = graphId >= 99 ? views.upper : views.single;
+    const bool twoPanel = graphId >= 99;
+    const PlotViewport& v = twoPanel ? views.lower : views.single;
     const int right = v.left + v.width;
-    const int top = v.bottom - v.height + 16 * (kCurveCount + 2);
+    const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2));
     const int nameLeft = right + 10;
     const size_t room = static_cast<size_t>(std::max(0, (kLogicalWidth - nameLeft) / 8));
     drawMark(dc, right + 16, top + 8);

@@ -9,8 +9,12 @@ SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& t
 
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
                     const PassExtrasTrace& trace) {
-    if (!extras.measured.empty())
-        drawMeasuredMarks(extras.measured, circuit, analysisInfo(analysis).graphId, trace.comparedCurve, pass);
+    pass.state.measuredMarksDrawn = 0;
+    if (!extras.measured.empty()) {
+        const MeasuredDrawing drawn =
+            drawMeasuredMarks(extras.measured, circuit, analysisInfo(analysis).graphId, trace.comparedCurve, pass);
+        pass.state.measuredMarksDrawn = static_cast<int>(drawn.marks.size());
+    }
 }
 
 }  // namespace morvant

@@ -12,10 +12,6 @@ void MainWindow::setAnnotationsShown(bool) {}
 
 void MainWindow::setSpiceMarksShown(bool) {}
 
-void MainWindow::openMeasurement() {}
-
-void MainWindow::removeMeasurement() {}
-
 void MainWindow::setAccessiblePalette(bool) {}
 
 }  // namespace morvant

@@ -130,6 +130,7 @@ void PictureWidget::redrawAll() {
     pendingErase_ = false;
     drawPass(picture_);
     tracePaint("full", erase, picture_);
+    if (!mainWindowState.extras.measured.empty()) traceMeasuredMarks(mainWindowState.pass.measuredMarksDrawn);
 }
 
 // A part uncovered or exposed by the system, not by a command: that part is

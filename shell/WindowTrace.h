@@ -25,6 +25,9 @@ void traceMenuBar(const QMenuBar& bar);
 // each of its items, screen centres.
 void traceMenuWhenShown(QMenu& menu);
 
+// "measured-marks <count>": after a paint with a measurement over the curves.
+void traceMeasuredMarks(int count);
+
 // "command <id>" and "key <byte>" as they arrive.
 void traceCommand(int id);
 void traceKey(unsigned char byte);
