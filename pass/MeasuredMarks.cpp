@@ -40,11 +40,23 @@ void drawMark(const DrawContext& dc, int x, int y) {
 void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<double>& xs,
                const std::vector<std::optional<double>>& ys, MeasuredDrawing& drawing) {
     clipToPlotArea(dc, v);
+    // A dense file puts many points on one logical position: the same mark
+    // drawn again changes nothing, so each position is drawn once.
+    const int columns = std::max(0, v.width) + 1;
+    const int rows = std::max(0, v.height) + 1;
+    std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (size_t i = 0; i < xs.size(); ++i) {
         if (!ys[i] || !onAxes(v, xs[i], *ys[i])) continue;
         const MarkPlacement at{worldToLogicalX(v, xs[i]), worldToLogicalY(v, *ys[i])};
-        drawMark(dc, at.x, at.y);
         drawing.marks.push_back(at);
+        const int column = at.x - v.left;
+        const int row = v.bottom - at.y;
+        if (column >= 0 && column < columns && row >= 0 && row < rows) {
+            const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+            if (taken[cell]) continue;
+            taken[cell] = true;
+        }
+        drawMark(dc, at.x, at.y);
     }
     clipToWindow(dc);
 }

@@ -49,7 +49,8 @@ struct MarkPlacement {
     int y = 0;
 };
 struct MeasuredDrawing {
-    std::vector<MarkPlacement> marks;  // every mark drawn, in drawing order
+    std::vector<MarkPlacement> marks;  // every point placed on the axes, in drawing order (points on one
+                                       // position are drawn once)
     bool anyShifted = false;           // some phase moved by whole turns
     int shiftTurns = 0;                // the turns of the first point moved
 };

@@ -99,7 +99,7 @@ TEST_F(MeasurementWindowTest, MarksInTheWindowsPicture) {
 TEST_F(MeasurementWindowTest, ComparedRatioAcceptsOnlyRatios) {
     ASSERT_TRUE(open(kSample));
     desktop.invalidations.clear();
-    for (double bad : {-0.01, 1.5, std::nan(""), INFINITY}) setComparedRatio(bad, desktop);
+    for (double bad : {-0.01, 1.5, std::nan(""), double(INFINITY)}) setComparedRatio(bad, desktop);
     EXPECT_EQ(comparedRatio(), kDefaultComparedRatio);
     EXPECT_TRUE(desktop.invalidations.empty());
     setComparedRatio(0.0, desktop);  // the open-loop curve

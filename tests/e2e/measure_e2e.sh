@@ -10,7 +10,7 @@
 set -u
 
 binary=${1:?usage: measure_e2e.sh path/to/morvant path/to/sample.csv}
-sample=${2:?usage: measure_e2e.sh path/to/morvant path/to/sample.csv}
+sample=$(realpath "${2:?usage: measure_e2e.sh path/to/morvant path/to/sample.csv}")
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 start_display
@@ -26,7 +26,12 @@ dialog=$(xdotool search --onlyvisible --name '測定データを開く' | head -
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool type --clearmodifiers --delay 5 "$sample"
-xdotool key --clearmodifiers Return
+# The file name's completer may take the first Return; the dialog takes the next.
+for _ in 1 2 3 4 5; do
+    xdotool search --onlyvisible --name '測定データを開く' >/dev/null 2>&1 || break
+    xdotool key --clearmodifiers Return
+    sleep 1
+done
 wait_for_paint_after "$count" 'erase=1 mapping=960x720 analysis=1 '
 wait_for 20 "the marks" log_has '^measured-marks '
 marks=$(log_field '^measured-marks ' 2)
