@@ -37,8 +37,23 @@ void drawMark(const DrawContext& dc, int x, int y) {
     filledBox(dc, x, y, x, y, c);
 }
 
+// Whether two viewports map x alike (the panels of a two-panel graph do).
+bool sameXMapping(const PlotViewport& a, const PlotViewport& b) {
+    return a.xKind == b.xKind && a.xMin == b.xMin && a.xMax == b.xMax && a.left == b.left && a.width == b.width;
+}
+
+// The logical x of every value on the axes' range, computed once for both
+// panels (each costs a logarithm on a frequency axis).
+std::vector<int> logicalXs(const PlotViewport& v, const std::vector<double>& xs) {
+    std::vector<int> out(xs.size(), 0);
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (onAxes(v, xs[i], v.yMin)) out[i] = worldToLogicalX(v, xs[i]);
+    return out;
+}
+
 void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<double>& xs,
-               const std::vector<std::optional<double>>& ys, MeasuredDrawing& drawing) {
+               const std::vector<std::optional<double>>& ys, MeasuredDrawing& drawing,
+               const std::vector<int>* mappedXs = nullptr) {
     clipToPlotArea(dc, v);
     // A dense file puts many points on one logical position: the same mark
     // drawn again changes nothing, so each position is drawn once.
@@ -47,7 +62,8 @@ void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<d
     std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (size_t i = 0; i < xs.size(); ++i) {
         if (!ys[i] || !onAxes(v, xs[i], *ys[i])) continue;
-        const MarkPlacement at{worldToLogicalX(v, xs[i]), worldToLogicalY(v, *ys[i])};
+        const MarkPlacement at{mappedXs != nullptr ? (*mappedXs)[i] : worldToLogicalX(v, xs[i]),
+                               worldToLogicalY(v, *ys[i])};
         drawing.marks.push_back(at);
         const int column = at.x - v.left;
         const int row = v.bottom - at.y;
@@ -129,9 +145,8 @@ std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& c
         size_t nearest = static_cast<size_t>(above - begin);
         if (nearest == drawn) {
             nearest = drawn - 1;
-        } else if (nearest > 0 &&
-                   std::log(p.frequencyHz / trace.frequencyHz[nearest - 1]) <
-                       std::log(trace.frequencyHz[nearest] / p.frequencyHz)) {
+        } else if (nearest > 0 && p.frequencyHz / trace.frequencyHz[nearest - 1] <
+                                      trace.frequencyHz[nearest] / p.frequencyHz) {  // nearer on a log scale
             --nearest;
         }
         const double drawnPhase = trace.plottedPhaseDeg[nearest];
@@ -155,10 +170,13 @@ MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& cir
         phases.push_back(shifted.points[i].phaseDeg);
     }
     switch (graphId) {
-        case 105:
-            plotMarks(dc, views.upper, frequencies, gains, drawing);
-            plotMarks(dc, views.lower, frequencies, phases, drawing);
+        case 105: {
+            const std::vector<int> xs = logicalXs(views.upper, frequencies);
+            plotMarks(dc, views.upper, frequencies, gains, drawing, &xs);
+            plotMarks(dc, views.lower, frequencies, phases, drawing,
+                      sameXMapping(views.upper, views.lower) ? &xs : nullptr);
             break;
+        }
         case 63: plotMarks(dc, views.single, frequencies, gains, drawing); break;
         case 70: plotMarks(dc, views.single, frequencies, phases, drawing); break;
         case 46: {
