@@ -43,6 +43,7 @@ std::optional<RenderFormat> formatNamed(const std::string& name) {
     if (name == "csv") return RenderFormat::Csv;
     if (name == "summary") return RenderFormat::Summary;
     if (name == "cir") return RenderFormat::Cir;
+    if (name == "comparison") return RenderFormat::Comparison;
     return std::nullopt;
 }
 
@@ -86,6 +87,7 @@ struct Program {
         extras.readoutDrawn = &drawn;
         // The user turns explorations on after the window's first drawing.
         extras.spiceMarks = options.spiceMarks;
+        extras.measured = options.extras.measured;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -269,6 +271,8 @@ bool renderOne(const RenderOptions& options, std::string& error) {
         case RenderFormat::Summary:
             return writeOutput(options.output, QByteArray::fromStdString(renderSummary(options)), error);
         case RenderFormat::Cir: return writeOutput(options.output, QByteArray::fromStdString(renderNetlist(options)), error);
+        case RenderFormat::Comparison:
+            return writeOutput(options.output, QByteArray::fromStdString(renderComparison(options)), error);
         case RenderFormat::Png: return writeOutput(options.output, renderPng(options), error);
         case RenderFormat::Svg: return writeOutput(options.output, renderSvg(options), error);
         case RenderFormat::Pdf:
@@ -309,6 +313,12 @@ int runRender(const std::vector<std::string>& args) {
         std::cerr << "morvant-render: " << error << "\n";
         return 2;
     }
+    std::string notice;
+    if (!loadMeasuredOption(line->options, error, notice)) {
+        std::cerr << "morvant-render: " << error << "\n";
+        return 2;
+    }
+    if (!notice.empty()) std::cerr << "morvant-render: " << notice << "\n";
     const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
     // Scale messages must not mix with a picture on standard output.
     if (toStdout) scaleErrorStream = stderr;

@@ -10,11 +10,15 @@
 
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
-#include "pass/SpiceMarks.h"
+#include "pass/PassExtras.h"
 
 namespace morvant {
 
-enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary, Cir };
+// The feedback ratio a measurement is compared with unless --compare-feedback
+// says otherwise: the classic family's 1 % curve, the one a lab course builds.
+inline constexpr double kDefaultCompareFeedbackPercent = 1.0;
+
+enum class RenderFormat { Png, Svg, Pdf, DrawList, Csv, Summary, Cir, Comparison };
 
 // The curves' colours: the classic ones, or six that every eye tells apart.
 enum class RenderPalette { Classic, Accessible };
@@ -35,6 +39,9 @@ struct RenderOptions {
     bool verify = false;       // --verify: the check against ngspice instead of a picture
     bool withSpiceMarks = false;  // --spice-marks: the simulator's points over the curves
     SpiceMarks spiceMarks;     // what --spice-marks draws, filled in by runRender's check
+    std::string measuredFile;            // --measured FILE as given (bytes); "" for none
+    double compareFeedbackPercent = kDefaultCompareFeedbackPercent;  // --compare-feedback
+    PassExtras extras;                   // drawn over the picture: the measurement once read
 };
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
@@ -74,6 +81,14 @@ Circuit renderCircuit(const RenderOptions& options);
 // --verify: writes the table to `out` and returns the exit status (0 agrees,
 // 1 disagrees, 2 bad input or the simulator failed; then one line on `err`).
 int runVerify(const RenderOptions& options, std::string& out, std::string& err);
+// The measurement (options.extras.measured) against the model at the compared
+// feedback ratio: comparisonCsv's table.
+std::string renderComparison(const RenderOptions& options);
+// Reads --measured into options.extras.measured (nothing to do without it).
+// False on a refused file, with `error` one line naming the option and the
+// reason; `notice` gets the file's one-line notice (lines skipped, points
+// outside the sweep), empty when there is none.
+bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

@@ -43,6 +43,7 @@ std::optional<RenderFormat> formatNamed(std::string_view name) {
     if (name == "csv") return RenderFormat::Csv;
     if (name == "summary") return RenderFormat::Summary;
     if (name == "cir") return RenderFormat::Cir;
+    if (name == "comparison") return RenderFormat::Comparison;
     return std::nullopt;
 }
 
@@ -55,6 +56,7 @@ const char* extensionOf(RenderFormat format) {
         case RenderFormat::Csv: return "csv";
         case RenderFormat::Summary: return "csv";
         case RenderFormat::Cir: return "cir";
+        case RenderFormat::Comparison: return "csv";
     }
     return "png";
 }
@@ -83,6 +85,7 @@ bool namesFolder(const std::string& pattern, size_t analysisCount) {
 bool formatFitsName(RenderFormat format, const std::string& ext) {
     if (ext.empty()) return true;
     std::optional<RenderFormat> named = formatNamed(ext);
+    if (format == RenderFormat::Comparison) return !named || *named == RenderFormat::Csv;  // a CSV table
     if (named) return *named == format || (format == RenderFormat::Summary && *named == RenderFormat::Csv);
     return format == RenderFormat::DrawList || format == RenderFormat::Csv || format == RenderFormat::Summary ||
            format == RenderFormat::Cir;
@@ -129,8 +132,9 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "distinct for colour-blind eyes.",
                       "NAME"});
     parser.addOption({"format",
-                      "png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve) or cir "
-                      "(the circuit as a SPICE netlist); by default from the extension of the output, else png.",
+                      "png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve), cir "
+                      "(the circuit as a SPICE netlist) or comparison (the --measured file against the model, as "
+                      "CSV); by default from the extension of the output, else png.",
                       "FORMAT"});
     parser.addOption({"annotate",
                       "Draw the bandwidth annotations into the picture: the -3 dB corners and the peak on the "
@@ -140,6 +144,13 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
                       "1k, 2.5M).",
                       "FREQ"});
+    parser.addOption({"measured",
+                      "A measurement file (frequency [Hz], gain [dB], optionally phase [deg] a line) drawn as "
+                      "marks over the curves.",
+                      "FILE"});
+    parser.addOption({"compare-feedback",
+                      "The feedback ratio in percent the measurement is compared with, 0 to 100 (default 1).",
+                      "PERCENT"});
     parser.addOption({{"o", "output"},
                       "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
                       "a folder or a name containing {analysis}.",
@@ -207,6 +218,37 @@ bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, 
         std::optional<RenderPalette> palette = parseRenderPalette(toBytes(parser.value("palette")), error);
         if (!palette) return false;
         options.palette = *palette;
+    }
+    return true;
+}
+
+// --measured FILE and --compare-feedback PERCENT (a number from 0 to 100, a
+// '%' after it allowed); the file itself is read after parsing.
+bool parseMeasuredOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    if (parser.isSet("measured")) {
+        options.measuredFile = toBytes(parser.value("measured"));
+        if (options.measuredFile.empty()) {
+            error = "--measured needs a file name";
+            return false;
+        }
+    }
+    if (parser.isSet("compare-feedback")) {
+        std::string value = toBytes(parser.value("compare-feedback"));
+        std::string number = value;
+        if (!number.empty() && number.back() == '%') number.pop_back();
+        const char* end = number.data() + number.size();
+        double percent = 0.0;
+        auto [stop, status] = std::from_chars(number.data(), end, percent);
+        if (number.empty() || status != std::errc() || stop != end || !std::isfinite(percent) || percent < 0.0 ||
+            percent > 100.0) {
+            error = "--compare-feedback must be a percentage from 0 to 100, not '" + escapedForMessage(value) + "'";
+            return false;
+        }
+        options.compareFeedbackPercent = percent;
+    }
+    if (options.format == RenderFormat::Comparison && options.measuredFile.empty()) {
+        error = "--format comparison needs --measured FILE";
+        return false;
     }
     return true;
 }
@@ -369,7 +411,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         const std::string value = toBytes(parser.value("format"));
         line.options.format = formatNamed(value);
         if (!line.options.format || value == "jsonl") {
-            error = "--format must be png, svg, pdf, drawlist, csv, summary or cir, not '" + escapedForMessage(value) + "'";
+            error = "--format must be png, svg, pdf, drawlist, csv, summary, cir or comparison, not '" + escapedForMessage(value) + "'";
             return std::nullopt;
         }
     }
@@ -377,6 +419,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
     if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
     if (!parseSpiceOptions(parser, line, error)) return std::nullopt;
     if (line.options.verify) return line;
+    if (!parseMeasuredOptions(parser, line.options, error)) return std::nullopt;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("output"))) {
         error = "unexpected argument '" + escapedForMessage(toBytes(positional.constLast())) +

@@ -348,6 +348,25 @@ void ChangedPass(benchmark::State& state) {
     }
 }
 
+// Reading the largest measurement file and drawing its marks with the
+// picture on the raster: the budget is 20 ms over Pass/raster/gain-phase.
+void MeasurementOverPicture(benchmark::State& state) {
+    startProgram(Analysis::GainPhase);
+    const std::string text = measurementFile();
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    PassExtras extras;
+    for (auto _ : state) {
+        MeasurementFile f = readMeasurement(text, SweepRange{});
+        extras.measured.points = std::move(f.points);
+        extras.measured.nameUtf8 = "bench.csv";
+        PassOwner owner{choices, passState, &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner);
+    }
+    state.counters["marks"] = passState.measuredMarksDrawn;
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -363,6 +382,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("WriteDrawList", WriteDrawList)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeasurementOverPicture/10000", MeasurementOverPicture)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     registerPasses("spice-marks", SpiceMarksPass);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);

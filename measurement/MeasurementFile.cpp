@@ -622,13 +622,15 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
 
 MeasurementFile loadMeasurementFile(const QString& path, const SweepRange& sweep) {
     QFile file(path);
+    // The messages leave the name to the caller, who knows how to show it
+    // (a name is untrusted bytes: it must be escaped for a terminal or a box).
     if (!file.open(QIODevice::ReadOnly))
-        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません: " + path.toStdString(),
-                       "measurement file: cannot open " + path.toStdString());
+        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません。",
+                       "measurement file: cannot open it (" + file.errorString().toStdString() + ")");
     const QByteArray bytes = file.read(static_cast<qint64>(kMaxMeasurementFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを読めません: " + path.toStdString(),
-                       "measurement file: cannot read " + path.toStdString());
+        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを読めません。",
+                       "measurement file: cannot read it (" + file.errorString().toStdString() + ")");
     if (static_cast<std::size_t>(bytes.size()) > kMaxMeasurementFileBytes)
         return refused(MeasurementRefusal::TooLarge,
                        "測定データのファイルが大きすぎます（上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",

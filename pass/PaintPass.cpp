@@ -16,14 +16,18 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
     // Parts drawn after the curves may need where the curves went (the phase
     // turn the unwrapping chose); they are recorded only then.
     std::vector<SweepPoint> drawn;
-    if (owner.extras != nullptr && owner.extras->needsSweepPoints()) {
-        pass.observer = [&drawn, &owner](const SweepPoint& p) {
-            drawn.push_back(p);
-            if (owner.observer) owner.observer(p);
-        };
+    PassExtrasTrace trace;
+    if (owner.extras != nullptr) {
+        if (owner.extras->needsSweepPoints()) {
+            pass.observer = [&drawn, next = std::move(pass.observer)](const SweepPoint& p) {
+                drawn.push_back(p);
+                if (next) next(p);
+            };
+        }
+        pass.observer = observeForExtras(*owner.extras, trace, std::move(pass.observer));
     }
     drawAnalysis(circuit, owner.choices.analysis, pass);
-    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass, drawn);
+    if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass, drawn, trace);
 }
 
 }  // namespace

@@ -7,11 +7,21 @@
 
 namespace morvant {
 
+SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& trace, SweepPointObserver next) {
+    if (extras.measured.empty()) return next;
+    return recordComparedCurve(extras.measured, trace.comparedCurve, std::move(next));
+}
+
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
-                    const std::vector<SweepPoint>& drawn) {
+                    const std::vector<SweepPoint>& drawn, const PassExtrasTrace& trace) {
     const int graphId = analysisInfo(analysis).graphId;
     drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
     if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
+    pass.state.measuredMarksDrawn = 0;
+    if (!extras.measured.empty()) {
+        const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, graphId, trace.comparedCurve, pass);
+        pass.state.measuredMarksDrawn = static_cast<int>(marks.marks.size());
+    }
     extras.spiceMarksDrawn = 0;
     if (!extras.spiceMarks.empty()) extras.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, graphId, pass, drawn);
     if (extras.readoutHz > 0.0 && std::isfinite(extras.readoutHz)) {

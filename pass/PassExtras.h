@@ -10,6 +10,7 @@
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "pass/SpiceMarks.h"
+#include "pass/MeasuredMarks.h"
 #include "plot/PassState.h"
 
 namespace morvant {
@@ -34,13 +35,26 @@ struct PassExtras {
 
     // True when a part needs the pass's sweep points (drawPassExtras's `drawn`).
     bool needsSweepPoints() const { return !spiceMarks.empty(); }
+
+    // 測定データ / --measured: a lab measurement over the curves.
+    MeasuredMarks measured;
 };
+
+// What the parts need to see of the analysis while it is drawn (its sweep
+// points); collected by the observer observeForExtras returns.
+struct PassExtrasTrace {
+    ComparedCurveTrace comparedCurve;  // the measurement's compared curve as drawn
+};
+
+// The observer to draw the analysis with: records what the parts of `extras`
+// need into `trace`, and tells `next` (the owner's observer) of every point.
+SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& trace, SweepPointObserver next);
 
 // Draws the parts of `extras` that are set over the analysis just drawn (its
 // viewports are in pass.state), after the curves and the completion signal.
 // `drawn` holds the pass's sweep points when extras.needsSweepPoints(), else
-// nothing.
+// nothing; `trace` what observeForExtras recorded.
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
-                    const std::vector<SweepPoint>& drawn = {});
+                    const std::vector<SweepPoint>& drawn = {}, const PassExtrasTrace& trace = {});
 
 }  // namespace morvant

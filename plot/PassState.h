@@ -23,6 +23,7 @@ struct PassState {
     double feedbackRatio = 0.0;  // beta of the curve being drawn; the last one's after a pass
     int curvesDrawn = 0;         // curves of the current pass; 0 between passes
     int labelsDrawn = 0;         // legend entries of the current pass; 0 between passes
+    int measuredMarksDrawn = 0;  // marks of a measurement the last pass drew over its curves
     void reset() { *this = PassState{}; }
 };
 

@@ -169,6 +169,7 @@ void PictureWidget::redrawAll() {
     drawPass(picture_);
     tracePaint("full", erase, picture_);
     tracePictureResolution(picture_);
+    if (!mainWindowState.extras.measured.empty()) traceMeasuredMarks(mainWindowState.pass.measuredMarksDrawn);
 }
 
 // A part Qt itself asks for, not a command: the first show, a lost backing

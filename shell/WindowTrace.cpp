@@ -126,6 +126,10 @@ void traceMenuWhenShown(QMenu& menu) {
     menu.installEventFilter(new MenuShowLogger(&menu));
 }
 
+void traceMeasuredMarks(int count) {
+    if (windowTraceEnabled()) writeLine(QString("measured-marks %1").arg(count));
+}
+
 void traceCommand(int id) {
     if (windowTraceEnabled()) writeLine(QString("command %1").arg(id));
 }

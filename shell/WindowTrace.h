@@ -43,6 +43,8 @@ void traceReadout(const QString& detail);
 // A 64-bit FNV-1a checksum of the picture's pixels, in hexadecimal: the
 // end-to-end test compares the picture before and after the readout.
 QString pictureChecksum(const QImage& picture);
+// "measured-marks <count>": after a paint with a measurement over the curves.
+void traceMeasuredMarks(int count);
 
 // "command <id>" and "key <byte>" as they arrive.
 void traceCommand(int id);

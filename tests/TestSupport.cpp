@@ -21,7 +21,7 @@ void DrawingTest::paint() { paintWindow(surface); }
 
 void DrawingTest::print(double scaleX, double scaleY) {
     WindowState& ws = mainWindowState;
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}};
+    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
     printAnalysis(surface, scaleX, scaleY, owner, ws.circuit);
 }
 

@@ -1,0 +1,215 @@
+#include "pass/MeasuredMarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "axes/NumberFormat.h"
+#include "draw/Primitives.h"
+#include "graph/PointPlot.h"
+#include "measurement/Comparison.h"
+#include "pass/PaintPass.h"
+#include "text/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+bool plotsPhase(int graphId) { return graphId == 105 || graphId == 70; }
+
+// Whether the world point lies on the viewport's axes (edges included).
+bool onAxes(const PlotViewport& v, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const double xLow = std::min(v.xMin, v.xMax), xHigh = std::max(v.xMin, v.xMax);
+    const double yLow = std::min(v.yMin, v.yMax), yHigh = std::max(v.yMin, v.yMax);
+    if (v.xKind == AxisKind::Logarithmic && x <= 0.0) return false;
+    return x >= xLow && x <= xHigh && y >= yLow && y <= yHigh;
+}
+
+// A diamond with a dot in its middle: unlike the curves' dots and lines.
+void drawMark(const DrawContext& dc, int x, int y) {
+    constexpr int h = kMeasuredMarkHalf;
+    constexpr ColourSlot c = kMeasuredMarkColour;
+    penSegment(dc, x - h, y, x, y - h, c, 1, PenStyle::Solid);
+    penSegment(dc, x, y - h, x + h, y, c, 1, PenStyle::Solid);
+    penSegment(dc, x + h, y, x, y + h, c, 1, PenStyle::Solid);
+    penSegment(dc, x, y + h, x - h, y, c, 1, PenStyle::Solid);
+    filledBox(dc, x, y, x, y, c);
+}
+
+// Whether two viewports map x alike (the panels of a two-panel graph do).
+bool sameXMapping(const PlotViewport& a, const PlotViewport& b) {
+    return a.xKind == b.xKind && a.xMin == b.xMin && a.xMax == b.xMax && a.left == b.left && a.width == b.width;
+}
+
+// The logical x of every value on the axes' range, computed once for both
+// panels (each costs a logarithm on a frequency axis).
+std::vector<int> logicalXs(const PlotViewport& v, const std::vector<double>& xs) {
+    std::vector<int> out(xs.size(), 0);
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (onAxes(v, xs[i], v.yMin)) out[i] = worldToLogicalX(v, xs[i]);
+    return out;
+}
+
+void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<double>& xs,
+               const std::vector<std::optional<double>>& ys, MeasuredDrawing& drawing,
+               const std::vector<int>* mappedXs = nullptr) {
+    clipToPlotArea(dc, v);
+    // A dense file puts many points on one logical position: the same mark
+    // drawn again changes nothing, so each position is drawn once.
+    const int columns = std::max(0, v.width) + 1;
+    const int rows = std::max(0, v.height) + 1;
+    std::vector<bool> taken(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (!ys[i] || !onAxes(v, xs[i], *ys[i])) continue;
+        const MarkPlacement at{mappedXs != nullptr ? (*mappedXs)[i] : worldToLogicalX(v, xs[i]),
+                               worldToLogicalY(v, *ys[i])};
+        drawing.marks.push_back(at);
+        const int column = at.x - v.left;
+        const int row = v.bottom - at.y;
+        if (column >= 0 && column < columns && row >= 0 && row < rows) {
+            const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+            if (taken[cell]) continue;
+            taken[cell] = true;
+        }
+        drawMark(dc, at.x, at.y);
+    }
+    clipToWindow(dc);
+}
+
+// At most `bytes` Shift-JIS bytes, never half a character; a longer text is
+// cut shorter and ends in "..".
+std::string cutSjis(const std::string& sjis, size_t bytes) {
+    if (sjis.size() <= bytes) return sjis;
+    const size_t keep = bytes > 2 ? bytes - 2 : 0;
+    size_t end = 0;
+    for (;;) {
+        const auto lead = static_cast<unsigned char>(sjis[end]);
+        const size_t width = ((lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc)) ? 2 : 1;
+        if (end + width > keep) break;
+        end += width;
+    }
+    return sjis.substr(0, end) + "..";
+}
+
+// A mark and "測定", the file's name on the next row, and the phase shift on
+// the row after when one was made: beside the lower panel of a two-panel
+// graph (the upper one's margin is the feedback legend's), below the
+// feedback legend of a single one.
+void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId, const MeasuredMarks& marks,
+                const MeasuredDrawing& drawing) {
+    const bool twoPanel = graphId >= 99;
+    const PlotViewport& v = twoPanel ? views.lower : views.single;
+    const int right = v.left + v.width;
+    const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2));
+    const int nameLeft = right + 10;
+    const size_t room = static_cast<size_t>(std::max(0, (kLogicalWidth - nameLeft) / 8));
+    drawMark(dc, right + 16, top + 8);
+    drawPlainText(dc, right + 24, top, toSjis("測定"), ColourSlot::Black, 0);
+    drawPlainText(dc, nameLeft, top + 16, cutSjis(toSjis(marks.nameUtf8), room), kMeasuredMarkColour, 0);
+    if (!drawing.anyShifted) return;
+    const std::string shift = "位相 " + std::string(drawing.shiftTurns > 0 ? "+" : "") +
+                              std::to_string(360 * drawing.shiftTurns) + "°";
+    drawPlainText(dc, nameLeft, top + 32, cutSjis(toSjis(shift), room), ColourSlot::Black, 0);
+}
+
+}  // namespace
+
+SweepPointObserver recordComparedCurve(const MeasuredMarks& marks, ComparedCurveTrace& trace,
+                                       SweepPointObserver next) {
+    const double beta = marks.comparedRatio;
+    return [beta, &trace, next = std::move(next)](const SweepPoint& p) {
+        if (plotsPhase(p.graphId) && p.beta == beta) {
+            trace.frequencyHz.push_back(p.frequency);
+            trace.plottedPhaseDeg.push_back(p.plottedPhase);
+        }
+        if (next) next(p);
+    };
+}
+
+std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& circuit,
+                                    const ComparedCurveTrace& trace) {
+    std::vector<double> references;
+    references.reserve(marks.points.size());
+    const size_t drawn = std::min(trace.frequencyHz.size(), trace.plottedPhaseDeg.size());
+    for (const MeasuredPoint& p : marks.points) {
+        const double model =
+            modelGainPhase(closedLoopGain(circuit, marks.comparedRatio, p.frequencyHz)).phaseDeg;
+        if (drawn == 0) {
+            references.push_back(model);
+            continue;
+        }
+        // The sweep is ascending: the nearest drawn frequency is one of the two around it.
+        const auto begin = trace.frequencyHz.begin();
+        const auto above = std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(drawn), p.frequencyHz);
+        size_t nearest = static_cast<size_t>(above - begin);
+        if (nearest == drawn) {
+            nearest = drawn - 1;
+        } else if (nearest > 0 && p.frequencyHz / trace.frequencyHz[nearest - 1] <
+                                      trace.frequencyHz[nearest] / p.frequencyHz) {  // nearer on a log scale
+            --nearest;
+        }
+        const double drawnPhase = trace.plottedPhaseDeg[nearest];
+        references.push_back(model + 360.0 * turnsToNearest(model, drawnPhase));
+    }
+    return references;
+}
+
+MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, int graphId,
+                                  const ComparedCurveTrace& trace, PassContext& pass) {
+    MeasuredDrawing drawing;
+    if (marks.empty()) return drawing;
+    const DrawContext& dc = pass.draw;
+    const GraphViewports& views = pass.state.viewports;
+    const ShiftedPhases shifted = shiftPhasesToReference(marks.points, referencePhases(marks, circuit, trace));
+    std::vector<double> frequencies;
+    std::vector<std::optional<double>> gains, phases;
+    for (size_t i = 0; i < marks.points.size(); ++i) {
+        frequencies.push_back(marks.points[i].frequencyHz);
+        gains.emplace_back(marks.points[i].gainDb);
+        phases.push_back(shifted.points[i].phaseDeg);
+    }
+    switch (graphId) {
+        case 105: {
+            const std::vector<int> xs = logicalXs(views.upper, frequencies);
+            plotMarks(dc, views.upper, frequencies, gains, drawing, &xs);
+            plotMarks(dc, views.lower, frequencies, phases, drawing,
+                      sameXMapping(views.upper, views.lower) ? &xs : nullptr);
+            break;
+        }
+        case 63: plotMarks(dc, views.single, frequencies, gains, drawing); break;
+        case 70: plotMarks(dc, views.single, frequencies, phases, drawing); break;
+        case 46: {
+            // The locus plots Re and Im of the response: magnitude from the gain, angle from the phase.
+            std::vector<double> re;
+            std::vector<std::optional<double>> im;
+            for (const MeasuredPoint& p : marks.points) {
+                if (!p.phaseDeg) {
+                    re.push_back(0.0);
+                    im.emplace_back();
+                    continue;
+                }
+                const double magnitude = std::pow(10.0, p.gainDb / 20.0);
+                const double radians = *p.phaseDeg * (std::numbers::pi / 180.0);
+                re.push_back(magnitude * std::cos(radians));
+                im.emplace_back(magnitude * std::sin(radians));
+            }
+            plotMarks(dc, views.single, re, im, drawing);
+            break;
+        }
+        default: return drawing;
+    }
+    if (plotsPhase(graphId)) {
+        drawing.anyShifted = shifted.anyShifted;
+        for (const ShiftedPhase& s : shifted.points) {
+            if (s.turns != 0) {
+                drawing.shiftTurns = s.turns;
+                break;
+            }
+        }
+    }
+    drawLegend(dc, views, graphId, marks, drawing);
+    return drawing;
+}
+
+}  // namespace morvant

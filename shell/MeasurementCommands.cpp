@@ -1,0 +1,110 @@
+#include "shell/MeasurementCommands.h"
+
+#include <cmath>
+
+#include <QFileInfo>
+
+#include "axes/NumberFormat.h"
+#include "shell/MainWindow.h"
+#include "shell/SafeSave.h"
+#include "shell/WindowState.h"
+#include "text/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+// The message box takes Shift-JIS.
+void showMessage(DesktopServices& desktop, const std::string& textUtf8, MessageIcon icon) {
+    desktop.messageBox(toSjis(textUtf8), toSjis("測定データ"), icon);
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    formatInCLocale(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+FileDialogRequest measurementFileDialog() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("測定データを開く");
+    request.filter = QStringLiteral("測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)");
+    return request;
+}
+
+bool openMeasurement(DesktopServices& desktop) {
+    const std::optional<QString> path = desktop.openFileName(measurementFileDialog());
+    if (!path) return false;
+    WindowState& ws = mainWindowState;
+    const MeasurementFile file = loadMeasurementFile(*path, ws.circuit.sweep);
+    const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
+    if (!file.ok()) {
+        showMessage(desktop, name + "\n" + file.message, MessageIcon::Error);
+        return false;
+    }
+    MeasuredMarks& marks = ws.extras.measured;
+    marks.points = file.points;
+    marks.nameUtf8 = name;
+    if (!(marks.comparedRatio >= 0.0 && marks.comparedRatio <= 1.0)) marks.comparedRatio = kDefaultComparedRatio;
+    const std::string notice = measurementNotice(file.report);
+    desktop.invalidate(true);
+    if (!notice.empty()) showMessage(desktop, name + "\n" + notice, MessageIcon::Information);
+    return true;
+}
+
+void removeMeasurement(DesktopServices& desktop) {
+    MeasuredMarks& marks = mainWindowState.extras.measured;
+    if (marks.empty()) return;
+    marks.points.clear();
+    marks.nameUtf8.clear();
+    desktop.invalidate(true);
+}
+
+bool hasMeasurement() { return !mainWindowState.extras.measured.empty(); }
+
+void setComparedRatio(double beta, DesktopServices& desktop) {
+    if (!std::isfinite(beta) || beta < 0.0 || beta > 1.0) return;
+    MeasuredMarks& marks = mainWindowState.extras.measured;
+    if (marks.comparedRatio == beta) return;
+    marks.comparedRatio = beta;
+    if (!marks.empty()) desktop.invalidate(true);
+}
+
+double comparedRatio() { return mainWindowState.extras.measured.comparedRatio; }
+
+Comparison windowComparison() {
+    const MeasuredMarks& marks = mainWindowState.extras.measured;
+    return compareWithModel(mainWindowState.circuit, marks.comparedRatio, marks.points);
+}
+
+std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(comparison.rows.size());
+    const std::string none = "—";
+    for (const ComparisonRow& r : comparison.rows) {
+        char hz[64];
+        formatInCLocale(hz, sizeof hz, "%.4g", r.frequencyHz);
+        rows.push_back({hz, fixed(r.measuredGainDb, 2), fixed(r.modelGainDb, 2), fixed(r.gainDifferenceDb, 2),
+                        r.measuredPhaseDeg ? fixed(*r.measuredPhaseDeg, 1) : none, fixed(r.modelPhaseDeg, 1),
+                        r.phaseDifferenceDeg ? fixed(*r.phaseDifferenceDeg, 1) : none});
+    }
+    return rows;
+}
+
+std::string comparisonSummaryText(const Comparison& comparison) {
+    const ComparisonSummary& s = comparison.summary;
+    std::string text = "帰還率 " + fixed(comparison.feedbackRatio * 100.0, 2) + " %、" + std::to_string(s.pointCount) +
+                       " 点: 利得の差 最大 " + fixed(s.maxAbsGainDifferenceDb, 2) + " dB、RMS " +
+                       fixed(s.rmsGainDifferenceDb, 2) + " dB";
+    if (s.phasePointCount > 0)
+        text += "; 位相の差 最大 " + fixed(s.maxAbsPhaseDifferenceDeg, 1) + " 度、RMS " +
+                fixed(s.rmsPhaseDifferenceDeg, 1) + " 度";
+    return text;
+}
+
+void MainWindow::openMeasurement() { morvant::openMeasurement(desktop()); }
+
+void MainWindow::removeMeasurement() { morvant::removeMeasurement(desktop()); }
+
+}  // namespace morvant

@@ -1,0 +1,53 @@
+#pragma once
+// The 探索 menu's measurement: a lab measurement file opened over the curves
+// (its marks are part of the window's picture, so they print with it), taken
+// away again, and compared with the model at the curve the student picks.
+
+#include <string>
+#include <vector>
+
+#include "measurement/Comparison.h"
+#include "shell/DesktopServices.h"
+
+namespace morvant {
+
+// The curve a measurement is compared with until the student picks another:
+// the classic family's 1 % curve, the one the lab course builds and the
+// sample was made at. Kept when another file is opened.
+inline constexpr double kDefaultComparedRatio = 0.01;
+
+// "測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)", for opening.
+FileDialogRequest measurementFileDialog();
+
+// 測定データ...: asks for a file and reads it against the window's sweep. A
+// refused file gets an error box with the reason and nothing changes; a read
+// file replaces the window's measurement (its notices, lines not read and
+// points outside the sweep, shown once in an information box) and the window
+// repaints. A cancelled dialog changes nothing. True when a file was loaded.
+bool openMeasurement(DesktopServices& desktop);
+
+// 測定データを消去: takes the marks away and repaints; nothing to do without one.
+void removeMeasurement(DesktopServices& desktop);
+
+// Whether the window has a measurement loaded.
+bool hasMeasurement();
+
+// The feedback ratio the measurement is compared with and its phases are
+// placed next to (0.01 is 1 %; one of the family's or any other in 0..1).
+// Out-of-range or non-finite values are ignored. Repaints when a measurement
+// is shown.
+void setComparedRatio(double beta, DesktopServices& desktop);
+double comparedRatio();
+
+// The measurement against the window's circuit at the compared ratio; no
+// rows without a measurement.
+Comparison windowComparison();
+
+// The comparison as the explore panel shows it: one row a point, columns
+// frequency, measured gain, model gain, gain difference, measured phase,
+// model phase, phase difference (UTF-8, fixed decimals; "—" where no phase
+// was measured), and a summary line with the largest and RMS differences.
+std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison);
+std::string comparisonSummaryText(const Comparison& comparison);
+
+}  // namespace morvant
