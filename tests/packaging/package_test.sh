@@ -49,7 +49,9 @@ for needed in qt6-qpa-plugins fonts-ipafont-mincho fonts-ipafont-gothic; do
     grep -Eq "(^|, )$needed(,| |$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # ngspice is opened at run time, only for the check against it.
-grep -Eq "(^|, )libngspice0(,| |$)" <<<"$(field Recommends)" || fail "Recommends lacks libngspice0: $(field Recommends)"
+for recommended in libngspice0 qt6-translations-l10n; do
+    grep -Eq "(^|, )$recommended(,| |$)" <<<"$(field Recommends)" || fail "Recommends lacks $recommended: $(field Recommends)"
+done
 
 # --- Its files: as cmake --install lays them out under /usr, owned by root.
 owners=$(dpkg-deb -c "$deb" | awk '$2 != "root/root" {print $2, $6}')
