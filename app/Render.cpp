@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <unistd.h>
 
@@ -193,7 +194,10 @@ int runVerify(const RenderOptions& options, std::string& out, std::string& err) 
     return status;
 }
 
-QByteArray renderPng(const RenderOptions& options) {
+namespace {
+
+// The picture of a PNG, drawn but not yet encoded.
+QImage drawPngImage(const RenderOptions& options) {
     Program program(options);
     // The same layout on scale times as many pixels each way: the pass maps
     // onto trunc(640 m s) x trunc(480 m s) and draws lines and text there.
@@ -209,12 +213,20 @@ QByteArray renderPng(const RenderOptions& options) {
         image.setDotsPerMeterX(pngDotsPerMeter(options.scale));
         image.setDotsPerMeterY(pngDotsPerMeter(options.scale));
     }
+    return image;
+}
+
+QByteArray encodePng(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     writeCompactPng(image, buffer);
     return bytes;
 }
+
+}  // namespace
+
+QByteArray renderPng(const RenderOptions& options) { return encodePng(drawPngImage(options)); }
 
 QByteArray renderSvg(const RenderOptions& options) {
     Program program(options);
@@ -285,6 +297,38 @@ bool renderOne(const RenderOptions& options, std::string& error) {
     return false;
 }
 
+bool allPng(const RenderCommandLine& line) {
+    for (Analysis analysis : line.analyses) {
+        RenderOptions options = line.options;
+        options.output = outputPathFor(line, analysis);
+        if (effectiveFormat(options) != RenderFormat::Png) return false;
+    }
+    return true;
+}
+
+// Several PNGs from one process: each picture is drawn here, in turn (the pass
+// and its fonts belong to this thread), while the one before is encoded and
+// written on another core. The first failure in the order asked for is the
+// one reported.
+bool renderPngsOverlapped(const RenderCommandLine& line, std::string& error) {
+    std::vector<std::future<std::string>> writes;
+    for (Analysis analysis : line.analyses) {
+        RenderOptions options = line.options;
+        options.analysis = analysis;
+        options.output = outputPathFor(line, analysis);
+        writes.push_back(std::async(std::launch::async, [image = drawPngImage(options), path = options.output] {
+            std::string failure;
+            writeOutput(path, encodePng(image), failure);
+            return failure;
+        }));
+    }
+    for (std::future<std::string>& write : writes) {
+        std::string failure = write.get();
+        if (!failure.empty() && error.empty()) error = failure;
+    }
+    return error.empty();
+}
+
 }  // namespace
 
 int runRender(const std::vector<std::string>& args) {
@@ -322,6 +366,13 @@ int runRender(const std::vector<std::string>& args) {
     const bool toStdout = line->outputPattern.empty() || line->outputPattern == "-";
     // Scale messages must not mix with a picture on standard output.
     if (toStdout) scaleErrorStream = stderr;
+    if (line->analyses.size() > 1 && allPng(*line)) {
+        if (!renderPngsOverlapped(*line, error)) {
+            std::cerr << "morvant-render: " << error << "\n";
+            return 2;
+        }
+        return 0;
+    }
     for (Analysis analysis : line->analyses) {
         RenderOptions options = line->options;
         options.analysis = analysis;
