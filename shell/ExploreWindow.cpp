@@ -1,4 +1,5 @@
 // 探索パネル...: the explore panel beside the main window.
+#include <QPointer>
 #include <QWindow>
 
 #include "shell/ExplorePanel.h"
@@ -17,7 +18,16 @@ void MainWindow::openExplorePanel() {
         panel->setWindowFlags(Qt::Tool);
         new ExploreSession(*panel, desktop());
         panel->move(explorePanelPlace(*this));
+        const QPointer<ExplorePanel> shown(panel);
+        setSpiceVerdictListener([shown](const QString& verdict) {
+            if (shown) shown->showSpiceVerdict(verdict);
+        });
+        client().setReadoutListener([shown](const QString& frequency, const std::vector<QStringList>& rows) {
+            if (shown) shown->showReadout(frequency, rows);
+        });
     }
+    panel->showSpiceVerdict(spiceVerdict());
+    refreshExplorePanel(*this);
     panel->showCircuit(mainWindowState.circuit);
     panel->show();
     panel->raise();
