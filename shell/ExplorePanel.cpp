@@ -190,6 +190,8 @@ void ExplorePanel::buildTabs() {
     readoutTable_->setObjectName(QStringLiteral("readoutTable"));
     readoutColumn->addWidget(readoutFrequency_);
     readoutColumn->addWidget(readoutTable_);
+    nearestMeasured_ = newText(readout, "nearestMeasured");
+    readoutColumn->addWidget(nearestMeasured_);
     tabs_->addTab(readout, QStringLiteral("読み取り"));
 
     auto* scroll = new QScrollArea(tabs_);
@@ -236,6 +238,9 @@ void ExplorePanel::showReadout(const QString& frequency, const std::vector<QStri
 }
 
 QString ExplorePanel::readoutFrequencyShown() const { return readoutFrequency_->text(); }
+
+void ExplorePanel::showNearestMeasured(const QString& text) { nearestMeasured_->setText(text); }
+QString ExplorePanel::nearestMeasuredShown() const { return nearestMeasured_->text(); }
 
 void ExplorePanel::showExplanation(const QString& text) { explanation_->setText(text); }
 QString ExplorePanel::explanationShown() const { return explanation_->text(); }

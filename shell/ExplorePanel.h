@@ -66,6 +66,10 @@ public:
     // clear it (the readout off, or the mouse off the plots).
     void showReadout(const QString& frequency, const std::vector<QStringList>& rows);
     QString readoutFrequencyShown() const;
+    // Below the readout's table: the measured point nearest the readout's
+    // frequency ("" when there is none to show).
+    void showNearestMeasured(const QString& text);
+    QString nearestMeasuredShown() const;
     QTableWidget* readoutTable() const { return readoutTable_; }
     // The 解説 text (plain text, several paragraphs).
     void showExplanation(const QString& text);
@@ -115,6 +119,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QLabel* readoutFrequency_ = nullptr;
     QTableWidget* readoutTable_ = nullptr;
+    QLabel* nearestMeasured_ = nullptr;
     QLabel* explanation_ = nullptr;
     QLabel* spiceVerdict_ = nullptr;
     QLineEdit* comparedRatio_ = nullptr;

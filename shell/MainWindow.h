@@ -52,10 +52,11 @@ public:
     void showReadoutAt(const QPoint& at);
     void hideReadout();
     bool readoutVisible() const { return readoutAt_.has_value(); }
-    // Hears the readout as the explore panel's table shows it: the frequency's
-    // text and one row per shown curve (ratio in %, gain in dB, phase in
-    // degrees); an empty text and no rows when the readout goes away.
-    using ReadoutListener = std::function<void(const QString& frequency, const std::vector<QStringList>& rows)>;
+    // Hears the readout as the explore panel's table shows it: the frequency
+    // [Hz] and its text, and one row per shown curve (ratio in %, gain in dB,
+    // phase in degrees); 0, an empty text and no rows when the readout goes away.
+    using ReadoutListener =
+        std::function<void(double hz, const QString& frequency, const std::vector<QStringList>& rows)>;
     void setReadoutListener(ReadoutListener listener);
 
 protected:

@@ -62,14 +62,14 @@ void PictureWidget::tellReadoutListener() {
     if (!readoutListener_) return;
     const PointReadout r = readoutAt_ ? readoutUnder(*readoutAt_) : PointReadout{};
     if (!r.found) {
-        readoutListener_({}, {});
+        readoutListener_(0.0, {}, {});
         return;
     }
     std::vector<QStringList> rows;
     for (const ReadoutRow& row : readoutRows(r.readout))
         rows.push_back({QString::fromStdString(row.ratio), QString::fromStdString(row.gainDb),
                         QString::fromStdString(row.phaseDeg)});
-    readoutListener_(QString::fromStdString(readoutFrequencyText(r.readout.hz)), rows);
+    readoutListener_(r.readout.hz, QString::fromStdString(readoutFrequencyText(r.readout.hz)), rows);
 }
 
 void PictureWidget::hideReadout() {

@@ -413,6 +413,28 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
     check(0.03);
 
+    // The readout's tab names the measured point nearest the mouse's frequency.
+    EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
+    exploreItem(ExploreCommand::Readout)->trigger();
+    moveMouse(overGainPlot());
+    ASSERT_TRUE(client().readoutVisible());
+    const double hz = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
+                                     analysisInfo(mainWindowState.choices.analysis).graphId, overGainPlot().x() / 1.5,
+                                     overGainPlot().y() / 1.5, mainWindowState.drawn)
+                          .readout.hz;
+    const auto& points = mainWindowState.extras.measured.points;
+    size_t nearest = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (std::fabs(std::log10(points[i].frequencyHz / hz)) < std::fabs(std::log10(points[nearest].frequencyHz / hz)))
+            nearest = i;
+    const QString text = panel->nearestMeasuredShown();
+    EXPECT_TRUE(text.contains(QString::fromStdString(readoutFrequencyText(points[nearest].frequencyHz))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::number(points[nearest].gainDb, 'f', 2))) << text.toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&client(), &leave);
+    EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
+
     removeMeasurement(fake);
     refreshExplorePanel(*window);
     EXPECT_FALSE(panel->explorationTabs()->isTabEnabled(3));
