@@ -8,7 +8,9 @@
 #include <QColor>
 #include <QMap>
 #include <QWidget>
+#include <QStringList>
 #include <array>
+#include <vector>
 
 #include "model/Circuit.h"
 
@@ -16,6 +18,8 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
+class QTableWidget;
 
 namespace morvant {
 
@@ -54,7 +58,36 @@ public:
     void showStatus(const QString& text);
     QString statusText() const;
 
+    // The tabs below the buttons (読み取り, 解説, SPICE照合, 測定との比較), filled
+    // by the window; each shows nothing until it is given something.
+    QTabWidget* explorationTabs() const { return tabs_; }
+    // The readout under the mouse as a table: the frequency's text and one row
+    // per shown curve (ratio, gain, phase); an empty frequency and no rows
+    // clear it (the readout off, or the mouse off the plots).
+    void showReadout(const QString& frequency, const std::vector<QStringList>& rows);
+    QString readoutFrequencyShown() const;
+    // Below the readout's table: the measured point nearest the readout's
+    // frequency ("" when there is none to show).
+    void showNearestMeasured(const QString& text);
+    QString nearestMeasuredShown() const;
+    QTableWidget* readoutTable() const { return readoutTable_; }
+    // The 解説 text (plain text, several paragraphs).
+    void showExplanation(const QString& text);
+    QString explanationShown() const;
+    // SPICE照合's one-line verdict; empty while the check is off.
+    void showSpiceVerdict(const QString& verdict);
+    QString spiceVerdictShown() const;
+    // The measurement against the model: one row a point (seven columns) and
+    // the summary line. `loaded` false empties the tab and disables it.
+    void showComparison(bool loaded, double comparedRatio, const std::vector<QStringList>& rows, const QString& summary);
+    QTableWidget* comparisonTable() const { return comparisonTable_; }
+    QString comparisonSummaryShown() const;
+    // The field where the compared ratio is typed, in percent ("1" is 1 %).
+    QLineEdit* comparedRatioEditor() const { return comparedRatio_; }
+
 signals:
+    // A feedback ratio typed for the comparison (0.01 is 1 %), in 0..1.
+    void comparedRatioRequested(double beta);
     // After every accepted change, with the whole new circuit.
     void circuitChanged(const morvant::Circuit& circuit);
     // The scenario buttons; the window answers them with its file dialogs.
@@ -81,6 +114,18 @@ private:
     QMap<QString, QLabel*> derived_;
     std::array<QCheckBox*, kCurveCount> switches_{};
     QLabel* status_ = nullptr;
+    void buildTabs();
+    void commitComparedRatio();
+    QTabWidget* tabs_ = nullptr;
+    QLabel* readoutFrequency_ = nullptr;
+    QTableWidget* readoutTable_ = nullptr;
+    QLabel* nearestMeasured_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QLabel* spiceVerdict_ = nullptr;
+    QLineEdit* comparedRatio_ = nullptr;
+    QLabel* comparedRatioMessage_ = nullptr;
+    QTableWidget* comparisonTable_ = nullptr;
+    QLabel* comparisonSummary_ = nullptr;
 };
 
 // The text a field shows for its value in `circuit` (prefix letters for

@@ -8,10 +8,12 @@
 #include <QSettings>
 #include <QWidget>
 
+#include "bandwidth/Explanation.h"
 #include "draw/DrawContext.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/ExplorePanel.h"
+#include "shell/MeasurementCommands.h"
 #include "shell/SafeSave.h"
 #include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
@@ -67,7 +69,46 @@ ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop)
     connect(&panel_, &ExplorePanel::openScenarioRequested, this, [this] { openScenario(); });
     connect(&panel_, &ExplorePanel::saveScenarioRequested, this, [this] { saveScenario(); });
     connect(&panel_, &ExplorePanel::lastSessionRequested, this, [this] { restoreLastSession(); });
+    connect(&panel_, &ExplorePanel::comparedRatioRequested, this, [this](double beta) {
+        setComparedRatio(beta, desktop_);
+        showWindowState();
+    });
     panel_.installEventFilter(this);
+    showWindowState();
+}
+
+namespace {
+
+std::vector<QStringList> qtRows(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<QStringList> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells << QString::fromStdString(cell);
+        out.push_back(cells);
+    }
+    return out;
+}
+
+}  // namespace
+
+void ExploreSession::showWindowState() {
+    const Circuit& circuit = mainWindowState.circuit;
+    panel_.showExplanation(QString::fromStdString(explanationText(circuit, annotateCircuit(circuit))));
+    if (!hasMeasurement()) {
+        panel_.showComparison(false, comparedRatio(), {}, {});
+        return;
+    }
+    const Comparison comparison = windowComparison();
+    panel_.showComparison(true, comparedRatio(), qtRows(comparisonTableRows(comparison)),
+                          QString::fromStdString(comparisonSummaryText(comparison)));
+}
+
+void refreshExplorePanel(QObject& mainWindow) {
+    auto* panel = mainWindow.findChild<ExplorePanel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (panel == nullptr) return;
+    for (QObject* child : panel->children())
+        if (auto* session = dynamic_cast<ExploreSession*>(child)) session->showWindowState();
 }
 
 void ExploreSession::takeCircuit(const Circuit& circuit) {
@@ -78,6 +119,7 @@ void ExploreSession::takeCircuit(const Circuit& circuit) {
     const WindowChoices& ds = mainWindowState.choices;
     desktop_.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
     QSettings().setValue(kLastSessionKey, writeScenario(circuit));
+    showWindowState();
 }
 
 void ExploreSession::openScenario() {

@@ -36,6 +36,9 @@ public:
     void openScenario();
     void saveScenario();
     void restoreLastSession();
+    // The panel's tabs from the window's state: the 解説 for its circuit and
+    // the measurement against the model at the compared ratio.
+    void showWindowState();
 
     // Remembers where the panel is, for the next time it opens; with the window
     // trace on, logs where its fields and buttons are on screen.
@@ -45,6 +48,10 @@ private:
     ExplorePanel& panel_;
     DesktopServices& desktop_;
 };
+
+// The open explore panel of `mainWindow`, if any, shows the window's state
+// again (after a measurement was opened or removed).
+void refreshExplorePanel(QObject& mainWindow);
 
 // The file dialogs' filter and the scenario's suffix.
 inline constexpr const char* kScenarioFilter = "Scenario (*.json)";

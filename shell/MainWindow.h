@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QImage>
+#include <QStringList>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -50,6 +52,12 @@ public:
     void showReadoutAt(const QPoint& at);
     void hideReadout();
     bool readoutVisible() const { return readoutAt_.has_value(); }
+    // Hears the readout as the explore panel's table shows it: the frequency
+    // [Hz] and its text, and one row per shown curve (ratio in %, gain in dB,
+    // phase in degrees); 0, an empty text and no rows when the readout goes away.
+    using ReadoutListener =
+        std::function<void(double hz, const QString& frequency, const std::vector<QStringList>& rows)>;
+    void setReadoutListener(ReadoutListener listener);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,6 +84,8 @@ private:
     bool readoutOn_ = false;
     std::optional<QPoint> readoutAt_;  // the mouse over the widget while the readout is on
     bool overlayOnly_ = false;         // the next paint repaints the readout, not the picture
+    ReadoutListener readoutListener_;
+    void tellReadoutListener();
 };
 
 class MainWindow final : public QMainWindow {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "axes/NumberFormat.h"
+#include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
 #include "shell/SafeSave.h"
 #include "shell/WindowState.h"
@@ -103,8 +104,14 @@ std::string comparisonSummaryText(const Comparison& comparison) {
     return text;
 }
 
-void MainWindow::openMeasurement() { morvant::openMeasurement(desktop()); }
+void MainWindow::openMeasurement() {
+    morvant::openMeasurement(desktop());
+    refreshExplorePanel(*this);
+}
 
-void MainWindow::removeMeasurement() { morvant::removeMeasurement(desktop()); }
+void MainWindow::removeMeasurement() {
+    morvant::removeMeasurement(desktop());
+    refreshExplorePanel(*this);
+}
 
 }  // namespace morvant

@@ -50,12 +50,33 @@ void PictureWidget::showReadoutAt(const QPoint& at) {
     if (!readoutOn_) return;
     readoutAt_ = at;
     updateReadoutOnly();
+    tellReadoutListener();
+}
+
+void PictureWidget::setReadoutListener(ReadoutListener listener) {
+    readoutListener_ = std::move(listener);
+    tellReadoutListener();
+}
+
+void PictureWidget::tellReadoutListener() {
+    if (!readoutListener_) return;
+    const PointReadout r = readoutAt_ ? readoutUnder(*readoutAt_) : PointReadout{};
+    if (!r.found) {
+        readoutListener_(0.0, {}, {});
+        return;
+    }
+    std::vector<QStringList> rows;
+    for (const ReadoutRow& row : readoutRows(r.readout))
+        rows.push_back({QString::fromStdString(row.ratio), QString::fromStdString(row.gainDb),
+                        QString::fromStdString(row.phaseDeg)});
+    readoutListener_(r.readout.hz, QString::fromStdString(readoutFrequencyText(r.readout.hz)), rows);
 }
 
 void PictureWidget::hideReadout() {
     if (!readoutAt_) return;
     readoutAt_.reset();
     updateReadoutOnly();
+    tellReadoutListener();
     traceReadout("leave picture=" + pictureChecksum(picture_) + " passes=" + QString::number(passes_));
 }
 

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -108,6 +110,41 @@ TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {
     EXPECT_EQ(announced.back(), designCircuit());
     EXPECT_TRUE(panel.curveSwitch(4)->isChecked());
     EXPECT_EQ(panel.editor("couplingCapacitance")->text(), "10n");
+}
+
+// The tabs are filled from outside; a table given no rows is empty again, and
+// the compared ratio is taken only as a percentage in 0..100.
+TEST_F(ExplorePanelTest, TabsShowWhatTheyAreGivenAndTheComparedRatioIsChecked) {
+    const std::vector<QStringList> rows = {{"0.00", "+38.06", "-180.0"}, {"1.00", "+20.00", "-170.5"}};
+    panel.showReadout("1.000kHz", rows);
+    ASSERT_EQ(panel.readoutTable()->rowCount(), 2);
+    EXPECT_EQ(panel.readoutTable()->item(1, 1)->text(), "+20.00");
+    EXPECT_TRUE(panel.readoutFrequencyShown().contains("1.000kHz"));
+    panel.showReadout({}, {});
+    EXPECT_EQ(panel.readoutTable()->rowCount(), 0);
+    EXPECT_TRUE(panel.readoutFrequencyShown().isEmpty());
+
+    EXPECT_FALSE(panel.explorationTabs()->isTabEnabled(3));
+    panel.showComparison(true, 0.025, {{"1k", "30.00", "29.90", "0.10", "—", "-170.0", "—"}}, "最大 0.10 dB");
+    EXPECT_TRUE(panel.explorationTabs()->isTabEnabled(3));
+    EXPECT_EQ(panel.comparedRatioEditor()->text(), "2.5");
+    EXPECT_EQ(panel.comparisonTable()->item(0, 6)->text(), "—");
+
+    std::vector<double> asked;
+    QObject::connect(&panel, &ExplorePanel::comparedRatioRequested, [&](double beta) { asked.push_back(beta); });
+    QLineEdit* ratio = panel.comparedRatioEditor();
+    for (const char* text : {"abc", "-1", "101", "nan", "inf", "5"}) {
+        ratio->selectAll();
+        ratio->setText(text);
+        QTest::keyClick(ratio, Qt::Key_Return);
+    }
+    EXPECT_EQ(asked, std::vector<double>{0.05});
+    EXPECT_TRUE(announced.empty());  // the circuit is not touched
+
+    panel.showComparison(false, 0.025, {{"x"}}, "y");
+    EXPECT_FALSE(panel.explorationTabs()->isTabEnabled(3));
+    EXPECT_EQ(panel.comparisonTable()->rowCount(), 0);
+    EXPECT_TRUE(panel.comparisonSummaryShown().isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // and its picture at once, scenario files come and go through the desktop's
 // file dialogs, and the last session's values come back only when asked for.
 #include <QCheckBox>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,6 +15,9 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
+#include "bandwidth/Explanation.h"
+#include "pass/TeachingMarks.h"
+#include "shell/MeasurementCommands.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/Commands.h"
 #include "shell/ExploreMenu.h"
@@ -250,6 +256,189 @@ TEST_F(ExploreWindowTest, InOverlayModeTheNewCurvesPileOnTheOld) {
     EXPECT_GT(extraInk(piled, classic), 500);
     waitForPaint([&] { typeInto(*panel, "feedback[0]", "-2"); });  // positive feedback draws too
     EXPECT_GT(extraInk(client().picture(), piled), 100);
+}
+
+// The tabs below the panel's buttons: each shows the window's own numbers,
+// follows the circuit, and shows nothing while its feature is off.
+class ExploreTabsTest : public ExploreWindowTest {
+protected:
+    QAction* exploreItem(ExploreCommand command) {
+        for (QAction* item : window->menuBar()->actions()[7]->menu()->actions())
+            if (item->data().toInt() == static_cast<int>(command)) return item;
+        return nullptr;
+    }
+    void moveMouse(const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), client().mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&client(), &move);
+    }
+    // The widget's pixel over the upper (gain) plot, at 60 % of its width.
+    static QPoint overGainPlot() {
+        const PlotViewport& v = mainWindowState.pass.viewports.upper;
+        return QPoint(int((v.left + v.width * 0.6) * 1.5), int((v.bottom - v.height / 2) * 1.5));
+    }
+    static std::vector<QStringList> tableRows(const QTableWidget& table) {
+        std::vector<QStringList> rows;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table.columnCount(); ++c) row << table.item(r, c)->text();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static double gainDb(const Circuit& circuit, double beta, double hz) {
+        const Complex g = closedLoopGain(circuit, beta, hz);
+        return 20.0 * std::log10(std::hypot(g.re, g.im));
+    }
+    static QString explanationFor(const Circuit& circuit) {
+        return QString::fromStdString(explanationText(circuit, annotateCircuit(circuit)));
+    }
+};
+
+TEST_F(ExploreTabsTest, EverythingOffShowsNothingButTheExplanationAndLeavesThePicture) {
+    const QImage classic = client().picture().copy();
+    ExplorePanel* panel = openPanel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->readoutTable()->rowCount(), 0);
+    EXPECT_TRUE(panel->readoutFrequencyShown().isEmpty());
+    EXPECT_TRUE(panel->spiceVerdictShown().isEmpty());
+    EXPECT_FALSE(panel->explorationTabs()->isTabEnabled(3));
+    EXPECT_EQ(panel->comparisonTable()->rowCount(), 0);
+    EXPECT_TRUE(panel->comparisonSummaryShown().isEmpty());
+    EXPECT_EQ(panel->explanationShown(), explanationFor(designCircuit()));
+    EXPECT_FALSE(panel->explanationShown().isEmpty());
+    // A mouse move with the readout off fills nothing.
+    moveMouse(overGainPlot());
+    EXPECT_EQ(panel->readoutTable()->rowCount(), 0);
+    EXPECT_EQ(client().picture(), classic);
+}
+
+TEST_F(ExploreTabsTest, TheReadoutTableIsTheReadoutAtTheMouseAndGoesWithIt) {
+    ExplorePanel* panel = openPanel();
+    QAction* readout = exploreItem(ExploreCommand::Readout);
+    ASSERT_NE(readout, nullptr);
+    readout->trigger();
+    const QImage picture = client().picture().copy();
+    moveMouse(overGainPlot());
+    ASSERT_TRUE(client().readoutVisible());
+    const PointReadout expected = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
+                                                 analysisInfo(mainWindowState.choices.analysis).graphId,
+                                                 overGainPlot().x() / 1.5, overGainPlot().y() / 1.5,
+                                                 mainWindowState.drawn);
+    ASSERT_TRUE(expected.found);
+    const std::vector<ReadoutRow> rows = readoutRows(expected.readout);
+    const std::vector<QStringList> shown = tableRows(*panel->readoutTable());
+    ASSERT_EQ(shown.size(), rows.size());
+    ASSERT_EQ(shown.size(), size_t(kCurveCount));
+    EXPECT_TRUE(panel->readoutFrequencyShown().contains(QString::fromStdString(readoutFrequencyText(expected.readout.hz))));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(shown[i], (QStringList{QString::fromStdString(rows[i].ratio), QString::fromStdString(rows[i].gainDb),
+                                        QString::fromStdString(rows[i].phaseDeg)}));
+        // The model itself at that frequency, to the table's two decimals.
+        const double beta = mainWindowState.circuit.curves[size_t(rows[i].curveIndex)].ratio;
+        EXPECT_NEAR(shown[i][1].toDouble(), gainDb(mainWindowState.circuit, beta, expected.readout.hz), 0.0051) << i;
+    }
+    EXPECT_EQ(client().picture(), picture);  // the table never reaches the picture
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&client(), &leave);
+    EXPECT_EQ(panel->readoutTable()->rowCount(), 0);
+    EXPECT_TRUE(panel->readoutFrequencyShown().isEmpty());
+    moveMouse(overGainPlot());
+    EXPECT_EQ(panel->readoutTable()->rowCount(), kCurveCount);
+    readout->trigger();  // off
+    EXPECT_EQ(panel->readoutTable()->rowCount(), 0);
+}
+
+TEST_F(ExploreTabsTest, TheExplanationAndTheVerdictFollowTheCircuit) {
+    ExplorePanel* panel = openPanel();
+    QAction* spice = exploreItem(ExploreCommand::SpiceCheck);
+    ASSERT_NE(spice, nullptr);
+    waitForPaint([&] { spice->trigger(); });
+    const QString verdict = panel->spiceVerdictShown();
+    EXPECT_EQ(verdict, window->spiceVerdict());
+    EXPECT_TRUE(verdict.startsWith("SPICE照合: 一致")) << verdict.toStdString();
+
+    const QString before = panel->explanationShown();
+    waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
+    EXPECT_EQ(panel->explanationShown(), explanationFor(mainWindowState.circuit));
+    EXPECT_NE(panel->explanationShown(), before);
+    EXPECT_EQ(panel->spiceVerdictShown(), window->spiceVerdict());
+    EXPECT_FALSE(panel->spiceVerdictShown().isEmpty());
+
+    waitForPaint([&] { spice->trigger(); });  // off
+    EXPECT_TRUE(panel->spiceVerdictShown().isEmpty());
+}
+
+TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
+    ExplorePanel* panel = openPanel();
+    FakeDesktopServices fake;
+    fake.fileAnswers.push_back(QStringLiteral(MORVANT_SOURCE_DIR "/docs/measurement-sample.csv"));
+    ASSERT_TRUE(openMeasurement(fake));
+    refreshExplorePanel(*window);
+    ASSERT_TRUE(panel->explorationTabs()->isTabEnabled(3));
+    EXPECT_EQ(panel->comparedRatioEditor()->text(), "1");
+
+    const auto check = [&](double beta) {
+        SCOPED_TRACE(beta);
+        const Comparison comparison = windowComparison();
+        const auto rows = comparisonTableRows(comparison);
+        const std::vector<QStringList> shown = tableRows(*panel->comparisonTable());
+        ASSERT_EQ(shown.size(), rows.size());
+        ASSERT_EQ(shown.size(), mainWindowState.extras.measured.points.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t c = 0; c < 7; ++c) EXPECT_EQ(shown[i][int(c)].toStdString(), rows[i][c]) << i << "," << c;
+            const MeasuredPoint& p = mainWindowState.extras.measured.points[i];
+            const double model = gainDb(mainWindowState.circuit, beta, p.frequencyHz);
+            EXPECT_NEAR(shown[i][2].toDouble(), model, 0.0051) << i;
+            EXPECT_NEAR(shown[i][3].toDouble(), p.gainDb - model, 0.0101) << i;
+        }
+        EXPECT_EQ(panel->comparisonSummaryShown().toStdString(), comparisonSummaryText(comparison));
+    };
+    check(0.01);
+
+    // Another ratio typed in the panel.
+    QLineEdit* ratio = panel->comparedRatioEditor();
+    ratio->selectAll();
+    ratio->setText("3");
+    QTest::keyClick(ratio, Qt::Key_Return);
+    EXPECT_EQ(comparedRatio(), 0.03);
+    check(0.03);
+    ratio->selectAll();
+    ratio->setText("150");  // refused, the ratio stays
+    QTest::keyClick(ratio, Qt::Key_Return);
+    EXPECT_EQ(comparedRatio(), 0.03);
+
+    // The circuit's current values.
+    waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
+    check(0.03);
+
+    // The readout's tab names the measured point nearest the mouse's frequency.
+    EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
+    exploreItem(ExploreCommand::Readout)->trigger();
+    moveMouse(overGainPlot());
+    ASSERT_TRUE(client().readoutVisible());
+    const double hz = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
+                                     analysisInfo(mainWindowState.choices.analysis).graphId, overGainPlot().x() / 1.5,
+                                     overGainPlot().y() / 1.5, mainWindowState.drawn)
+                          .readout.hz;
+    const auto& points = mainWindowState.extras.measured.points;
+    size_t nearest = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (std::fabs(std::log10(points[i].frequencyHz / hz)) < std::fabs(std::log10(points[nearest].frequencyHz / hz)))
+            nearest = i;
+    const QString text = panel->nearestMeasuredShown();
+    EXPECT_TRUE(text.contains(QString::fromStdString(readoutFrequencyText(points[nearest].frequencyHz))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::number(points[nearest].gainDb, 'f', 2))) << text.toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&client(), &leave);
+    EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
+
+    removeMeasurement(fake);
+    refreshExplorePanel(*window);
+    EXPECT_FALSE(panel->explorationTabs()->isTabEnabled(3));
+    EXPECT_EQ(panel->comparisonTable()->rowCount(), 0);
 }
 
 }  // namespace
