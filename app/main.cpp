@@ -12,6 +12,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
+#include "shell/SafeSave.h"
 
 namespace {
 
@@ -68,17 +69,7 @@ EarlyAnswer earlyAnswer(int argc, char** argv) {
 // What QApplication left of the arguments: the program takes none.
 bool refuseLeftoverArguments(const QStringList& arguments) {
     if (arguments.size() <= 1) return false;
-    const QByteArray first = QFile::encodeName(arguments.at(1));
-    std::string shown;
-    for (unsigned char c : first) {
-        if (c >= 0x20 && c != 0x7f && c != '\\') {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            shown += hex;
-        }
-    }
+    const std::string shown = morvant::escapedForMessage(QFile::encodeName(arguments.at(1)).toStdString());
     std::fprintf(stderr, "morvant: unexpected argument '%s'; try 'morvant --help'\n", shown.c_str());
     return true;
 }
