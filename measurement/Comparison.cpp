@@ -121,4 +121,11 @@ std::string comparisonCsv(const Comparison& comparison) {
     return out;
 }
 
+const MeasuredPoint* nearestMeasuredPoint(std::span<const MeasuredPoint> points, double hz) {
+    if (points.empty() || !(hz > 0.0) || !std::isfinite(hz)) return nullptr;
+    const auto distance = [hz](const MeasuredPoint& p) { return std::fabs(std::log(p.frequencyHz / hz)); };
+    return &*std::min_element(points.begin(), points.end(),
+                              [&](const MeasuredPoint& a, const MeasuredPoint& b) { return distance(a) < distance(b); });
+}
+
 }  // namespace morvant

@@ -85,6 +85,11 @@ struct Comparison {
 // no program state read or written.
 Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const MeasuredPoint> points);
 
+// The point nearest `hz` on a logarithmic frequency axis (the readout's
+// neighbour); the first of equally near ones. Null without points or for a
+// frequency that is not positive and finite.
+const MeasuredPoint* nearestMeasuredPoint(std::span<const MeasuredPoint> points, double hz);
+
 // The renderer's "comparison" output: the header line
 // frequency_hz,measured_gain_db,model_gain_db,gain_difference_db,measured_phase_deg,model_phase_deg,phase_difference_deg
 // then one row per point, numbers with 17 significant digits as printf's %.17g

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "measurement/Comparison.h"
 #include "pass/ChangedValuesNote.h"
 #include "pass/TeachingMarks.h"
 
@@ -28,7 +29,8 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
         const Readout readout = extras.readoutDrawn != nullptr
                                     ? readoutOnDrawnTurns(circuit, extras.readoutHz, *extras.readoutDrawn)
                                     : readoutAt(circuit, extras.readoutHz);
-        drawReadout(pass.draw, pass.state.viewports, graphId, readout);
+        drawReadout(pass.draw, pass.state.viewports, graphId, readout, -1,
+                    nearestMeasuredPoint(extras.measured.points, extras.readoutHz));
     }
 }
 

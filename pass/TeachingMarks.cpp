@@ -9,6 +9,7 @@
 #include "bandwidth/Annotations.h"
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
+#include "pass/MeasuredMarks.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -202,9 +203,11 @@ void drawLocusAnnotations(const DrawContext& dc, const PlotViewport& v, const Ci
 
 size_t sjisLength(const std::string& utf8) { return toSjis(utf8).size(); }
 
+// A box's lines of text, each in its colour.
+using BoxLines = std::vector<std::pair<std::string, ColourSlot>>;
+
 // The box of lines at (x, y) top-left, kept inside the viewport.
-void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY,
-             const std::vector<std::pair<std::string, ColourSlot>>& lines) {
+void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY, const BoxLines& lines) {
     size_t longest = 0;
     for (const auto& line : lines) longest = std::max(longest, sjisLength(line.first));
     const int w = int(longest) * kSmallCharWidth + 6;
@@ -237,7 +240,12 @@ void curveDot(const DrawContext& dc, const PlotViewport& v, double hz, double va
     filledBox(dc, x - 2, y - 2, x + 2, y + 2, colour);
 }
 
-void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout) {
+void addMeasuredLine(BoxLines& lines, const MeasuredPoint* nearestMeasured) {
+    if (nearestMeasured != nullptr) lines.push_back({"測定 " + measuredReadoutText(*nearestMeasured), kMeasuredMarkColour});
+}
+
+void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
+                     const MeasuredPoint* nearestMeasured) {
     std::vector<std::pair<const PlotViewport*, bool>> panels;  // viewport, plots gain
     if (graphId == 105) panels = {{&views.upper, true}, {&views.lower, false}};
     if (graphId == 63) panels = {{&views.single, true}};
@@ -253,15 +261,17 @@ void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, int gra
     }
     if (panels.empty()) return;
     const PlotViewport& first = *panels.front().first;
-    std::vector<std::pair<std::string, ColourSlot>> lines{{readoutFrequencyText(readout.hz), ColourSlot::Black}};
+    BoxLines lines{{readoutFrequencyText(readout.hz), ColourSlot::Black}};
     for (const ReadoutRow& row : readoutRows(readout))
         lines.push_back({row.ratio + "% " + row.gainDb + "dB " + row.phaseDeg + "°", curveColour(row.curveIndex)});
+    addMeasuredLine(lines, nearestMeasured);
     clipToPlotArea(dc, first);
     drawBox(dc, first, worldToLogicalX(first, readout.hz), first.bottom - first.height + 4, lines);
     clipToWindow(dc);
 }
 
-void drawLocusReadout(const DrawContext& dc, const PlotViewport& v, const Readout& readout, int locusCurve) {
+void drawLocusReadout(const DrawContext& dc, const PlotViewport& v, const Readout& readout, int locusCurve,
+                      const MeasuredPoint* nearestMeasured) {
     if (locusCurve < 0 || locusCurve >= kCurveCount || !readout.curves[locusCurve].shown) {
         locusCurve = -1;
         for (int i = 0; i < kCurveCount && locusCurve < 0; ++i)
@@ -283,13 +293,14 @@ void drawLocusReadout(const DrawContext& dc, const PlotViewport& v, const Readou
     std::string ratio;
     for (const ReadoutRow& row : readoutRows(readout))
         if (row.curveIndex == locusCurve) ratio = row.ratio;
-    std::vector<std::pair<std::string, ColourSlot>> lines{
+    BoxLines lines{
         {readoutFrequencyText(readout.hz), ColourSlot::Black},
         {"β " + ratio + "%", curveColour(locusCurve)},
         {"Re " + signedFixed(real(picked.response), "%+.4g"), ColourSlot::Black},
         {"Im " + signedFixed(imag(picked.response), "%+.4g"), ColourSlot::Black},
         {signedFixed(picked.value.gainDb, "%+.2f") + "dB " + signedFixed(picked.value.phaseDeg, "%+.1f") + "°",
          ColourSlot::Black}};
+    addMeasuredLine(lines, nearestMeasured);
     const int x = worldToLogicalX(v, real(picked.response));
     drawBox(dc, v, std::clamp(x, v.left, v.left + v.width), v.bottom - v.height + 4, lines);
     clipToWindow(dc);
@@ -326,6 +337,12 @@ Readout readoutOnDrawnTurns(const Circuit& circuit, double hz, const DrawnCurves
 std::string readoutFrequencyText(double hz) {
     if (!(hz > 0.0) || !std::isfinite(hz)) return "--";
     return prefixed(hz, "Hz");
+}
+
+std::string measuredReadoutText(const MeasuredPoint& point) {
+    std::string text = readoutFrequencyText(point.frequencyHz) + " " + signedFixed(point.gainDb, "%+.2f") + "dB";
+    if (point.phaseDeg) text += " " + signedFixed(*point.phaseDeg, "%+.1f") + "°";
+    return text;
 }
 
 std::vector<ReadoutRow> readoutRows(const Readout& readout) {
@@ -390,11 +407,11 @@ void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& 
 }
 
 void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
-                 int locusCurve) {
+                 int locusCurve, const MeasuredPoint* nearestMeasured) {
     if (graphId == 46)
-        drawLocusReadout(dc, views.single, readout, locusCurve);
+        drawLocusReadout(dc, views.single, readout, locusCurve, nearestMeasured);
     else
-        drawBodeReadout(dc, views, graphId, readout);
+        drawBodeReadout(dc, views, graphId, readout, nearestMeasured);
 }
 
 }  // namespace morvant

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bandwidth/Readout.h"
+#include "measurement/MeasurementFile.h"
 #include "plot/PassState.h"
 
 namespace morvant {
@@ -43,6 +44,10 @@ struct ReadoutRow {
 // significant digits; "--" for a non-positive or non-finite value.
 std::string readoutFrequencyText(double hz);
 
+// A measured point as the readout shows it: "1kHz +30.00dB -170.0°", the phase
+// as the file gives it, left out when it has none. The box writes "測定" before it.
+std::string measuredReadoutText(const MeasuredPoint& point);
+
 // The rows of the shown curves of `readout`, in curve order.
 std::vector<ReadoutRow> readoutRows(const Readout& readout);
 
@@ -69,8 +74,10 @@ void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& 
 // `views`: a dotted cursor at its frequency across every frequency panel, a
 // dot on each shown curve and the box of values. On the locus (46) the points
 // of every curve at the frequency are marked and the box shows curve
-// `locusCurve`'s values (the first shown one when it is not shown).
+// `locusCurve`'s values (the first shown one when it is not shown). With a
+// measurement loaded, `nearestMeasured` (its point nearest the readout's
+// frequency) closes the box in the marks' colour.
 void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
-                 int locusCurve = -1);
+                 int locusCurve = -1, const MeasuredPoint* nearestMeasured = nullptr);
 
 }  // namespace morvant

@@ -1,9 +1,8 @@
 // 探索パネル...: the explore panel beside the main window.
 #include <QPointer>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
 
+#include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
@@ -13,18 +12,12 @@
 namespace morvant {
 namespace {
 
-// "最も近い測定点: 1.000kHz 30.00 dB -170.0°", the point nearest `hz` on the
-// logarithmic frequency axis; "" without points or without a readout (hz 0).
+// "最も近い測定点: 1kHz +30.00dB -170.0°", as the readout's box closes; ""
+// without points or without a readout (hz 0).
 QString nearestMeasuredText(const std::vector<MeasuredPoint>& points, double hz) {
-    if (points.empty() || !(hz > 0.0) || !std::isfinite(hz)) return {};
-    const auto distance = [hz](const MeasuredPoint& p) { return std::fabs(std::log(p.frequencyHz / hz)); };
-    const MeasuredPoint& nearest = *std::min_element(
-        points.begin(), points.end(), [&](const MeasuredPoint& a, const MeasuredPoint& b) { return distance(a) < distance(b); });
-    QString text = QStringLiteral("最も近い測定点: %1 %2 dB")
-                       .arg(QString::fromStdString(readoutFrequencyText(nearest.frequencyHz)))
-                       .arg(nearest.gainDb, 0, 'f', 2);
-    if (nearest.phaseDeg) text += QStringLiteral(" %1°").arg(*nearest.phaseDeg, 0, 'f', 1);
-    return text;
+    const MeasuredPoint* nearest = nearestMeasuredPoint(points, hz);
+    if (nearest == nullptr) return {};
+    return QStringLiteral("最も近い測定点: ") + QString::fromStdString(measuredReadoutText(*nearest));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "draw/QtSurface.h"
+#include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowState.h"
@@ -99,12 +100,16 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
         paintReadout(painter);
         painter.end();
         const PointReadout r = readoutUnder(*readoutAt_);
-        traceReadout(QString("move %1 %2 found=%3 hz=%4 us=%5 picture=%6 passes=%7")
+        // measured= the file line of the measured point the box shows (0: none).
+        const MeasuredPoint* nearest =
+            r.found ? nearestMeasuredPoint(mainWindowState.extras.measured.points, r.readout.hz) : nullptr;
+        traceReadout(QString("move %1 %2 found=%3 hz=%4 us=%5 measured=%6 picture=%7 passes=%8")
                          .arg(readoutAt_->x())
                          .arg(readoutAt_->y())
                          .arg(r.found ? 1 : 0)
                          .arg(r.found ? r.readout.hz : 0.0, 0, 'g', 6)
                          .arg(timer.nsecsElapsed() / 1000)
+                         .arg(nearest != nullptr ? nearest->line : 0)
                          .arg(pictureChecksum(picture_))
                          .arg(passes_));
     }
@@ -128,7 +133,8 @@ void PictureWidget::paintReadout(QPainter& painter) {
                          .window = ws.window,
                          .displayMagnification = ws.choices.displayMagnification,
                          .printMagnification = ws.choices.printMagnification};
-    drawReadout(dc, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, r.readout, r.locusCurve);
+    drawReadout(dc, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, r.readout, r.locusCurve,
+                nearestMeasuredPoint(ws.extras.measured.points, r.readout.hz));
     painter.restore();
 }
 

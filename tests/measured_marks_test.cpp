@@ -168,6 +168,30 @@ TEST_F(MeasuredMarksTest, NoMeasurementDrawsTheClassicPicture) {
     }
 }
 
+// With the readout on, its box closes with the measured point nearest its
+// frequency, in the marks' colour, on the frequency plots and on the locus;
+// without a measurement the box has no such line.
+TEST_F(MeasuredMarksTest, ReadoutBoxNamesTheNearestMeasuredPoint) {
+    marks.points = {{4, 90.0, 25.5, -12.3}, {5, 2000.0, 18.25, std::nullopt}};
+    for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+        SCOPED_TRACE(std::string(analysisName(analysis)));
+        mainWindowState.extras.readoutHz = 150.0;
+        drawWith(analysis, true);
+        const auto boxLine = [&](std::string_view text) {
+            for (const TextOp& t : opsOf<TextOp>())
+                if (t.text == text) return t.colour == kOlive;
+            return false;
+        };
+        EXPECT_TRUE(boxLine("測定 90Hz +25.50dB -12.3°"));
+        mainWindowState.extras.readoutHz = 1500.0;
+        drawWith(analysis, true);
+        EXPECT_TRUE(boxLine("測定 2kHz +18.25dB"));
+        drawWith(analysis, false);
+        EXPECT_FALSE(hasText("測定"));
+    }
+    mainWindowState.extras.readoutHz = 0.0;
+}
+
 // The compared curve decides the shift: against the open-loop curve (drawn
 // with its own unwrapping) the reference follows that curve instead.
 TEST_F(MeasuredMarksTest, ReferencePhasesFollowTheDrawnComparedCurve) {

@@ -475,6 +475,25 @@ TEST(MeasurementPhase, MeasuredPhasesMoveNextToThePlottedCurve) {
 
 // ---- CSV -------------------------------------------------------------------------
 
+// The readout's neighbour is nearest on the logarithmic axis the curves are
+// drawn on: 400 Hz lies nearer 1 kHz than 100 Hz there, though not linearly.
+TEST(MeasurementComparison, NearestPointOnTheLogarithmicAxis) {
+    const std::vector<MeasuredPoint> points{{1, 100.0, 1.0, {}}, {2, 1000.0, 2.0, {}}, {3, 1.0e6, 3.0, {}}};
+    struct Case {
+        double hz;
+        int line;  // 0: none
+    };
+    for (const Case c : {Case{400.0, 2}, Case{310.0, 1}, Case{1.0, 1}, Case{1.0e9, 3}, Case{31622.0, 2},
+                         Case{31623.0, 3}, Case{0.0, 0}, Case{-5.0, 0}, Case{NAN, 0}, Case{INFINITY, 0}}) {
+        const MeasuredPoint* nearest = nearestMeasuredPoint(points, c.hz);
+        EXPECT_EQ(nearest != nullptr ? nearest->line : 0, c.line) << c.hz;
+    }
+    EXPECT_EQ(nearestMeasuredPoint({}, 1000.0), nullptr);
+    // Equally near: the first in the file.
+    const std::vector<MeasuredPoint> twice{{7, 500.0, 1.0, {}}, {8, 500.0, 2.0, {}}};
+    EXPECT_EQ(nearestMeasuredPoint(twice, 600.0)->line, 7);
+}
+
 TEST(MeasurementComparison, CsvHasOneRowPerPointWithSeventeenDigits) {
     const std::vector<MeasuredPoint> points = {pt(3, 1000.0, 20.1, -95.5), pt(4, 0.1, 0.3)};
     const Comparison cmp = compareWithModel(designCircuit(), 0.01, points);

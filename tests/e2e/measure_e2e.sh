@@ -2,7 +2,8 @@
 # End-to-end test of the measurement under a virtual X display: 探索 /
 # 測定データ... opens Qt's own file dialog, the sample's path is typed into it,
 # and the window repaints with the marks (the trace says how many it drew);
-# 測定データを消去 takes them away again.
+# the readout over them names the nearest measured point; 測定データを消去
+# takes them away again.
 #
 # Usage: measure_e2e.sh path/to/morvant path/to/docs/measurement-sample.csv
 # Exit 0: passed; 77: skipped (Xvfb or xdotool missing); anything else: failed.
@@ -37,6 +38,19 @@ wait_for 20 "the marks" log_has '^measured-marks '
 marks=$(log_field '^measured-marks ' 2)
 # 30 points, each on the gain plot and on the phase plot.
 [ "$marks" -eq 60 ] || fail "the sample drew $marks marks, expected 60"
+
+# --- 読み取り over the marks: the box names the nearest measured point ----------
+choose 7 902
+wait_for 20 "the readout switched on" log_has '^readout on '
+line=$(grep '^readout on ' "$log" | tail -n 1)
+IFS=, read -r ox oy <<<"$(sed -E 's/.*origin=([0-9-]+,[0-9-]+).*/\1/' <<<"$line")"
+xdotool mousemove --sync $((ox + 500)) $((oy + 150))
+xdotool mousemove --sync $((ox + 510)) $((oy + 152))
+wait_for 20 "the readout under the mouse" log_has '^readout move [0-9]+ [0-9]+ found=1 '
+move=$(grep '^readout move .* found=1 ' "$log" | tail -n 1)
+echo "$move"
+grep -qE ' measured=[1-9][0-9]* ' <<<"$move" || fail "the readout names no measured point: $move"
+xdotool mousemove --sync 1250 1000
 
 # --- 測定データを消去: a repaint without them ------------------------------------
 lines=$(grep -c '^measured-marks ' "$log")
