@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pass/PaintPass.h"
-#include "shell/QtPrintJob.h"  // isCompletePdf
+#include "shell/SafeSave.h"  // isCompletePdf
 
 namespace morvant {
 

@@ -1,6 +1,8 @@
 #include <QGuiApplication>
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Render.h"
@@ -31,5 +33,15 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return morvant::runRender(args);
+    const int status = morvant::runRender(args);
+#ifdef __SANITIZE_ADDRESS__
+    return status;  // the leak checker runs at a normal exit
+#else
+    // Every file is written and synced by now. Freeing Qt's fonts, caches and
+    // application object would take a few milliseconds of a process that
+    // lives some twenty; the system takes the memory back at once.
+    std::cout.flush();
+    std::fflush(nullptr);
+    _exit(status);
+#endif
 }

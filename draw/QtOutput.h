@@ -20,8 +20,9 @@ QSize canvasSize(double magnification);
 QImage newCanvas(double magnification);
 
 // Writes `image` as a PNG, compressed well and quickly. A picture of at most 256
-// colours (every aliased drawing of the program) is stored as an 8-bit palette
-// image; the pixels read back are exactly those of `image` either way.
+// colours (every aliased drawing of the program) is stored as a palette image
+// of as few bits a pixel as its colours need (4 for the program's pictures);
+// the pixels read back are exactly those of `image` either way.
 // False when the image is null or the device does not take the file.
 bool writeCompactPng(const QImage& image, QIODevice& output);
 

@@ -255,6 +255,40 @@ int cellOf(int pixelSize, const QPaintDevice* device) {
     return metrics.ascent() + metrics.descent();
 }
 
+// The size in guess - 2 ... guess + 2 whose cell is nearest `wanted`, the
+// smaller on a tie. A font's cell never shrinks as its size grows (it may
+// stay the same over two sizes), so the search walks from the guess towards
+// `wanted` and stops where the next size is no nearer: each size measured is
+// a font Qt loads, and most searches need two or three of the five.
+int nearestCellSize(int wanted, int guess, const QPaintDevice* device) {
+    const int lowest = std::max(1, guess - 2), highest = guess + 2;
+    int size = std::clamp(guess, lowest, highest);
+    int cell = cellOf(size, device);
+    const auto error = [wanted](int c) { return std::abs(c - wanted); };
+    if (cell < wanted) {
+        // Up while a larger size is strictly nearer ...
+        const int start = size;
+        while (size < highest) {
+            const int above = cellOf(size + 1, device);
+            if (error(above) >= error(cell)) break;
+            ++size;
+            cell = above;
+        }
+        if (size != start) return size;
+        // ... else down over the sizes of the same cell, which are as near.
+        while (size > lowest && cellOf(size - 1, device) == cell) --size;
+        return size;
+    }
+    // Down while a smaller size is at least as near (the smaller wins a tie).
+    while (size > lowest) {
+        const int below = cellOf(size - 1, device);
+        if (error(below) > error(cell)) break;
+        --size;
+        cell = below;
+    }
+    return size;
+}
+
 // The pixel size (Qt's em) whose cell, ascent plus descent, is nearest the
 // requested height, the smaller on a tie; and the stretch that makes a
 // half-width glyph as wide as requested.
@@ -263,15 +297,7 @@ FontEntry buildFont(const FontKey& key, const QPaintDevice* device) {
     // The cell grows in proportion to the pixel size: one measurement lands close.
     const double cellAtWanted = std::max(1, cellOf(wanted, device));
     const int guess = std::max(1, static_cast<int>(std::lround(wanted * (wanted / cellAtWanted))));
-    int bestSize = 1;
-    int bestError = -1;
-    for (int size = std::max(1, guess - 2); size <= guess + 2; ++size) {
-        int error = std::abs(cellOf(size, device) - wanted);
-        if (bestError < 0 || error < bestError) {
-            bestError = error;
-            bestSize = size;
-        }
-    }
+    const int bestSize = nearestCellSize(wanted, guess, device);
     FontEntry entry{key, minchoFont(bestSize, 100), 0, minchoFont(bestSize, 100), 1.0};
     if (key.halfWidth > 0) {
         const qreal natural = QFontMetricsF(entry.font, device).horizontalAdvance(QLatin1Char('0'));

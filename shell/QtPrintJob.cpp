@@ -115,15 +115,6 @@ std::unique_ptr<PrintJob> startPrinterJob(std::unique_ptr<QPrinter> printer, std
     return job;
 }
 
-bool isCompletePdf(const QByteArray& bytes) {
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype at = bytes.lastIndexOf("startxref");
-    if (at < 0) return false;
-    bool ok = false;
-    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
-}
-
 std::unique_ptr<QtPrintJob> openPdfPrintJob(const QString& path, int dpi, std::string_view documentName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);

@@ -65,11 +65,6 @@ void offerOnlyWhatIsPrinted(QPrintDialog& dialog);
 // printer cannot be started.
 std::unique_ptr<PrintJob> startPrinterJob(std::unique_ptr<QPrinter> printer, std::string_view documentName);
 
-// True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
-// with "%%EOF" and the cross-reference table sits where "startxref" says. A
-// write that failed part of the way (a full disk) leaves it short or shifted.
-bool isCompletePdf(const QByteArray& bytes);
-
 // A job that writes one A4 portrait page at `dpi` dots per inch to the PDF file
 // at `path`; the page origin is the sheet's corner, since a file has no
 // unprintable border. Null when the file cannot be started.

@@ -279,4 +279,13 @@ std::string escapedForMessage(std::string_view bytes) {
     return out;
 }
 
+bool isCompletePdf(const QByteArray& bytes) {
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0) return false;
+    bool ok = false;
+    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
+}
+
 }  // namespace morvant

@@ -37,4 +37,9 @@ bool writeFileSafely(const QString& path, const QByteArray& data, std::string& e
 // controls, backslashes and bytes that are not UTF-8 become \xNN, one per byte.
 std::string escapedForMessage(std::string_view bytes);
 
+// True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
+// with "%%EOF" and the cross-reference table sits where "startxref" says. A
+// write that failed part of the way (a full disk) leaves it short or shifted.
+bool isCompletePdf(const QByteArray& bytes);
+
 }  // namespace morvant

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -417,6 +420,28 @@ TEST(QtSurfaceText, CellOfTheChosenFontIsTheRequestedOne) {
         if (QFontDatabase::hasFamily(QStringLiteral("IPAMincho"))) {
             EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAMincho"));
         }
+    }
+}
+
+// The size is the nearest of the five around the first estimate, the smaller
+// on a tie, for every cell a picture may ask for: the search that measures
+// only some of them must pick what measuring all five picks.
+TEST(QtSurfaceText, ChosenSizeIsTheNearestOfAllFiveCandidates) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont base = textCellFont(16, 0, &device);
+    const auto cellAt = [&](int pixelSize) {
+        QFont font = base;
+        font.setPixelSize(pixelSize);
+        QFontMetrics metrics(font, &device);
+        return metrics.ascent() + metrics.descent();
+    };
+    for (int wanted = 1; wanted <= 160; ++wanted) {
+        const double cellAtWanted = std::max(1, cellAt(wanted));
+        const int guess = std::max(1, static_cast<int>(std::lround(wanted * (wanted / cellAtWanted))));
+        int best = 0, bestError = INT_MAX;
+        for (int size = std::max(1, guess - 2); size <= guess + 2; ++size)
+            if (std::abs(cellAt(size) - wanted) < bestError) bestError = std::abs(cellAt(size) - wanted), best = size;
+        EXPECT_EQ(textCellFont(wanted, 0, &device).pixelSize(), best) << "cell " << wanted;
     }
 }
 
