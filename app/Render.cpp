@@ -67,21 +67,37 @@ ClientSize pictureSize(double magnification) {
 constexpr int kScreenDpi = 96;
 constexpr int kPrinterDpi = 600;
 
-// What the window holds when a user has chosen the analysis: the choices, and
-// the state its start-up drawing (gain and phase) left for the next.
 const Palette& paletteOf(const RenderOptions& options) {
     return options.palette == RenderPalette::Accessible ? accessiblePalette() : classicPalette();
 }
 
-struct Program {
-    explicit Program(const RenderOptions& options)
+// The window just after its start-up drawing, before the user's choice: the
+// same for every analysis of one command line, so several pictures share it.
+struct StartUp {
+    explicit StartUp(const RenderOptions& options)
         : window(pictureSize(options.magnification), nullptr), palette(paletteOf(options)) {
-        circuit = options.circuit;
-        extras.changedValuesNote = changedValuesNote(circuit);
         choices.displayMagnification = options.magnification;
         choices.printMagnification = options.printMagnification;
         DiscardingSurface scratch;  // only the state it leaves matters
-        paint(scratch);
+        PassExtras startExtras;     // the explorations come after the first drawing
+        startExtras.changedValuesNote = changedValuesNote(options.circuit);
+        PassOwner owner{choices, state, &window, {}, &startExtras};
+        paintAnalysis(scratch, owner, options.circuit, palette, 1.0);
+    }
+    WindowChoices choices;
+    PassState state;
+    HeadlessWindow window;
+    const Palette& palette;
+};
+
+// What the window holds when a user has chosen the analysis: the choices, and
+// the state its start-up drawing (gain and phase) left for the next.
+struct Program {
+    explicit Program(const RenderOptions& options) : Program(options, StartUp(options)) {}
+    Program(const RenderOptions& options, const StartUp& startUp)
+        : choices(startUp.choices), state(startUp.state), window(startUp.window), palette(startUp.palette) {
+        circuit = options.circuit;
+        extras.changedValuesNote = changedValuesNote(circuit);
         choices.analysis = options.analysis;
         extras.bandwidthAnnotations = options.annotate;
         extras.readoutHz = options.readoutHz;
@@ -197,8 +213,8 @@ int runVerify(const RenderOptions& options, std::string& out, std::string& err) 
 namespace {
 
 // The picture of a PNG, drawn but not yet encoded.
-QImage drawPngImage(const RenderOptions& options) {
-    Program program(options);
+QImage drawPngImage(const RenderOptions& options, const StartUp& startUp) {
+    Program program(options, startUp);
     // The same layout on scale times as many pixels each way: the pass maps
     // onto trunc(640 m s) x trunc(480 m s) and draws lines and text there.
     QImage image = newCanvas(options.magnification * options.scale);
@@ -226,7 +242,7 @@ QByteArray encodePng(const QImage& image) {
 
 }  // namespace
 
-QByteArray renderPng(const RenderOptions& options) { return encodePng(drawPngImage(options)); }
+QByteArray renderPng(const RenderOptions& options) { return encodePng(drawPngImage(options, StartUp(options))); }
 
 QByteArray renderSvg(const RenderOptions& options) {
     Program program(options);
@@ -312,11 +328,12 @@ bool allPng(const RenderCommandLine& line) {
 // one reported.
 bool renderPngsOverlapped(const RenderCommandLine& line, std::string& error) {
     std::vector<std::future<std::string>> writes;
+    const StartUp startUp(line.options);
     for (Analysis analysis : line.analyses) {
         RenderOptions options = line.options;
         options.analysis = analysis;
         options.output = outputPathFor(line, analysis);
-        writes.push_back(std::async(std::launch::async, [image = drawPngImage(options), path = options.output] {
+        writes.push_back(std::async(std::launch::async, [image = drawPngImage(options, startUp), path = options.output] {
             std::string failure;
             writeOutput(path, encodePng(image), failure);
             return failure;

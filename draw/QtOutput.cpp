@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <png.h>
 #include <sys/mman.h>
@@ -122,14 +123,34 @@ std::vector<png_byte> packedNibbles(const QImage& image, PaletteIndex& index) {
     const int width = image.width();
     const size_t stride = (size_t(width) + 1) / 2;
     std::vector<png_byte> packed(stride * size_t(image.height()));
+    // Most pairs of pixels are the pair before them again (long runs of one
+    // colour): their byte is reused without looking either pixel up.
+    std::uint64_t lastPair = 0;
+    png_byte lastByte = 0;
+    bool haveLast = false;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         png_byte* target = packed.data() + stride * size_t(y);
-        for (int x = 0; x < width; x += 2) {
+        int x = 0;
+        for (; x + 1 < width; x += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, source + x, sizeof pair);
+            if (haveLast && pair == lastPair) {
+                target[x / 2] = lastByte;
+                continue;
+            }
             const int left = index.indexOf(source[x]);
-            const int right = x + 1 < width ? index.indexOf(source[x + 1]) : 0;
+            const int right = index.indexOf(source[x + 1]);
             if ((left | right) & ~15) return {};  // a 17th colour (or the palette full)
-            target[x / 2] = static_cast<png_byte>(left << 4 | right);
+            lastPair = pair;
+            lastByte = static_cast<png_byte>(left << 4 | right);
+            haveLast = true;
+            target[x / 2] = lastByte;
+        }
+        if (x < width) {
+            const int left = index.indexOf(source[x]);
+            if (left & ~15) return {};
+            target[x / 2] = static_cast<png_byte>(left << 4);
         }
     }
     return packed;

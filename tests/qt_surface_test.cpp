@@ -539,25 +539,50 @@ TEST(QtOutput, CanvasIsTheTruncatedMagnifiedPicture) {
 
 QImage readPng(const QByteArray& bytes) { return QImage::fromData(bytes, "PNG"); }
 
+// Every pixel comes back; the file stores as few bits a pixel as the colours
+// need (read from its header), and the resolution goes with it.
 TEST(QtOutput, CompactPngKeepsEveryPixel) {
-    QImage flat = newCanvas(0.1);
+    QImage flat = newCanvas(0.1);  // white, navy and yellow
     {
         QPainter painter(&flat);
         painter.fillRect(3, 4, 20, 10, QColor(0, 0, 128));
         painter.fillRect(30, 20, 5, 5, QColor(255, 255, 0));
     }
+    flat.setDotsPerMeterX(7559);
+    flat.setDotsPerMeterY(7559);
+    QImage odd(33, 7, QImage::Format_RGB32);  // 16 colours, an odd width
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 33; ++x) odd.setPixel(x, y, qRgb((x * 7 + y) % 16 * 16, 0, 255));
+    QImage many(20, 10, QImage::Format_RGB32);  // 200 colours
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) many.setPixel(x, y, qRgb(x * 12, y * 25, 7));
     QImage gradient(30, 20, QImage::Format_RGB32);  // 600 colours
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) gradient.setPixel(x, y, qRgb(x * 8, y * 12, 7));
+    QImage seeThrough(8, 8, QImage::Format_ARGB32);  // two colours, one half transparent
+    seeThrough.fill(qRgba(255, 0, 0, 255));
+    seeThrough.setPixel(3, 3, qRgba(0, 0, 255, 128));
 
-    for (const QImage* image : {&flat, &gradient}) {
+    struct Case {
+        const char* name;
+        const QImage* image;
+        int bitsAPixel;  // 0: not a palette image
+    };
+    for (const Case& c : {Case{"flat", &flat, 4}, Case{"odd width", &odd, 4}, Case{"200 colours", &many, 8},
+                          Case{"600 colours", &gradient, 0}, Case{"transparent", &seeThrough, 8}}) {
+        SCOPED_TRACE(c.name);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writeCompactPng(*image, buffer));
+        ASSERT_TRUE(writeCompactPng(*c.image, buffer));
         const QImage back = readPng(bytes);
-        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), *image);
-        EXPECT_EQ(back.format() == QImage::Format_Indexed8, image == &flat) << "a palette only when it fits";
+        EXPECT_EQ(back.convertToFormat(c.image->format()), *c.image);
+        ASSERT_GT(bytes.size(), 26);
+        EXPECT_EQ(bytes[25] == 3, c.bitsAPixel > 0) << "colour type " << int(bytes[25]);
+        if (c.bitsAPixel > 0) {
+            EXPECT_EQ(int(bytes[24]), c.bitsAPixel);
+        }
+        EXPECT_EQ(back.dotsPerMeterX(), c.image->dotsPerMeterX());
     }
     QBuffer unused;
     unused.open(QIODevice::WriteOnly);

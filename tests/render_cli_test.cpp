@@ -138,13 +138,23 @@ TEST_F(RenderCommandLineTool, WindowProgramAnswersHelpAndVersionWithoutADisplay)
 }
 
 TEST_F(RenderCommandLineTool, AllAnalysesFromOneProcessEqualSingleRuns) {
-    ASSERT_EQ(run({"--analysis", "all", "-o", dir.filePath("{analysis}.png")}), 0) << err.constData();
-    ASSERT_EQ(run({"--analysis", "gain,locus", "--format", "drawlist", "-o", dir.path()}), 0) << err.constData();
-    for (const char* analysis : {"gain-phase", "gain", "phase", "locus"}) {
-        SCOPED_TRACE(analysis);
-        ASSERT_EQ(run({"--analysis", analysis, "-o", dir.filePath("single.png")}), 0);
-        EXPECT_EQ(fileBytes(dir.filePath(QString(analysis) + ".png")), fileBytes(dir.filePath("single.png")));
+    // The pictures share one start-up drawing: with the design's values, and
+    // with other values, a magnification and a measurement.
+    const QStringList variants[] = {
+        {},
+        {"--set", "transconductance=2m", "--magnification", "1", "--measured", MORVANT_SOURCE_DIR "/docs/measurement-sample.csv"},
+    };
+    for (const QStringList& variant : variants) {
+        SCOPED_TRACE(variant.join(' ').toStdString());
+        ASSERT_EQ(run(QStringList{"--analysis", "all", "-o", dir.filePath("{analysis}.png")} + variant), 0)
+            << err.constData();
+        for (const char* analysis : {"gain-phase", "gain", "phase", "locus"}) {
+            SCOPED_TRACE(analysis);
+            ASSERT_EQ(run(QStringList{"--analysis", analysis, "-o", dir.filePath("single.png")} + variant), 0);
+            EXPECT_EQ(fileBytes(dir.filePath(QString(analysis) + ".png")), fileBytes(dir.filePath("single.png")));
+        }
     }
+    ASSERT_EQ(run({"--analysis", "gain,locus", "--format", "drawlist", "-o", dir.path()}), 0) << err.constData();
     ASSERT_EQ(run({"--analysis", "locus", "--format", "drawlist"}), 0);
     EXPECT_EQ(fileBytes(dir.filePath("locus.drawlist")), out);
     EXPECT_FALSE(QFile::exists(dir.filePath("phase.drawlist")));
