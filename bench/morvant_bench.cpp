@@ -63,6 +63,7 @@ void Sweep(benchmark::State& state) {
     UnwrapState unwrap;
     // As a drawing pass does before its arithmetic (Qt's start-up leaves the
     // vector registers in their slow state).
+    clearUpperVectorState();
     for (auto _ : state) {
         for (auto it = circuit.curves.rbegin(); it != circuit.curves.rend(); ++it) {
             response.beta = it->ratio;
