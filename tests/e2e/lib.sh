@@ -67,6 +67,25 @@ last_ink() { grep '^paint ' "$log" | tail -n 1 | sed -E 's/.*ink=//'; }
 
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 
+# readout_over_gain_plot: 探索 / 読み取り switched on and the mouse moved over the
+# gain plot (client pixels 500, 150 at magnification 1.5: about 20 kHz, 25 dB)
+# until the readout shows. Sets readout_on (the trace's line when it was
+# switched on), readout_paints (the paints logged by then) and readout_move
+# (the line of the move that found it).
+readout_over_gain_plot() {
+    local ox oy
+    choose 7 902
+    wait_for 20 "the readout switched on" log_has '^readout on '
+    readout_on=$(grep '^readout on ' "$log" | tail -n 1)
+    readout_paints=$(paints)
+    IFS=, read -r ox oy <<<"$(sed -E 's/.*origin=([0-9-]+,[0-9-]+).*/\1/' <<<"$readout_on")"
+    xdotool mousemove --sync $((ox + 500)) $((oy + 150))
+    xdotool mousemove --sync $((ox + 510)) $((oy + 152))
+    wait_for 20 "the readout under the mouse" log_has '^readout move [0-9]+ [0-9]+ found=1 '
+    readout_move=$(grep '^readout move .* found=1 ' "$log" | tail -n 1)
+    echo "$readout_move"
+}
+
 # choose <title index> <command id>: opens the drop-down and clicks the item.
 choose() {
     local title=$1 id=$2 x y items

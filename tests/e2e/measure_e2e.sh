@@ -40,16 +40,8 @@ marks=$(log_field '^measured-marks ' 2)
 [ "$marks" -eq 60 ] || fail "the sample drew $marks marks, expected 60"
 
 # --- 読み取り over the marks: the box names the nearest measured point ----------
-choose 7 902
-wait_for 20 "the readout switched on" log_has '^readout on '
-line=$(grep '^readout on ' "$log" | tail -n 1)
-IFS=, read -r ox oy <<<"$(sed -E 's/.*origin=([0-9-]+,[0-9-]+).*/\1/' <<<"$line")"
-xdotool mousemove --sync $((ox + 500)) $((oy + 150))
-xdotool mousemove --sync $((ox + 510)) $((oy + 152))
-wait_for 20 "the readout under the mouse" log_has '^readout move [0-9]+ [0-9]+ found=1 '
-move=$(grep '^readout move .* found=1 ' "$log" | tail -n 1)
-echo "$move"
-grep -qE ' measured=[1-9][0-9]* ' <<<"$move" || fail "the readout names no measured point: $move"
+readout_over_gain_plot
+grep -qE ' measured=[1-9][0-9]* ' <<<"$readout_move" || fail "the readout names no measured point: $readout_move"
 xdotool mousemove --sync 1250 1000
 
 # --- 測定データを消去: a repaint without them ------------------------------------

@@ -19,22 +19,12 @@ start_morvant
 wait_for 20 "the first drawing" log_has '^paint full erase=1 mapping=960x720 analysis=1 '
 wait_for 20 "the menu positions" log_has '^menu-title 7 '
 
-choose 7 902   # 探索 / 読み取り
-wait_for 20 "the readout switched on" log_has '^readout on '
-line=$(grep '^readout on ' "$log" | tail -n 1)
-origin=$(sed -E 's/.*origin=([0-9-]+,[0-9-]+).*/\1/' <<<"$line")
-picture=$(sed -E 's/.*picture=([0-9a-f]+).*/\1/' <<<"$line")
-passes=$(sed -E 's/.*passes=([0-9]+).*/\1/' <<<"$line")
-IFS=, read -r ox oy <<<"$origin"
-paints_before=$(paints)
-
-# Over the gain plot (client pixels 500, 150 at magnification 1.5: about 20 kHz, 25 dB).
-xdotool mousemove --sync $((ox + 500)) $((oy + 150))
-xdotool mousemove --sync $((ox + 510)) $((oy + 152))
-wait_for 20 "the readout under the mouse" log_has '^readout move [0-9]+ [0-9]+ found=1 '
-move=$(grep '^readout move .* found=1 ' "$log" | tail -n 1)
-echo "$move"
-grep -q "picture=$picture passes=$passes\$" <<<"$move" || fail "the readout changed the picture or drew a pass: $move"
+readout_over_gain_plot
+paints_before=$readout_paints
+picture=$(sed -E 's/.*picture=([0-9a-f]+).*/\1/' <<<"$readout_on")
+passes=$(sed -E 's/.*passes=([0-9]+).*/\1/' <<<"$readout_on")
+grep -q "picture=$picture passes=$passes\$" <<<"$readout_move" ||
+    fail "the readout changed the picture or drew a pass: $readout_move"
 
 # Leave the window.
 xdotool mousemove --sync 1250 1000
