@@ -13,7 +13,7 @@
 #include "scenario/SiNumber.h"
 #include "scenario/CircuitOptions.h"
 #include "scenario/ScenarioFile.h"
-#include "shell/SafeSave.h"
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "shell/SafeSave.h"
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 

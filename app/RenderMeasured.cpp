@@ -5,7 +5,7 @@
 #include "app/Render.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
-#include "shell/SafeSave.h"
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 

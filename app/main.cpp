@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "scenario/UntrustedText.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
-#include "shell/SafeSave.h"
 
 namespace {
 

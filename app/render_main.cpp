@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Render.h"
-#include "shell/SafeSave.h"
+#include "scenario/UntrustedText.h"
 
 namespace {
 

@@ -5,21 +5,60 @@
 namespace morvant {
 namespace {
 
-// Length of the valid UTF-8 sequence at the start of `s` (1..4), or 0 when the
-// first byte does not start one (bad lead, short, overlong, surrogate, beyond U+10FFFF).
-std::size_t utf8SequenceLength(std::string_view s) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(0);
-    if (b0 < 0x80) return 1;
-    std::size_t n = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
-    if (n == 0 || s.size() < n) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    if (b0 == 0xE0 && byte(1) < 0xA0) return 0;  // overlong
-    if (b0 == 0xED && byte(1) >= 0xA0) return 0; // surrogate
-    if (b0 == 0xF0 && byte(1) < 0x90) return 0;  // overlong
-    if (b0 == 0xF4 && byte(1) >= 0x90) return 0; // beyond U+10FFFF
-    return n;
+// Length of the well-formed UTF-8 sequence at the start of `s` and its code
+// point, or 0 when it is not one (bad lead, overlong, surrogate, beyond
+// U+10FFFF, cut short).
+std::size_t utf8Sequence(std::string_view s, char32_t& codePoint) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2, minimum = 0x80, codePoint = lead & 0x1f;
+    else if (lead >= 0xe0 && lead <= 0xef) length = 3, minimum = 0x800, codePoint = lead & 0x0f;
+    else if (lead >= 0xf0 && lead <= 0xf4) length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    else return 0;
+    if (s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (byte(i) & 0x3f);
+    }
+    if (codePoint < minimum || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff)) return 0;
+    return length;
+}
+
+// Characters that move, hide or end text on a terminal: C0 controls and DEL,
+// C1 controls, line and paragraph separators, bidirectional marks,
+// embeddings, overrides and isolates.
+bool isHiddenControl(char32_t c) {
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f ||
+           c == 0x061c;
+}
+
+// Calls shown(sequence) for each well-formed character that is not a hidden
+// control and hidden(byte) for every byte of the others, in order; stops
+// before a character that would take the text past `limit` bytes. Returns the
+// bytes passed.
+template <typename Shown, typename Hidden>
+std::size_t forEachCharacter(std::string_view text, std::size_t limit, Shown shown, Hidden hidden) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t codePoint = 0;
+        const std::size_t length = utf8Sequence(text.substr(i), codePoint);
+        const std::size_t count = length > 0 ? length : 1;
+        if (i + count > limit) break;
+        if (length > 0 && !isHiddenControl(codePoint)) {
+            shown(text.substr(i, length));
+        } else {
+            for (std::size_t k = 0; k < count; ++k) hidden(static_cast<unsigned char>(text[i + k]));
+        }
+        i += count;
+    }
+    return i;
 }
 
 void appendHex(std::string& out, unsigned char b) {
@@ -32,31 +71,34 @@ void appendHex(std::string& out, unsigned char b) {
 
 std::string quoteUntrusted(std::string_view text) {
     std::string out = "\"";
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::string_view rest = text.substr(i);
-        std::size_t n = utf8SequenceLength(rest);
-        if (i + (n == 0 ? 1 : n) > kMaxQuotedBytes) break;
-        unsigned char b0 = static_cast<unsigned char>(rest[0]);
-        bool c1Control = n == 2 && b0 == 0xC2 && static_cast<unsigned char>(rest[1]) < 0xA0;
-        if (n == 0 || b0 < 0x20 || b0 == 0x7F) {
-            appendHex(out, b0);
-            i += 1;
-            continue;
-        }
-        if (c1Control) {
-            appendHex(out, b0);
-            appendHex(out, static_cast<unsigned char>(rest[1]));
-        } else if (b0 == '"' || b0 == '\\') {
-            out += '\\';
-            out += static_cast<char>(b0);
-        } else {
-            out.append(rest.substr(0, n));
-        }
-        i += n;
-    }
+    const std::size_t passed = forEachCharacter(
+        text, kMaxQuotedBytes,
+        [&](std::string_view character) {
+            if (character == "\"" || character == "\\") out += '\\';
+            out.append(character);
+        },
+        [&](unsigned char byte) { appendHex(out, byte); });
     out += '"';
-    if (i < text.size()) out += "...";
+    if (passed < text.size()) out += "...";
+    return out;
+}
+
+std::string escapedForMessage(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escaped = [&](unsigned char byte) {
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    };
+    forEachCharacter(
+        bytes, bytes.size(),
+        [&](std::string_view character) {
+            if (character == "\\") escaped('\\');
+            else out.append(character);
+        },
+        escaped);
     return out;
 }
 

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 
 #include "axes/NumberFormat.h"
+#include "scenario/UntrustedText.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
-#include "shell/SafeSave.h"
 #include "shell/WindowState.h"
 #include "text/ShiftJis.h"
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "scenario/UntrustedText.h"
+
 namespace morvant {
 namespace {
 
@@ -196,41 +198,6 @@ bool isSpecial(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-void appendEscaped(std::string& out, unsigned char byte) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 15];
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `s` and its code
-// point, or 0 when it is not one (overlong, surrogate, beyond U+10FFFF, cut).
-std::size_t utf8Sequence(std::string_view s, char32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) length = 2, minimum = 0x80, codePoint = lead & 0x1f;
-    else if (lead >= 0xe0 && lead <= 0xef) length = 3, minimum = 0x800, codePoint = lead & 0x0f;
-    else if (lead >= 0xf0 && lead <= 0xf4) length = 4, minimum = 0x10000, codePoint = lead & 0x07;
-    else return 0;
-    if (s.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3f);
-    }
-    if (codePoint < minimum || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff)) return 0;
-    return length;
-}
-
-// Characters that move or hide text on a terminal although they are printable
-// by their class: C1 controls, line and paragraph separators, bidirectional
-// embeddings, overrides and isolates.
-bool isHiddenControl(char32_t c) {
-    return (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0x200e || c == 0x200f || c == 0x061c;
-}
-
 }  // namespace
 
 bool isSpecialFile(const QString& path) { return isSpecial(QFile::encodeName(path).toStdString()); }
@@ -251,32 +218,6 @@ bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::
 
 bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error) {
     return writeFileSafely(QFile::encodeName(path), data, error);
-}
-
-std::string escapedForMessage(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        char32_t codePoint = 0;
-        const std::size_t length = c >= 0x80 ? utf8Sequence(bytes.substr(i), codePoint) : 0;
-        if (length > 0 && !isHiddenControl(codePoint)) {
-            out.append(bytes.substr(i, length));
-            i += length;
-            continue;
-        }
-        // A hidden control is escaped byte by byte, like any byte that is not text.
-        const std::size_t count = length > 0 ? length : 1;
-        for (std::size_t k = 0; k < count; ++k) appendEscaped(out, static_cast<unsigned char>(bytes[i + k]));
-        i += count;
-    }
-    return out;
 }
 
 bool isCompletePdf(const QByteArray& bytes) {

@@ -31,12 +31,6 @@ bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::
 // The same for a name as Qt holds it (from a file dialog).
 bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error);
 
-// Untrusted bytes (a file name, an option's value) fit for a one-line message:
-// printable ASCII and well-formed UTF-8 text stay as they are; control
-// characters (C0, DEL, C1), line and paragraph separators, bidirectional
-// controls, backslashes and bytes that are not UTF-8 become \xNN, one per byte.
-std::string escapedForMessage(std::string_view bytes);
-
 // True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
 // with "%%EOF" and the cross-reference table sits where "startxref" says. A
 // write that failed part of the way (a full disk) leaves it short or shifted.

@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
-#include "shell/SafeSave.h"
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 namespace {

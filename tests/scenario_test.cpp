@@ -209,6 +209,8 @@ TEST(QuoteUntrusted, ShowsControlsAndBadBytesAsHex) {
         {"\x7f", "\"\\x7F\""},
         {"\xff\xfe", "\"\\xFF\\xFE\""},
         {"\xC2\x85", "\"\\xC2\\x85\""},        // NEL, a C1 control
+        {"a\xE2\x80\xAE" "b", "\"a\\xE2\\x80\\xAEb\""},  // right-to-left override
+        {"\xE2\x80\xA8", "\"\\xE2\\x80\\xA8\""},        // line separator
         {"\xE3\x81", "\"\\xE3\\x81\""},        // cut short
         {"\xC0\xAF", "\"\\xC0\\xAF\""},        // overlong '/'
         {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},  // a surrogate
