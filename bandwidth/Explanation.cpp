@@ -7,8 +7,6 @@
 namespace morvant {
 namespace {
 
-constexpr double kProgramTwoPi = 6.2831854;  // the corners are in the model's own frequency
-
 std::string numberText(double value, std::chars_format format, int precision) {
     if (!std::isfinite(value)) return "—";
     char buffer[64];
@@ -84,7 +82,7 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
     for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0);
 
     const double rSum = d.loadResistance + d.nextGateResistance;
-    const double lowEstimate = 1.0 / (kProgramTwoPi * k.couplingCapacitance * rSum);
+    const double lowEstimate = 1.0 / (kTwoPi * k.couplingCapacitance * rSum);
     text += "\n■ 低域の折れ点\n";
     text += "結合コンデンサ C_c = " + siText(k.couplingCapacitance, "F") + " は、ドレイン側の R′ = r_d ∥ R_D = " +
             siText(d.loadResistance, "Ω") + " と次段のゲート抵抗 R_in = R_G = " +
@@ -95,7 +93,7 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
 
     const double rParallel = d.loadResistance * d.nextGateResistance / rSum;
     const double cSum = d.outputCapacitance + d.inputCapacitance;
-    const double highEstimate = 1.0 / (kProgramTwoPi * rParallel * cSum);
+    const double highEstimate = 1.0 / (kTwoPi * rParallel * cSum);
     text += "\n■ 高域の折れ点\n";
     text += "ドレイン側の出力容量 C_o = C_ds + C_gd = " + siText(d.outputCapacitance, "F") +
             " と、次段のゲートの入力容量 C_in = C_gs + (1 + |A₀|)·C_gd = " + siText(k.gateSourceCapacitance, "F") +

@@ -7,13 +7,6 @@
 
 namespace morvant {
 
-GainPhaseValue gainPhaseOf(const Complex& response) {
-    // The drawing pass's conversion, operation for operation: the product with
-    // 180 first, then the division by its pi.
-    const double magnitude = std::hypot(real(response), imag(response));
-    return {20.0 * std::log10(magnitude), std::atan2(imag(response), real(response)) * 180.0 / 3.1415927};
-}
-
 Readout readoutAt(const Circuit& circuit, double hz) {
     clearUpperVectorState();
     Readout r;
@@ -27,7 +20,7 @@ Readout readoutAt(const Circuit& circuit, double hz) {
         c.beta = fc.ratio;
         if (!fc.shown) continue;
         c.response = feedbackGainAt(circuit.amplifier, derived, fc.ratio, s);
-        c.value = gainPhaseOf(c.response);
+        c.value = convertResponse(c.response);
     }
     return r;
 }

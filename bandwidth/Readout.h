@@ -12,21 +12,11 @@
 
 namespace morvant {
 
-struct GainPhaseValue {
-    double gainDb = 0.0;    // 20 log10(hypot(re, im)) [dB]
-    double phaseDeg = 0.0;  // atan2(im, re) * 180 / 3.1415927 [degrees], within +-180
-    bool operator==(const GainPhaseValue&) const = default;
-};
-
-// Gain and phase of a response with the drawing pass's own conversion, bit for
-// bit (the same operations in the same order, the program's pi 3.1415927).
-GainPhaseValue gainPhaseOf(const Complex& response);
-
 struct CurveReading {
     bool shown = false;     // false: the curve is hidden; the other fields are left as they are
     double beta = 0.0;      // feedback ratio of the curve
     Complex response;       // Af at s = j 6.2831854 hz, exactly as a drawing pass computes it
-    GainPhaseValue value;   // gainPhaseOf(response); the phase is the raw one, not unwrapped
+    GainPhase value;        // convertResponse(response); the phase is the raw one, not unwrapped
 };
 
 struct Readout {

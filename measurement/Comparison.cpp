@@ -8,9 +8,6 @@
 namespace morvant {
 namespace {
 
-// The program's pi, as the curves convert phase with it (plot/Response.h kPi).
-constexpr double kProgramPi = 3.1415927;
-
 struct Spread {
     int count = 0;
     double maxAbs = 0.0;
@@ -36,12 +33,6 @@ void appendOptional(std::string& out, const std::optional<double>& value) {
 }
 
 }  // namespace
-
-ModelGainPhase modelGainPhase(const Complex& response) {
-    // The same expressions as the curves' conversion, in the same order.
-    double magnitude = std::hypot(real(response), imag(response));
-    return {20.0 * std::log10(magnitude), std::atan2(imag(response), real(response)) * 180.0 / kProgramPi};
-}
 
 int turnsToNearest(double phaseDeg, double referenceDeg) {
     const double apart = referenceDeg - phaseDeg;
@@ -75,7 +66,7 @@ Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const
     out.rows.reserve(points.size());
     Spread gain, phase;
     for (const MeasuredPoint& p : points) {
-        const ModelGainPhase model = modelGainPhase(closedLoopGain(circuit, beta, p.frequencyHz));
+        const GainPhase model = convertResponse(closedLoopGain(circuit, beta, p.frequencyHz));
         ComparisonRow row;
         row.line = p.line;
         row.frequencyHz = p.frequencyHz;

@@ -14,16 +14,6 @@
 
 namespace morvant {
 
-struct ModelGainPhase {
-    double gainDb = 0.0;    // 20 log10(hypot(re, im))
-    double phaseDeg = 0.0;  // atan2(im, re) * 180 / 3.1415927: within +-180
-};
-
-// The gain and phase of a response with the very operations the curves are
-// drawn with (the program's pi, 3.1415927), so a point taken from a curve
-// compares equal to the bit.
-ModelGainPhase modelGainPhase(const Complex& response);
-
 inline constexpr int kMaxTurns = 1000000;
 
 // The whole number of turns k for which phase + 360 k lies nearest `reference`
@@ -58,7 +48,7 @@ struct ComparisonRow {
     double modelGainDb = 0.0;
     double gainDifferenceDb = 0.0;           // measured - model
     std::optional<double> measuredPhaseDeg;  // as in the file
-    // The model's phase (modelGainPhase), moved by whole turns next to the
+    // The model's phase (convertResponse), moved by whole turns next to the
     // measured phase when there is one, so the difference reads within +-180
     // whatever turn the file writes its phases in.
     double modelPhaseDeg = 0.0;

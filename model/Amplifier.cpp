@@ -16,7 +16,12 @@ AmplifierDerived deriveAmplifier(const AmplifierConstants& k) {
     return d;
 }
 
-Complex programFrequency(double hz) { return Complex(0.0, 6.2831854 * hz); }
+Complex programFrequency(double hz) { return Complex(0.0, kTwoPi * hz); }
+
+GainPhase convertResponse(const Complex& response) {
+    double magnitude = std::hypot(real(response), imag(response));
+    return {20.0 * std::log10(magnitude), std::atan2(imag(response), real(response)) * 180.0 / kPi};
+}
 
 Complex closedLoopGain(const Circuit& circuit, double beta, double hz) {
     return feedbackGainAt(circuit.amplifier, deriveAmplifier(circuit.amplifier), beta, programFrequency(hz));

@@ -70,11 +70,26 @@ inline Complex feedbackGainAt(const AmplifierConstants& k, const AmplifierDerive
     return a / denominator;
 }
 
-// s = j omega with the program's own 2 pi (6.2831854): the angular frequency
-// every curve is drawn at for a frequency f in Hz.
+// The program's own 2 pi and pi, in every conversion between frequency and
+// angular frequency and between radians and degrees.
+inline constexpr double kTwoPi = 6.2831854;
+inline constexpr double kPi = 3.1415927;
+
+// s = j omega with the program's own 2 pi: the angular frequency every curve
+// is drawn at for a frequency f in Hz.
 Complex programFrequency(double hz);
 
 // Af at frequency hz for beta, exactly as a drawing pass computes it.
 Complex closedLoopGain(const Circuit& circuit, double beta, double hz);
+
+// Gain and phase of a response as the curves are drawn, to the bit: the same
+// operations in the same order, the product with 180 before the division by
+// the program's pi.
+struct GainPhase {
+    double gainDb = 0.0;    // 20 log10(hypot(re, im)) [dB]
+    double phaseDeg = 0.0;  // atan2(im, re) * 180 / kPi [degrees]: within +-179.99999734089107
+    bool operator==(const GainPhase&) const = default;
+};
+GainPhase convertResponse(const Complex& response);
 
 }  // namespace morvant

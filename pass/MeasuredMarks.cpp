@@ -134,7 +134,7 @@ std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& c
     const size_t drawn = std::min(trace.frequencyHz.size(), trace.plottedPhaseDeg.size());
     for (const MeasuredPoint& p : marks.points) {
         const double model =
-            modelGainPhase(closedLoopGain(circuit, marks.comparedRatio, p.frequencyHz)).phaseDeg;
+            convertResponse(closedLoopGain(circuit, marks.comparedRatio, p.frequencyHz)).phaseDeg;
         if (drawn == 0) {
             references.push_back(model);
             continue;

@@ -11,11 +11,6 @@ void startSweep(SweepState& s, const GraphDescriptor& d) {
     s.sweepValid = d.freqMin < d.freqMax && d.pointCount > 0 && s.sweepRatio > 1.0;
 }
 
-GainPhase convertResponse(const Complex& response) {
-    double magnitude = std::hypot(real(response), imag(response));
-    return {20.0 * std::log10(magnitude), std::atan2(imag(response), real(response)) * 180.0 / kPi};
-}
-
 void gainAndPhase(SweepState& s, const Complex& response) {
     GainPhase g = convertResponse(response);
     s.gainDb = g.gainDb;

@@ -25,9 +25,6 @@ struct UnwrapState {
     double previousPhaseStep = 0.0;  // degrees
 };
 
-inline constexpr double kTwoPi = 6.2831854;  // the program's 2 pi
-inline constexpr double kPi = 3.1415927;     // the program's pi
-
 // The response one curve draws: Af of an amplifier for one feedback ratio.
 struct CurveResponse {
     AmplifierConstants amplifier;
@@ -46,12 +43,6 @@ inline void nextSweepFrequency(SweepState& s) { s.sweepFrequency = s.sweepFreque
 inline bool sweepContinues(const SweepState& s, const GraphDescriptor& d) {
     return s.sweepValid && s.sweepFrequency <= d.freqMax;
 }
-
-struct GainPhase {
-    double gainDb;    // 20 log10(hypot(re, im))
-    double phaseDeg;  // atan2(im, re) * 180, then / 3.1415927: within +-179.99999734089107
-};
-GainPhase convertResponse(const Complex& response);
 
 // Stores convertResponse into gainDb and phaseDeg.
 void gainAndPhase(SweepState& s, const Complex& response);

@@ -334,15 +334,20 @@ TEST(MeasurementComparison, ModelValuesAgreeWithAnIndependentClosedForm) {
     }
 }
 
-// The conversion is the curves' own, to the bit.
+// The model's values are the curves' own, to the bit: what a drawing pass
+// computes and converts at that frequency.
 TEST(MeasurementComparison, ConversionIsTheCurvesOwn) {
-    for (double hz : kFrequencies) {
-        for (double beta : {0.0, 0.01, 0.3, 1.0}) {
-            const Complex z = closedLoopGain(designCircuit(), beta, hz);
-            const GainPhase curve = convertResponse(z);
-            const ModelGainPhase mine = modelGainPhase(z);
-            EXPECT_EQ(mine.gainDb, curve.gainDb);
-            EXPECT_EQ(mine.phaseDeg, curve.phaseDeg);
+    const Circuit circuit = designCircuit();
+    for (double beta : {0.0, 0.01, 0.3, 1.0}) {
+        std::vector<MeasuredPoint> points;
+        for (double hz : kFrequencies) points.push_back(pt(static_cast<int>(points.size()) + 1, hz, 0.0, std::nullopt));
+        const Comparison cmp = compareWithModel(circuit, beta, points);
+        ASSERT_EQ(cmp.rows.size(), points.size());
+        for (const ComparisonRow& mine : cmp.rows) {
+            const CurveResponse drawn{circuit.amplifier, deriveAmplifier(circuit.amplifier), beta};
+            const GainPhase curve = convertResponse(drawn.at(mine.frequencyHz));
+            EXPECT_EQ(mine.modelGainDb, curve.gainDb);
+            EXPECT_EQ(mine.modelPhaseDeg, curve.phaseDeg);
         }
     }
 }
@@ -350,7 +355,7 @@ TEST(MeasurementComparison, ConversionIsTheCurvesOwn) {
 std::vector<MeasuredPoint> pointsOffTheModel(double beta, double gainOffset, std::optional<double> phaseOffset) {
     std::vector<MeasuredPoint> points;
     for (double hz : kFrequencies) {
-        const ModelGainPhase m = modelGainPhase(closedLoopGain(designCircuit(), beta, hz));
+        const GainPhase m = convertResponse(closedLoopGain(designCircuit(), beta, hz));
         std::optional<double> phase;
         if (phaseOffset) phase = m.phaseDeg + *phaseOffset;
         points.push_back(pt(static_cast<int>(points.size()) + 1, hz, m.gainDb + gainOffset, phase));
@@ -399,9 +404,9 @@ TEST(MeasurementComparison, AKnownOffsetComesBackAsThatOffset) {
 }
 
 TEST(MeasurementComparison, LargestAndRmsOverMixedPointsPhaseOnlyWhereGiven) {
-    const ModelGainPhase a = modelGainPhase(closedLoopGain(designCircuit(), 0.1, 100.0));
-    const ModelGainPhase b = modelGainPhase(closedLoopGain(designCircuit(), 0.1, 1e4));
-    const ModelGainPhase c = modelGainPhase(closedLoopGain(designCircuit(), 0.1, 1e6));
+    const GainPhase a = convertResponse(closedLoopGain(designCircuit(), 0.1, 100.0));
+    const GainPhase b = convertResponse(closedLoopGain(designCircuit(), 0.1, 1e4));
+    const GainPhase c = convertResponse(closedLoopGain(designCircuit(), 0.1, 1e6));
     const std::vector<MeasuredPoint> points = {pt(1, 100.0, a.gainDb + 1.0, a.phaseDeg - 4.0), pt(2, 1e4, b.gainDb - 2.0),
                                                pt(3, 1e6, c.gainDb + 2.0, c.phaseDeg + 3.0)};
     const Comparison cmp = compareWithModel(designCircuit(), 0.1, points);

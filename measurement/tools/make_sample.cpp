@@ -137,7 +137,7 @@ std::string sample() {
     out += "周波数 [Hz], 利得 [dB], 位相 [deg]\n";
     for (int i = 0; i < kPoints; ++i) {
         const Frequency f = roundedFrequency(0.1 * std::pow(10.0, 8.0 * i / (kPoints - 1)));
-        const ModelGainPhase m = modelGainPhase(closedLoopGain(circuit, kBeta, f.hz));
+        const GainPhase m = convertResponse(closedLoopGain(circuit, kBeta, f.hz));
         const double gain = m.gainDb + kGainNoiseDb * noise.gaussian();
         const double phase = wrapped(m.phaseDeg + kPhaseNoiseDeg * noise.gaussian());
         out += f.text + ", " + fixed(gain, 2) + ", " + fixed(phase, 1) + "\n";
