@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include "scenario/SiNumber.h"
+
 namespace morvant {
 namespace {
 
@@ -191,24 +193,14 @@ bool consumeNoCase(std::string_view& s, std::string_view lowerPrefix) {
     return true;
 }
 
-// The exponent of a prefix letter as the program writes them (axes/NumberFormat.h),
-// with 'K' and the micro signs read as the people who type them mean them.
+// The exponent of a prefix letter as the program writes them, with 'K' for
+// kilo as people type it too.
 bool consumePrefix(std::string_view& s, int& exponent) {
-    struct Letter {
-        std::string_view text;
-        int exponent;
-    };
-    static constexpr Letter kLetters[] = {
-        {"f", -15}, {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
-        {"k", 3},   {"K", 3},   {"M", 6},  {"G", 9},  {"T", 12},        {"P", 15},
-    };
-    for (const Letter& l : kLetters) {
-        if (consume(s, l.text)) {
-            exponent = l.exponent;
-            return true;
-        }
+    if (consume(s, "K")) {
+        exponent = 3;
+        return true;
     }
-    return false;
+    return takePrefixLetter(s, exponent);
 }
 
 // What may follow the number in a field of this quantity; `exponent` gets the prefix's.

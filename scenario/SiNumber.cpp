@@ -83,16 +83,6 @@ bool takeExponent(std::string_view& s, DecimalParts& d) {
     return true;
 }
 
-void takePrefix(std::string_view& s, DecimalParts& d) {
-    for (const PrefixLetter& p : kPrefixLetters) {
-        if (s.substr(0, p.spelling.size()) == p.spelling) {
-            d.exponent += p.exponent;
-            s.remove_prefix(p.spelling.size());
-            return;
-        }
-    }
-}
-
 NumberEntry nearestDouble(const DecimalParts& d) {
     // digits x 10^(exponent - digits after the point), as "0.<digits>e<...>"
     // would need a longer exponent; "<digits>e<n>" is exact and from_chars
@@ -118,7 +108,7 @@ NumberEntry parseSiNumber(std::string_view text) {
     DecimalParts d;
     if (!takeMantissa(s, d) || !takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber};
     s = trimBlanks(s);
-    takePrefix(s, d);
+    takePrefixLetter(s, d.exponent);
     if (!trimBlanks(s).empty()) return {0.0, NumberEntryError::TrailingText};
     return nearestDouble(d);
 }
@@ -169,6 +159,17 @@ std::string formatSiNumber(double value) {
         }
     }
     return text;
+}
+
+bool takePrefixLetter(std::string_view& text, int& exponent) {
+    for (const PrefixLetter& p : kPrefixLetters) {
+        if (text.starts_with(p.spelling)) {
+            exponent += p.exponent;
+            text.remove_prefix(p.spelling.size());
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string numberEntryMessageJa(NumberEntryError error) {

@@ -46,6 +46,11 @@ NumberEntry parseSiNumber(std::string_view text);
 // scientific text ("1e-20"); non-finite values give "inf", "-inf" or "nan".
 std::string formatSiNumber(double value);
 
+// Takes the prefix letter at the start of `text` (f p n u m k M G T P, and µ
+// and μ for u) off it, adding the letter's decimal exponent to `exponent`;
+// false, with both unchanged, when `text` does not start with one.
+bool takePrefixLetter(std::string_view& text, int& exponent);
+
 // Why an entry was refused, in Japanese for the window and in English for a
 // command line; both name what is allowed. Empty for None.
 std::string numberEntryMessageJa(NumberEntryError error);
