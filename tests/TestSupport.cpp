@@ -8,6 +8,17 @@ void resetProgramState() { mainWindowState = WindowState{}; }
 
 std::string sjis(const char* utf8) { return toSjis(utf8); }
 
+std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
+    using C = std::complex<double>;
+    const C s(0.0, 6.2831854 * hz);
+    const double rLoad = 1.0 / (1.0 / k.drainResistor + 1.0 / k.drainResistance);
+    const double cIn = (1.0 + k.transconductance * rLoad) * k.gateDrainCapacitance + k.gateSourceCapacitance;
+    const C zDrain = 1.0 / (1.0 / rLoad + s * (k.drainSourceCapacitance + k.gateDrainCapacitance));
+    const C zGate = 1.0 / (1.0 / k.gateResistor + s * cIn);
+    const C open = -k.transconductance * zDrain * zGate / (zDrain + 1.0 / (s * k.couplingCapacitance) + zGate);
+    return open / (1.0 - beta * open);
+}
+
 }  // namespace morvant::testing
 
 namespace morvant::testing {

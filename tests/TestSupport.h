@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <string>
+
+#include "model/Amplifier.h"
 
 namespace morvant::testing {
 
@@ -13,6 +16,12 @@ void resetProgramState();
 
 // Shift-JIS bytes of a UTF-8 literal, for comparing with the program's texts.
 std::string sjis(const char* utf8);
+
+// Af of the amplifier written out once more with std::complex, node by node
+// from the circuit diagram (the drain node R' || C_o drives the coupling
+// capacitor into R_in || C_in), with the program's 2 pi, 6.2831854: an
+// independent check on the model's code.
+std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz);
 
 class ProgramStateTest : public ::testing::Test {
 protected:

@@ -21,21 +21,7 @@ namespace {
 
 constexpr double kProgramTwoPi = 6.2831854;
 
-// The amplifier once more, written from the circuit diagram with std::complex
-// (its own division and scaling), not from the model's code.
-std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
-    using C = std::complex<double>;
-    const double load = 1.0 / (1.0 / k.drainResistance + 1.0 / k.drainResistor);
-    const double a0 = -k.transconductance * load;
-    const double cOut = k.drainSourceCapacitance + k.gateDrainCapacitance;
-    const double cIn = k.gateSourceCapacitance + (1.0 - a0) * k.gateDrainCapacitance;
-    const C s(0.0, kProgramTwoPi * hz);
-    const C drain = load / (1.0 + s * load * cOut);
-    const C gate = k.gateResistor / (1.0 + s * k.gateResistor * cIn);
-    const C coupling = 1.0 / (s * k.couplingCapacitance);
-    const C a = -k.transconductance * drain * gate / (drain + coupling + gate);
-    return a / (1.0 - beta * a);
-}
+using testing::referenceGain;
 
 double referenceDb(const AmplifierConstants& k, double beta, double hz) {
     return 20.0 * std::log10(std::abs(referenceGain(k, beta, hz)));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "axes/NumberFormat.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
@@ -288,18 +289,7 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
 
 // ---- The comparison ---------------------------------------------------------
 
-// The closed loop written out with std::complex, node by node, and the
-// program's conversion constants (2 pi = 6.2831854, pi = 3.1415927).
-std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
-    using C = std::complex<double>;
-    const C s(0.0, 6.2831854 * hz);
-    const double rLoad = 1.0 / (1.0 / k.drainResistor + 1.0 / k.drainResistance);
-    const double cIn = (1.0 + k.transconductance * rLoad) * k.gateDrainCapacitance + k.gateSourceCapacitance;
-    const C zDrain = 1.0 / (1.0 / rLoad + s * (k.drainSourceCapacitance + k.gateDrainCapacitance));
-    const C zGate = 1.0 / (1.0 / k.gateResistor + s * cIn);
-    const C open = -k.transconductance * zDrain * zGate / (zDrain + 1.0 / (s * k.couplingCapacitance) + zGate);
-    return open / (1.0 - beta * open);
-}
+using testing::referenceGain;
 
 const double kFrequencies[] = {0.1, 3.3, 100.0, 1591.5, 2.2e4, 1e5, 4.7e5, 1e6, 3.3e6, 1e7};
 

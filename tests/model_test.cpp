@@ -95,18 +95,7 @@ TEST_F(AmplifierTest, NoFeedbackGivesTheOpenLoopGain) {
     EXPECT_EQ(feedbackGainAt(k, derived, 0.0, s), amplifierGainAt(k, derived, s));
 }
 
-// The closed loop written out with std::complex, node by node: the drain node
-// R' || C_o drives the coupling capacitor into R_in || C_in.
-std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
-    using C = std::complex<double>;
-    const C s(0.0, 6.2831854 * hz);
-    const double rLoad = 1.0 / (1.0 / k.drainResistor + 1.0 / k.drainResistance);
-    const double cIn = (1.0 + k.transconductance * rLoad) * k.gateDrainCapacitance + k.gateSourceCapacitance;
-    const C zDrain = 1.0 / (1.0 / rLoad + s * (k.drainSourceCapacitance + k.gateDrainCapacitance));
-    const C zGate = 1.0 / (1.0 / k.gateResistor + s * cIn);
-    const C open = -k.transconductance * zDrain * zGate / (zDrain + 1.0 / (s * k.couplingCapacitance) + zGate);
-    return open / (1.0 - beta * open);
-}
+using testing::referenceGain;
 
 // The gain of any circuit, with no drawing pass and no program state: the
 // pure function agrees with the closed loop computed independently. (That it
