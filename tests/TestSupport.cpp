@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "graph/GraphFrame.h"
 #include "text/ShiftJis.h"
 
 namespace morvant::testing {
@@ -7,6 +8,9 @@ namespace morvant::testing {
 void resetProgramState() { mainWindowState = WindowState{}; }
 
 std::string sjis(const char* utf8) { return toSjis(utf8); }
+
+GoldenDate::GoldenDate() : saved_(buildDateText) { buildDateText = "Oct 30 1999"; }
+GoldenDate::~GoldenDate() { buildDateText = saved_; }
 
 std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz) {
     using C = std::complex<double>;

@@ -23,6 +23,19 @@ std::string sjis(const char* utf8);
 // independent check on the model's code.
 std::complex<double> referenceGain(const AmplifierConstants& k, double beta, double hz);
 
+// While it lives, every graph shows the golden pictures' date stamp
+// ("Oct 30 1999") instead of the build's; the build's comes back after.
+class GoldenDate {
+public:
+    GoldenDate();
+    ~GoldenDate();
+    GoldenDate(const GoldenDate&) = delete;
+    GoldenDate& operator=(const GoldenDate&) = delete;
+
+private:
+    const char* saved_;
+};
+
 class ProgramStateTest : public ::testing::Test {
 protected:
     void SetUp() override { resetProgramState(); }

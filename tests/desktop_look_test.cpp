@@ -142,13 +142,6 @@ QRect inkBox(const QImage& image) {
 
 class RenderLook : public ProgramStateTest {
 protected:
-    void SetUp() override {
-        ProgramStateTest::SetUp();
-        savedDate_ = buildDateText;
-        buildDateText = "Oct 30 1999";
-    }
-    void TearDown() override { buildDateText = savedDate_; }
-
     static RenderOptions options(Analysis analysis, double scale, RenderPalette palette = RenderPalette::Classic) {
         RenderOptions o;
         o.analysis = analysis;
@@ -158,7 +151,7 @@ protected:
     }
 
 private:
-    const char* savedDate_ = nullptr;
+    GoldenDate date_;
 };
 
 TEST_F(RenderLook, ScaleTwoDrawsTheSameLayoutAtFullResolution) {
@@ -296,20 +289,15 @@ class WindowLook : public ProgramStateTest {
 protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
-        savedDate_ = buildDateText;
-        buildDateText = "Oct 30 1999";
         window = std::make_unique<MainWindow>();
         window->showWithFirstDrawing();
     }
-    void TearDown() override {
-        window.reset();
-        buildDateText = savedDate_;
-    }
+    void TearDown() override { window.reset(); }
 
     std::unique_ptr<MainWindow> window;
 
 private:
-    const char* savedDate_ = nullptr;
+    GoldenDate date_;
 };
 
 TEST_F(WindowLook, AtRatioOneThePictureIsTheGoldenOne) {

@@ -79,14 +79,6 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 
 class GoldenTest : public testing::ProgramStateTest {
 protected:
-    void SetUp() override {
-        ProgramStateTest::SetUp();
-        // The pictures show the build date; the golden ones a fixed one.
-        savedDate_ = buildDateText;
-        buildDateText = "Oct 30 1999";
-    }
-    void TearDown() override { buildDateText = savedDate_; }
-
     static RenderOptions defaultsFor(Analysis analysis) {
         RenderOptions options;
         options.analysis = analysis;
@@ -94,7 +86,7 @@ protected:
     }
 
 private:
-    const char* savedDate_ = nullptr;
+    testing::GoldenDate date_;  // the pictures show the build date; the golden ones a fixed one
 };
 
 TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {

@@ -44,15 +44,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kScaledScreen);
         ProgramStateTest::SetUp();
-        savedDate_ = buildDateText;
-        buildDateText = "Oct 30 1999";
         window = std::make_unique<MainWindow>();
         window->showWithFirstDrawing();
     }
-    void TearDown() override {
-        window.reset();
-        buildDateText = savedDate_;
-    }
+    void TearDown() override { window.reset(); }
 
     PictureWidget& client() { return window->client(); }
 
@@ -65,7 +60,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 
 private:
-    const char* savedDate_ = nullptr;
+    GoldenDate date_;
 };
 
 TEST_F(HiDpiWindow, ThePictureHoldsTheDrawingAtFullResolution) {
