@@ -198,12 +198,10 @@ std::string renderSummary(const RenderOptions& options) {
 
 int pngDotsPerMeter(double scale) { return static_cast<int>(std::lround(kScreenDpi * scale / 0.0254)); }
 
-Circuit renderCircuit(const RenderOptions& options) { return options.circuit; }
-
-std::string renderNetlist(const RenderOptions& options) { return modelNetlist(renderCircuit(options)); }
+std::string renderNetlist(const RenderOptions& options) { return modelNetlist(options.circuit); }
 
 int runVerify(const RenderOptions& options, std::string& out, std::string& err) {
-    const SpiceCheck check = checkAgainstSpice(renderCircuit(options));
+    const SpiceCheck check = checkAgainstSpice(options.circuit);
     const int status = verifyExitCode(check);
     if (status == 2) err = check.message.english;
     else out = verifyTable(check);
@@ -273,7 +271,7 @@ namespace {
 // --spice-marks: runs the check once for all the pictures; false, with one
 // line in `error`, when the simulator cannot give the points.
 bool addSpiceMarks(RenderOptions& options, std::string& error) {
-    const Circuit circuit = renderCircuit(options);
+    const Circuit& circuit = options.circuit;
     const SpiceCheck check = checkAgainstSpice(circuit);
     if (check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed) {
         error = "--spice-marks: " + check.message.english;

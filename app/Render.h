@@ -76,8 +76,6 @@ std::string renderCsv(const RenderOptions& options);
 std::string renderSummary(const RenderOptions& options);
 // The model's circuit of the picture as a SPICE netlist (--format cir).
 std::string renderNetlist(const RenderOptions& options);
-// The circuit the renderer draws for these options.
-Circuit renderCircuit(const RenderOptions& options);
 // --verify: writes the table to `out` and returns the exit status (0 agrees,
 // 1 disagrees, 2 bad input or the simulator failed; then one line on `err`).
 int runVerify(const RenderOptions& options, std::string& out, std::string& err);

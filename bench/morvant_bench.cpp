@@ -216,7 +216,7 @@ void SpiceMarksPass(benchmark::State& state, Analysis analysis) {
         PassOwner owner{choices, passState, &quietWindow, {}, &extras};
         paintAnalysis(surface, owner, circuit);
     }
-    state.counters["marks"] = extras.spiceMarksDrawn;
+    state.counters["marks"] = passState.spiceMarksDrawn;
 }
 
 // Every annotation of the design's six curves (and the open loop they are

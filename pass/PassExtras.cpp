@@ -23,8 +23,8 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
         const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, graphId, trace.comparedCurve, pass);
         pass.state.measuredMarksDrawn = static_cast<int>(marks.marks.size());
     }
-    extras.spiceMarksDrawn = 0;
-    if (!extras.spiceMarks.empty()) extras.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, graphId, pass, drawn);
+    pass.state.spiceMarksDrawn = 0;
+    if (!extras.spiceMarks.empty()) pass.state.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, graphId, pass, drawn);
     if (extras.readoutHz > 0.0 && std::isfinite(extras.readoutHz)) {
         const Readout readout = extras.readoutDrawn != nullptr
                                     ? readoutOnDrawnTurns(circuit, extras.readoutHz, *extras.readoutDrawn)

@@ -31,7 +31,6 @@ struct PassExtras {
 
     // SPICE照合 / --spice-marks: the simulator's points over the curves.
     SpiceMarks spiceMarks;
-    mutable int spiceMarksDrawn = 0;  // marks the last pass drew (its trace and tests read it)
 
     // True when a part needs the pass's sweep points (drawPassExtras's `drawn`).
     bool needsSweepPoints() const { return !spiceMarks.empty(); }

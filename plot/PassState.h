@@ -24,6 +24,7 @@ struct PassState {
     int curvesDrawn = 0;         // curves of the current pass; 0 between passes
     int labelsDrawn = 0;         // legend entries of the current pass; 0 between passes
     int measuredMarksDrawn = 0;  // marks of a measurement the last pass drew over its curves
+    int spiceMarksDrawn = 0;     // marks of the simulator's points the last pass drew
     void reset() { *this = PassState{}; }
 };
 

@@ -155,7 +155,7 @@ void PictureWidget::drawPass(QImage& target) {
     QtSurface surface(painter);
     paintWindow(surface, target.devicePixelRatio());
     ++passes_;
-    if (!mainWindowState.extras.spiceMarks.empty()) traceSpiceMarks(mainWindowState.extras.spiceMarksDrawn);
+    if (!mainWindowState.extras.spiceMarks.empty()) traceSpiceMarks(mainWindowState.pass.spiceMarksDrawn);
 }
 
 void PictureWidget::redrawAll() {

@@ -17,7 +17,6 @@ void paintWindow(Surface& surface, double devicePixelRatio) {
     const PassExtras extras = windowPassExtras();
     PassOwner owner{ws.choices, ws.pass, ws.window, collectDrawnCurves(ws.circuit, ws.drawn), &extras};
     paintAnalysis(surface, owner, ws.circuit, *ws.palette, devicePixelRatio);
-    ws.extras.spiceMarksDrawn = extras.spiceMarksDrawn;
 }
 
 PassExtras windowPassExtras() {

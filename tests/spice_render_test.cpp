@@ -132,7 +132,7 @@ Picture drawPicture(Analysis analysis, const SpiceMarks& marks) {
     RecordingSurface surface;
     PassOwner owner{choices, state, &window, {}, &extras};
     paintAnalysis(surface, owner);
-    return {surface.ops(), extras.spiceMarksDrawn};
+    return {surface.ops(), state.spiceMarksDrawn};
 }
 
 std::vector<LineOp> linesOf(const std::vector<DrawOp>& ops, size_t from = 0) {

@@ -51,7 +51,7 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
     EXPECT_TRUE(window->spiceVerdict().contains("ngspice-"));
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_EQ(verdicts.back(), window->spiceVerdict());
-    EXPECT_GT(mainWindowState.extras.spiceMarksDrawn, 0);
+    EXPECT_GT(mainWindowState.pass.spiceMarksDrawn, 0);
     EXPECT_NE(window->client().picture(), classic);
 
     waitForPaint([&] { spiceItem()->trigger(); });
@@ -63,7 +63,7 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
 
 TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
     waitForPaint([&] { spiceItem()->trigger(); });
-    const int allCurves = mainWindowState.extras.spiceMarksDrawn;
+    const int allCurves = mainWindowState.pass.spiceMarksDrawn;
     const size_t heard = verdicts.size();
 
     // The circuit changes (as the explore panel changes it): the next paint checks it.
@@ -72,12 +72,12 @@ TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
     waitForPaint([&] { window->desktop().invalidate(true); });
     EXPECT_EQ(verdicts.size(), heard + 1);
     EXPECT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
-    EXPECT_EQ(mainWindowState.extras.spiceMarksDrawn * 6, allCurves * 4);
+    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn * 6, allCurves * 4);
 
     // Another analysis draws the same points without a new check.
     waitForPaint([&] { handleCommand(404, window->desktop()); });
     EXPECT_EQ(verdicts.size(), heard + 1);
-    EXPECT_EQ(mainWindowState.extras.spiceMarksDrawn * 2, allCurves * 4 / 6);  // one panel instead of two
+    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn * 2, allCurves * 4 / 6);  // one panel instead of two
 }
 
 TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
