@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace morvant {
 namespace {
@@ -28,6 +31,27 @@ void widenToFitCaption(QMessageBox& box) {
     if (grid == nullptr || box.sizeHint().width() >= wanted) return;
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+void keepWindowOnScreen(QWidget& window) {
+    QRect frame = window.frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr) screen = window.screen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const QRect inside = window.geometry();
+    const QMargins frameMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                                frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    const QSize largest = room.size().shrunkBy(frameMargins);
+    if (inside.width() > largest.width() || inside.height() > largest.height()) {
+        window.resize(window.size().boundedTo(largest));
+        frame = window.frameGeometry();
+    }
+    // The frame's top left corner, so that its right and bottom edges stay in
+    // and, before them, its left and top edges (the title bar).
+    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != frame.topLeft()) window.move(x, y);
 }
 
 QString lastFileFolder() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QMessageBox;
+class QWidget;
 
 namespace morvant {
 
@@ -12,6 +13,12 @@ namespace morvant {
 // (the caption's width in the title font, plus room for the bar's buttons), as
 // the program's original platform widened its boxes to fit. Never narrows it.
 void widenToFitCaption(QMessageBox& box);
+
+// Moves the window `window` (shown, so that its frame is known) wholly inside
+// the available area of the screen it is mostly on, shrinking it first when it
+// is larger: a remembered place from another screen or from a window manager
+// that let the title bar leave the screen never hides part of it.
+void keepWindowOnScreen(QWidget& window);
 
 // The folder of the file last chosen in a file dialog (QSettings), or an empty
 // string when none was chosen yet or that folder is gone.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,6 +31,30 @@ QString shortestText(double value) {
     auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return status == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString("nan");
 }
+
+// A field's message on the line below it. The line keeps its room while it is
+// empty, so that a message appearing never moves the fields under the mouse; a
+// message longer than the line ends in "…" and shows whole in its tooltip.
+class MessageLine final : public QLabel {
+public:
+    explicit MessageLine(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+        setPalette(red);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().lineSpacing());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -108,16 +133,28 @@ bool setFieldFromText(Circuit& c, const QString& key, const QString& text, QStri
 ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("探索パネル"));
     auto* column = new QVBoxLayout(this);
-    const auto addGroup = [this, column](const QString& title, void (ExplorePanel::*build)(QGridLayout&)) {
-        auto* box = new QGroupBox(title, this);
+    // The constants scroll; the buttons, the status line and the tabs below
+    // them stay in view, so that the panel fits a small screen whole.
+    auto* constants = new QWidget(this);
+    auto* constantsColumn = new QVBoxLayout(constants);
+    const auto addGroup = [this, constants, constantsColumn](const QString& title,
+                                                             void (ExplorePanel::*build)(QGridLayout&)) {
+        auto* box = new QGroupBox(title, constants);
         auto* grid = new QGridLayout(box);
         (this->*build)(*grid);
-        column->addWidget(box);
+        constantsColumn->addWidget(box);
     };
     addGroup(QStringLiteral("回路定数"), &ExplorePanel::buildAmplifierGroup);
     addGroup(QStringLiteral("負帰還率"), &ExplorePanel::buildFeedbackGroup);
     addGroup(QStringLiteral("掃引"), &ExplorePanel::buildSweepGroup);
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
+    constantsColumn->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("constants"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(constants);
+    column->addWidget(scroll, 3);
 
     auto* buttons = new QHBoxLayout;
     const auto addButton = [this, buttons](const QString& text, const char* name, auto slot) {
@@ -132,12 +169,15 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     addButton(QStringLiteral("前回の値"), "lastSession", [this] { emit lastSessionRequested(); });
     column->addLayout(buttons);
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for a message kept whether or not one shows: nothing below moves.
+    status_->setFixedHeight(3 * fontMetrics().lineSpacing());
     column->addWidget(status_);
     buildTabs();
-    column->addWidget(tabs_);
-    column->addStretch();
+    column->addWidget(tabs_, 2);
     refreshTexts();
 }
 
@@ -215,6 +255,7 @@ void ExplorePanel::buildTabs() {
     comparedRatio_->setObjectName(QStringLiteral("comparedRatio"));
     ratioLabel->setBuddy(comparedRatio_);
     comparedRatioMessage_ = newText(comparison, "comparedRatioMessage");
+    comparedRatioMessage_->setMinimumHeight(comparedRatioMessage_->fontMetrics().lineSpacing());
     connect(comparedRatio_, &QLineEdit::editingFinished, this, [this] { commitComparedRatio(); });
     ratioRow->addWidget(ratioLabel);
     ratioRow->addWidget(comparedRatio_);
@@ -278,11 +319,7 @@ QLineEdit* ExplorePanel::addEditor(QGridLayout& grid, int row, int column, const
     connect(edit, &QLineEdit::editingFinished, this, [this, key] { commitField(key); });
     grid.addWidget(edit, row, column);
     editors_.insert(key, edit);
-    auto* message = new QLabel(this);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setStyleSheet("color: #b00000");
-    message->hide();
+    auto* message = new MessageLine(this);
     grid.addWidget(message, row + 1, 0, 1, grid.columnCount() > 0 ? grid.columnCount() : 6);
     messages_.insert(key, message);
     return edit;
@@ -433,7 +470,8 @@ void ExplorePanel::showMessage(const QString& key, const QString& text) {
     QLabel* label = messages_.value(key);
     if (label == nullptr) return;
     label->setText(text);
-    label->setVisible(!text.isEmpty());
+    label->setToolTip(text);
+    label->setAccessibleDescription(text);
 }
 
 QString ExplorePanel::messageFor(const QString& key) const {

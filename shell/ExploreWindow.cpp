@@ -4,6 +4,7 @@
 
 #include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
+#include "shell/DialogFit.h"
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
@@ -46,6 +47,7 @@ void MainWindow::openExplorePanel() {
     refreshExplorePanel(*this);
     panel->showCircuit(mainWindowState.circuit);
     panel->show();
+    keepWindowOnScreen(*panel);
     panel->raise();
     panel->activateWindow();
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,7 +214,12 @@ TEST_F(ExploreWindowTest, ThePanelOpensBesideTheWindowWhichKeepsItsPlace) {
     EXPECT_FALSE(panel->isModal());
     EXPECT_TRUE(panel->isWindow());
     EXPECT_EQ(panel->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_EQ(panel->frameGeometry().topLeft(), QPoint(frame.right() + 1, frame.top()));
+    // Right of the window's frame, top edges level, as far right as the screen
+    // lets it stay whole (the test's screen is narrower than the two).
+    const QRect room = window->screen()->availableGeometry();
+    const int besideX = std::min(frame.right() + 1, room.right() + 1 - panel->frameGeometry().width());
+    EXPECT_EQ(panel->frameGeometry().topLeft(), QPoint(besideX, frame.top()));
+    EXPECT_TRUE(room.contains(panel->frameGeometry()));
     EXPECT_EQ(window->frameGeometry(), frame);
     EXPECT_EQ(panel->circuit(), designCircuit());
     EXPECT_EQ(openPanel(), panel);  // once; the second time it is raised
