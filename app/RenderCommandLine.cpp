@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/RenderLook.h"
+#include "pass/TeachingMarks.h"
 #include "scenario/SiNumber.h"
 #include "scenario/CircuitOptions.h"
 #include "scenario/ScenarioFile.h"
@@ -142,7 +143,7 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "decade marks on the vector locus."});
     parser.addOption({"readout",
                       "Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
-                      "1k, 2.5M).",
+                      "1k, 2.5M), within the sweep.",
                       "FREQ"});
     parser.addOption({"measured",
                       "A measurement file (frequency [Hz], gain [dB], optionally phase [deg] a line) drawn as "
@@ -344,6 +345,18 @@ bool parseCircuitOptions(const QCommandLineParser& parser, Circuit& circuit, std
     return true;
 }
 
+// The readout has numbers only where the curves are drawn: from the sweep's
+// start to its end, both included. Checked after every option that sets the
+// sweep, so the order of the options does not matter.
+bool checkReadoutInSweep(const QCommandLineParser& parser, const RenderOptions& options, std::string& error) {
+    if (!(options.readoutHz > 0.0)) return true;
+    const SweepRange& sweep = options.circuit.sweep;
+    if (options.readoutHz >= sweep.freqMin && options.readoutHz <= sweep.freqMax) return true;
+    error = "--readout " + escapedForMessage(toBytes(parser.value("readout"))) + " is outside the sweep (" +
+            readoutFrequencyText(sweep.freqMin) + " to " + readoutFrequencyText(sweep.freqMax) + "): give a frequency within it";
+    return false;
+}
+
 }  // namespace
 
 std::string renderHelpText() {
@@ -417,6 +430,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
     }
     if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
     if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
+    if (!checkReadoutInSweep(parser, line.options, error)) return std::nullopt;
     if (!parseSpiceOptions(parser, line, error)) return std::nullopt;
     if (line.options.verify) return line;
     if (!parseMeasuredOptions(parser, line.options, error)) return std::nullopt;

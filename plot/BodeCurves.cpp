@@ -10,6 +10,9 @@ void sweepCurve(PassContext& pass, int graphId, const CurveResponse& response, i
     PassState& st = pass.state;
     resetPhaseUnwrap(st.unwrap);
     startSweep(st.sweep, st.descriptor);
+    // Only the graphs that unwrap touch the memory; the design's sweep goes on from what it holds.
+    if ((graphId == 105 || graphId == 70) && !isDesignSweep(st.descriptor))
+        seedPhaseUnwrap(st.unwrap, response, st.sweep);
     for (int index = 0; sweepContinues(st.sweep, st.descriptor); ++index) {
         // The surface drew the previous point, perhaps through library code
         // that leaves the vector registers in their slow state.

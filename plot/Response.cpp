@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/PhaseBranch.h"
+
 namespace morvant {
 
 void startSweep(SweepState& s, const GraphDescriptor& d) {
@@ -26,6 +28,34 @@ void unwrapPhase(UnwrapState& u, double& phase) {
     if (u.previousPhaseStep > 0.0 && step < -330.0) ++u.wrapsUp;
     phase = phase + 360.0 * u.wrapsUp;
     u.previousPhaseStep = step;
+}
+
+bool isDesignSweep(const GraphDescriptor& d) {
+    const SweepRange design;
+    return d.freqMin == design.freqMin && d.freqMax == design.freqMax && d.pointCount == design.pointCount;
+}
+
+void seedPhaseUnwrap(UnwrapState& u, const CurveResponse& response, const SweepState& s) {
+    if (!s.sweepValid) return;
+    const double first = s.sweepFrequency;
+    const double below = first / s.sweepRatio;
+    const double twoBelow = below / s.sweepRatio;
+    const double rawFirst = convertResponse(response.at(first)).phaseDeg;
+    double rawBelow = convertResponse(response.at(below)).phaseDeg;
+    const double rawTwoBelow = convertResponse(response.at(twoBelow)).phaseDeg;
+    double followedBelow = followedPhaseDeg(response.amplifier, response.derived, response.beta, below);
+    double stepBelow = rawBelow - rawTwoBelow;
+    if (!std::isfinite(rawBelow) || !std::isfinite(stepBelow)) {
+        // No direction to carry over: start flat on the first point's own turn.
+        rawBelow = rawFirst;
+        followedBelow = followedPhaseDeg(response.amplifier, response.derived, response.beta, first);
+        stepBelow = 0.0;
+    }
+    const double turns = std::isfinite(followedBelow) ? std::round((followedBelow - rawBelow) / 360.0) : 0.0;
+    u.wrapsDown = turns < 0.0 ? static_cast<int>(-turns) : 0;
+    u.wrapsUp = turns > 0.0 ? static_cast<int>(turns) : 0;
+    u.previousRawPhase = rawBelow;
+    u.previousPhaseStep = stepBelow;
 }
 
 }  // namespace morvant

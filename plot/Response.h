@@ -56,4 +56,19 @@ inline void resetPhaseUnwrap(UnwrapState& u) {
     u.wrapsUp = 0;
 }
 
+// Whether the descriptor sweeps the design's range with the design's point
+// count: its curves are unwrapped exactly as the classic program does, from
+// the memory the previous drawing left.
+bool isDesignSweep(const GraphDescriptor& d);
+
+// For a curve of any other sweep, after startSweep and before its first
+// point: the unwrap memory as if the sweep had come up from below on the turn
+// the curve is followed on (model/PhaseBranch.h). The previous raw phase and
+// step are those of the frequencies one and two sweep steps below the first,
+// the wrap counters the turns of the followed phase one step below; from there
+// unwrapPhase goes on as always, so that a narrowed sweep draws a piece of the
+// curve the design's sweep draws (wherever its steps turn the phase well under
+// the wrap threshold). A sweep that yields no points leaves the memory alone.
+void seedPhaseUnwrap(UnwrapState& u, const CurveResponse& response, const SweepState& s);
+
 }  // namespace morvant

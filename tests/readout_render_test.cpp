@@ -112,6 +112,35 @@ TEST(BandwidthRender, CommandLineReadsTheOptionsAndRefusesBadFrequencies) {
     }
 }
 
+// A readout has numbers only on the drawn curves: a frequency outside the
+// sweep (after --sweep, whatever the order of the options) is refused.
+TEST(BandwidthRender, CommandLineRefusesAReadoutOutsideTheSweep) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--readout", "1e300"}, false},
+        {{"--readout", "0.05"}, false},
+        {{"--readout", "10.1M"}, false},
+        {{"--readout", "0.1"}, true},
+        {{"--readout", "10M"}, true},
+        {{"--readout", "200", "--sweep", "1k:1M:100"}, false},
+        {{"--sweep", "1k:1M:100", "--readout", "2M"}, false},
+        {{"--sweep", "1k:1M:100", "--readout", "1M"}, true},
+        {{"--sweep", "10:100:10", "--readout", "50"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto line = parseRenderCommandLine(c.args, error);
+        EXPECT_EQ(line.has_value(), c.accepted) << c.args[1] << " " << error;
+        if (c.accepted) continue;
+        EXPECT_EQ(error.rfind("--readout", 0), 0u) << error;
+        EXPECT_NE(error.find("sweep"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
 TEST(BandwidthRender, BothOffLeaveTheClassicPictureAndBothOnOnlyAppend) {
     for (const AnalysisInfo& info : allAnalyses()) {
         RecordedPass plain(info.analysis, PassExtras{});

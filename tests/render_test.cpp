@@ -168,6 +168,8 @@ TEST_F(RenderTool, BadInputExitsWithTwoAndLeavesNoFile) {
     EXPECT_EQ(run({"-o", path("missing/dir/x.png")}, &err), 2);
     EXPECT_TRUE(err.contains("x.png")) << err.constData();
     EXPECT_EQ(run({"--format", "pdf", "-o", path("missing/dir/x.pdf")}, &err), 2);
+    EXPECT_EQ(run({"--readout", "1e300", "--format", "drawlist", "-o", path("r.jsonl")}, &err), 2);
+    EXPECT_EQ(err.count('\n'), 1) << err.constData();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

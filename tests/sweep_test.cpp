@@ -1,9 +1,14 @@
 // The logarithmic sweep, the gain and phase conversion and phase unwrapping.
+#include <array>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "TestSupport.h"
+#include "draw/HeadlessWindow.h"
+#include "draw/RecordingSurface.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/PaintPass.h"
 #include "plot/BodeCurves.h"
 #include "plot/Response.h"
 
@@ -125,6 +130,77 @@ TEST(UnwrapPhase, ResetClearsOnlyTheCounters) {
     EXPECT_EQ(unwrapState.wrapsUp, 0);
     EXPECT_EQ(unwrapState.previousRawPhase, 45.0);
     EXPECT_EQ(unwrapState.previousPhaseStep, -3.0);
+}
+
+// The phases one pass plotted, per drawn curve in drawing order: (frequency, phase).
+using PlottedCurves = std::vector<std::vector<std::pair<double, double>>>;
+
+PlottedCurves plottedPhases(PassState& state, Analysis analysis, const Circuit& circuit) {
+    PlottedCurves curves;
+    WindowChoices choices;
+    choices.analysis = analysis;
+    HeadlessWindow window({960, 720}, nullptr);
+    RecordingSurface surface;
+    PassOwner owner{choices, state, &window, [&curves](const SweepPoint& p) {
+                        if (p.index == 0) curves.emplace_back();
+                        curves.back().emplace_back(p.frequency, p.plottedPhase);
+                    }};
+    paintAnalysis(surface, owner, circuit);
+    return curves;
+}
+
+// The phase the full sweep draws at `hz`: the raw phase written out once more,
+// moved by whole turns next to the full sweep's point nearest in log frequency.
+double fullSweepPhaseAt(const std::vector<std::pair<double, double>>& full, const AmplifierConstants& k,
+                        double beta, double hz) {
+    const std::complex<double> a = testing::referenceGain(k, beta, hz);
+    const double raw = std::arg(a) * 180.0 / 3.1415927;
+    double nearest = full.front().second, gap = INFINITY;
+    for (const auto& [f, phase] : full)
+        if (std::abs(std::log(f / hz)) < gap) gap = std::abs(std::log(f / hz)), nearest = phase;
+    return raw + 360.0 * std::round((nearest - raw) / 360.0);
+}
+
+// A sweep over another range draws pieces of the design sweep's curves, on
+// their turn, whatever the unwrap memory the previous drawing left.
+TEST(NarrowedSweep, PhasesLieOnTheFullSweepsCurves) {
+    struct Case {
+        const char* name;
+        SweepRange sweep;
+        Analysis analysis;
+        double transconductance;  // S
+    };
+    const Case cases[] = {
+        {"midband to the top", {1.0e4, 1.0e7, 250}, Analysis::GainPhase, 0.01},
+        {"from 2 kHz", {2.0e3, 1.0e7, 250}, Analysis::Phase, 0.01},
+        {"70 Hz to 5 kHz", {70.0, 5.0e3, 250}, Analysis::GainPhase, 0.01},
+        {"above the corner only", {1.0e5, 1.0e7, 40}, Analysis::Phase, 0.01},
+        {"below the design's start", {0.01, 1.0e7, 250}, Analysis::GainPhase, 0.01},
+        {"design's range, more points", {0.1, 1.0e7, 500}, Analysis::GainPhase, 0.01},
+        {"coarse", {1.0, 1.0e6, 30}, Analysis::Phase, 0.01},
+        {"changed gm from 10 kHz", {1.0e4, 1.0e7, 250}, Analysis::GainPhase, 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Circuit circuit = designCircuit();
+        circuit.amplifier.transconductance = c.transconductance;
+        PassState state;
+        const PlottedCurves full = plottedPhases(state, c.analysis, circuit);
+        Circuit narrowed = circuit;
+        narrowed.sweep = c.sweep;
+        // Drawn twice: after the full sweep's memory, then after its own.
+        for (int run = 0; run < 2; ++run) {
+            const PlottedCurves part = plottedPhases(state, c.analysis, narrowed);
+            ASSERT_EQ(part.size(), full.size());
+            for (size_t i = 0; i < part.size(); ++i) {
+                ASSERT_FALSE(part[i].empty());
+                for (const auto& [hz, phase] : part[i])
+                    ASSERT_NEAR(phase, fullSweepPhaseAt(full[i], circuit.amplifier, circuit.curves[i].ratio, hz),
+                                1e-9)
+                        << "run " << run << " curve " << i << " at " << hz;
+            }
+        }
+    }
 }
 
 }  // namespace
