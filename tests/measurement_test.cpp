@@ -1,4 +1,5 @@
 // Measurement files as people have them, and the comparison with the model.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -500,6 +501,37 @@ TEST(MeasurementComparison, NearestPointOnTheLogarithmicAxis) {
     // Equally near: the first in the file.
     const std::vector<MeasuredPoint> twice{{7, 500.0, 1.0, {}}, {8, 500.0, 2.0, {}}};
     EXPECT_EQ(nearestMeasuredPoint(twice, 600.0)->line, 7);
+}
+
+// Far beyond every sweep (1e300 Hz, 1e-200 Hz) the model's gain overflows to nan
+// or inf: those points are left out and named; gains near 1e300 dB are finite
+// and kept, and their squares must not make the RMS inf.
+TEST(MeasurementComparison, PointsWithoutAFiniteModelValueAreLeftOutAndNamed) {
+    const std::vector<MeasuredPoint> points = {pt(1, 1e300, 20, -90), pt(2, 1000.0, 1e300, -90), pt(3, 1e-200, 1),
+                                               pt(4, 2000.0, -1e300)};
+    const Comparison cmp = compareWithModel(designCircuit(), 0.01, points);
+    ASSERT_EQ(cmp.rows.size(), 2u);
+    EXPECT_EQ(cmp.rows[0].line, 2);
+    EXPECT_EQ(cmp.rows[1].line, 4);
+    EXPECT_EQ(cmp.modelUndefinedLines, (std::vector<int>{1, 3}));
+    EXPECT_EQ(cmp.modelUndefinedCount, 2);
+    const ComparisonSummary& s = cmp.summary;
+    EXPECT_EQ(s.pointCount, 2);
+    EXPECT_EQ(s.maxAbsGainDifferenceDb, 1e300);  // a model gain of some tens of dB vanishes beside 1e300
+    EXPECT_NEAR(s.rmsGainDifferenceDb / 1e300, 1.0, 1e-12);
+    EXPECT_EQ(s.phasePointCount, 1);
+    EXPECT_TRUE(std::isfinite(s.maxAbsPhaseDifferenceDeg) && std::isfinite(s.rmsPhaseDifferenceDeg));
+    const std::string csv = comparisonCsv(cmp);
+    EXPECT_EQ(csv.find("nan"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("inf"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    EXPECT_EQ(comparisonNoticeLine(cmp),
+              "comparison: 2 point(s) not compared, the model has no finite value there (line 1, 3)");
+    EXPECT_EQ(comparisonNotice(cmp), "モデルの値が求まらない周波数の点が 2 点あり、比べませんでした（1、3 行目）。");
+
+    const Comparison clean = compareWithModel(designCircuit(), 0.01, std::vector<MeasuredPoint>{pt(1, 1000.0, 20)});
+    EXPECT_EQ(comparisonNoticeLine(clean), "");
+    EXPECT_EQ(comparisonNotice(clean), "");
 }
 
 TEST(MeasurementComparison, CsvHasOneRowPerPointWithSeventeenDigits) {
