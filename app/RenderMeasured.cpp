@@ -8,6 +8,14 @@
 #include "scenario/UntrustedText.h"
 
 namespace morvant {
+namespace {
+
+Comparison renderedComparison(const RenderOptions& options) {
+    const MeasuredMarks& marks = options.extras.measured;
+    return compareWithModel(designCircuit(), marks.comparedRatio, marks.points);
+}
+
+}  // namespace
 
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice) {
     notice.clear();
@@ -29,12 +37,13 @@ bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string&
     const size_t slash = options.measuredFile.rfind('/');
     marks.nameUtf8 = escapedForMessage(slash == std::string::npos ? options.measuredFile
                                                                    : options.measuredFile.substr(slash + 1));
+    if (effectiveFormat(options) == RenderFormat::Comparison) {
+        const std::string left = comparisonNoticeLine(renderedComparison(options));
+        if (!left.empty()) notice += (notice.empty() ? "--measured '" + name + "': " : "; ") + left;
+    }
     return true;
 }
 
-std::string renderComparison(const RenderOptions& options) {
-    const MeasuredMarks& marks = options.extras.measured;
-    return comparisonCsv(compareWithModel(designCircuit(), marks.comparedRatio, marks.points));
-}
+std::string renderComparison(const RenderOptions& options) { return comparisonCsv(renderedComparison(options)); }
 
 }  // namespace morvant

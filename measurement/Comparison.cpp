@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace morvant {
 namespace {
@@ -12,14 +14,31 @@ struct Spread {
     int count = 0;
     double maxAbs = 0.0;
     double sumOfSquares = 0.0;
+    double scaledSumOfSquares = 0.0;  // of difference / maxAbs: finite when the plain sum overflows
     void add(double difference) {
         if (!std::isfinite(difference)) return;
         ++count;
-        maxAbs = std::max(maxAbs, std::fabs(difference));
+        const double a = std::fabs(difference);
+        if (a > maxAbs) {
+            scaledSumOfSquares = maxAbs > 0.0 ? scaledSumOfSquares * (maxAbs / a) * (maxAbs / a) : 0.0;
+            maxAbs = a;
+        }
+        if (maxAbs > 0.0) scaledSumOfSquares += (a / maxAbs) * (a / maxAbs);
         sumOfSquares += difference * difference;
     }
-    double rms() const { return count > 0 ? std::sqrt(sumOfSquares / count) : 0.0; }
+    // The plain sum while it is finite (its bits are the ones always written);
+    // differences near 1e300 dB would square to inf.
+    double rms() const {
+        if (count == 0) return 0.0;
+        if (std::isfinite(sumOfSquares)) return std::sqrt(sumOfSquares / count);
+        return maxAbs * std::sqrt(scaledSumOfSquares / count);
+    }
 };
+
+bool finiteRow(const ComparisonRow& r) {
+    return std::isfinite(r.modelGainDb) && std::isfinite(r.gainDifferenceDb) && std::isfinite(r.modelPhaseDeg) &&
+           (!r.phaseDifferenceDeg || std::isfinite(*r.phaseDifferenceDeg));
+}
 
 void appendNumber(std::string& out, double value) {
     std::array<char, 32> buffer{};
@@ -73,15 +92,20 @@ Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const
         row.measuredGainDb = p.gainDb;
         row.modelGainDb = model.gainDb;
         row.gainDifferenceDb = p.gainDb - model.gainDb;
-        gain.add(row.gainDifferenceDb);
         row.modelPhaseDeg = model.phaseDeg;
         if (p.phaseDeg) {
             row.measuredPhaseDeg = p.phaseDeg;
             row.modelPhaseTurns = turnsToNearest(model.phaseDeg, *p.phaseDeg);
             if (row.modelPhaseTurns != 0) row.modelPhaseDeg = model.phaseDeg + 360.0 * row.modelPhaseTurns;
             row.phaseDifferenceDeg = *p.phaseDeg - row.modelPhaseDeg;
-            phase.add(*row.phaseDifferenceDeg);
         }
+        if (!finiteRow(row)) {
+            if (out.modelUndefinedLines.size() < kReportedLines) out.modelUndefinedLines.push_back(p.line);
+            ++out.modelUndefinedCount;
+            continue;
+        }
+        gain.add(row.gainDifferenceDb);
+        if (row.phaseDifferenceDeg) phase.add(*row.phaseDifferenceDeg);
         out.rows.push_back(row);
     }
     out.summary = {gain.count, gain.maxAbs, gain.rms(), phase.count, phase.maxAbs, phase.rms()};
@@ -110,6 +134,31 @@ std::string comparisonCsv(const Comparison& comparison) {
         out += '\n';
     }
     return out;
+}
+
+namespace {
+
+std::string lineList(const Comparison& c, std::string_view separator) {
+    std::string out;
+    for (int line : c.modelUndefinedLines) out += (out.empty() ? "" : std::string(separator)) + std::to_string(line);
+    return out;
+}
+
+}  // namespace
+
+std::string comparisonNotice(const Comparison& c) {
+    if (c.modelUndefinedCount == 0) return {};
+    const bool more = c.modelUndefinedCount > static_cast<int>(c.modelUndefinedLines.size());
+    return "モデルの値が求まらない周波数の点が " + std::to_string(c.modelUndefinedCount) + " 点あり、比べませんでした（" +
+           lineList(c, "、") + " 行目" + (more ? " ほか" : "") + "）。";
+}
+
+std::string comparisonNoticeLine(const Comparison& c) {
+    if (c.modelUndefinedCount == 0) return {};
+    const bool more = c.modelUndefinedCount > static_cast<int>(c.modelUndefinedLines.size());
+    return "comparison: " + std::to_string(c.modelUndefinedCount) +
+           " point(s) not compared, the model has no finite value there (line " + lineList(c, ", ") +
+           (more ? ", ..." : "") + ")";
 }
 
 const MeasuredPoint* nearestMeasuredPoint(std::span<const MeasuredPoint> points, double hz) {

@@ -57,7 +57,7 @@ struct ComparisonRow {
 };
 
 struct ComparisonSummary {
-    int pointCount = 0;  // rows with finite gain differences (all, unless the model overflows)
+    int pointCount = 0;  // the rows
     double maxAbsGainDifferenceDb = 0.0;
     double rmsGainDifferenceDb = 0.0;
     int phasePointCount = 0;                // rows with a measured phase and a finite difference
@@ -69,11 +69,22 @@ struct Comparison {
     double feedbackRatio = 0.0;  // beta of the compared curve (0.01 is 1 %)
     std::vector<ComparisonRow> rows;
     ComparisonSummary summary;
+    // Points where the model has no finite value (far beyond every sweep, as
+    // 1e300 Hz, its gain overflows): not compared, so no row holds nan or inf.
+    std::vector<int> modelUndefinedLines;  // the first kReportedLines of their file lines
+    int modelUndefinedCount = 0;
 };
 
 // Each point against closedLoopGain(circuit, beta, point.frequencyHz): pure,
-// no program state read or written.
+// no program state read or written. Every number of a row and of the summary
+// is finite.
 Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const MeasuredPoint> points);
+
+// What the comparison has to say about the points it left out, in UTF-8
+// Japanese for the window and in one English line for the renderer; empty when
+// every point was compared.
+std::string comparisonNotice(const Comparison& comparison);
+std::string comparisonNoticeLine(const Comparison& comparison);
 
 // The point nearest `hz` on a logarithmic frequency axis (the readout's
 // neighbour); the first of equally near ones. Null without points or for a

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include "scenario/SiNumber.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {
@@ -22,11 +23,31 @@ constexpr char kDosEndOfFile = '\x1A';  // old editors still end text files with
 
 bool isControl(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F; }
 
-// NUL bytes, invalid UTF-8 or more than 5 % control characters: not a text
-// file. A stray control character or two only spoil their own lines.
+bool isValidUtf8(std::string_view text) {
+    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// The file as UTF-8: as it is when it is valid UTF-8, else read as Shift-JIS
+// (code page 932, what Japanese spreadsheets save CSV in), else nothing. A
+// byte-order mark promises UTF-8, so a file with one is not read as Shift-JIS.
+std::optional<std::string> asUtf8(std::string_view text, bool markedUtf8, bool& fromShiftJis) {
+    fromShiftJis = false;
+    if (isValidUtf8(text)) return std::string(text);
+    if (markedUtf8) return std::nullopt;
+    std::string converted = sjisToUtf8(text);
+    // The converter marks every byte or pair it cannot read; valid UTF-8 input
+    // was taken above, so a mark here means the bytes are no Shift-JIS either.
+    if (converted.find(kReplacementCharacter) != std::string::npos) return std::nullopt;
+    fromShiftJis = true;
+    return converted;
+}
+
+// NUL bytes or more than 5 % control characters: not a text file. A stray
+// control character or two only spoil their own lines.
 bool looksLikeText(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return false;
-    if (!QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8()) return false;
     const auto controls =
         std::count_if(text.begin(), text.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
     return static_cast<std::size_t>(controls) * 20 <= text.size();
@@ -293,6 +314,7 @@ struct Columns {
     int frequencyExponent = 0;  // "[kHz]" -> 3
     bool phaseInRadians = false;
     bool fromHeader = false;
+    int count = 0;  // the columns a header names; a line with more fields has columns nobody named
 };
 
 std::string lowered(std::string_view s) {
@@ -403,7 +425,7 @@ std::optional<Columns> recogniseHeader(const std::vector<std::string_view>& fiel
         else
             names.emplace_back(f);
     }
-    Columns c{-1, -1, -1, 0, false, true};
+    Columns c{-1, -1, -1, 0, false, true, static_cast<int>(names.size())};
     std::string name, unit;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         splitNameAndUnit(names[static_cast<std::size_t>(i)], name, unit);
@@ -439,6 +461,7 @@ std::optional<LineFault> readPoint(const std::vector<std::string_view>& fields, 
                                                                      : std::string_view();
     };
     if (!c.fromHeader && fields.size() > 3) return LineFault::TooManyFields;
+    if (c.fromHeader && fields.size() > static_cast<std::size_t>(c.count)) return LineFault::MoreFieldsThanHeader;
     if (auto f = faultOf(
             parseField(field(c.frequency), Quantity::Frequency, decimalComma, c.frequencyExponent, p.frequencyHz),
             LineFault::FrequencyUnreadable))
@@ -520,6 +543,8 @@ std::string_view lineFaultText(LineFault fault) {
             return "周波数が正ではありません";
         case LineFault::NotFinite:
             return "値が大きすぎるか小さすぎます";
+        case LineFault::MoreFieldsThanHeader:
+            return "見出しの列より多くの値があります";
     }
     return "";
 }
@@ -542,6 +567,8 @@ std::string_view lineFaultTextEnglish(LineFault fault) {
             return "frequency is not positive";
         case LineFault::NotFinite:
             return "value out of range";
+        case LineFault::MoreFieldsThanHeader:
+            return "more fields than the header names";
     }
     return "";
 }
@@ -553,15 +580,19 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
                            " バイト、上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",
                        "measurement file: too large (" + number(static_cast<long long>(bytes.size())) +
                            " bytes, limit " + number(kMaxMeasurementFileBytes) + ")");
-    std::string_view text = bytes;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.ends_with(kDosEndOfFile)) text.remove_suffix(1);
-    if (!looksLikeText(text))
-        return refused(
-            MeasurementRefusal::NotText,
-            "測定データのファイルがテキストではありません。UTF-8 のテキストファイルにしてください（Shift-JIS や UTF-16 "
-            "で保存したものは UTF-8 で保存し直してください）。",
-            "measurement file: not UTF-8 text");
+    std::string_view raw = bytes;
+    const bool markedUtf8 = raw.starts_with(kByteOrderMark);
+    if (markedUtf8) raw.remove_prefix(kByteOrderMark.size());
+    if (raw.ends_with(kDosEndOfFile)) raw.remove_suffix(1);
+    bool fromShiftJis = false;
+    std::optional<std::string> utf8;
+    if (raw.find('\0') == std::string_view::npos) utf8 = asUtf8(raw, markedUtf8, fromShiftJis);
+    if (!utf8 || !looksLikeText(*utf8))
+        return refused(MeasurementRefusal::NotText,
+                       "測定データのファイルがテキストではありません。UTF-8 か Shift-JIS のテキストファイルにしてください"
+                       "（UTF-16 で保存したものは UTF-8 で保存し直してください）。",
+                       "measurement file: not UTF-8 or Shift-JIS text");
+    const std::string_view text = *utf8;
     if (std::all_of(text.begin(), text.end(), [](char c) { return isBlank(c) || c == '\r' || c == '\n'; }))
         return refused(MeasurementRefusal::Empty, std::string("測定データのファイルが空です。") + kFileShape,
                        "measurement file: empty");
@@ -571,6 +602,7 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
     const Layout layout = detectLayout(text);
     report.separator = layout.separator;
     report.decimalComma = layout.decimalComma;
+    report.fromShiftJis = fromShiftJis;
 
     Columns columns;
     std::vector<std::string_view> fields;

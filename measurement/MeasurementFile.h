@@ -22,7 +22,8 @@
 //   that column; a phase column in "[rad]" is converted to degrees; a gain column
 //   with a unit other than dB is not taken as gain. Without a recognised header
 //   the columns are frequency, gain, phase, and a line of more than three fields
-//   is not read (its columns would be guesses).
+//   is not read (its columns would be guesses); after one, a line with more
+//   fields than the header names is not read either.
 // - Numbers: C syntax ("1.5e3", leading '+'; the minus may also be U+2212 or the
 //   full-width U+FF0D), locale-independent. A frequency may
 //   carry one of the program's prefix letters f p n u m k M G T P ("1k", "2.2M",
@@ -30,14 +31,16 @@
 //   inside a field ("1 kHz" in a comma file; in a blank-separated file the blank
 //   splits the field, so that line is not read). Gain may end in "dB", phase in
 //   "deg" or "°". Frequencies must be positive, every value finite.
+// - Encoding: UTF-8 when the bytes are valid UTF-8, else Shift-JIS (code page
+//   932, as Japanese spreadsheets save CSV) when they are valid Shift-JIS.
 // - Lines end at LF, CRLF or a lone CR; a UTF-8 byte-order mark is skipped; '#'
 //   starts a comment anywhere in a line; blank lines are skipped.
 // - Limits: the input at most kMaxMeasurementFileBytes (more is refused whole);
 //   kMaxMeasurementPoints points are kept, later readable lines are counted as
 //   dropped and reported (the first of them by line number).
 // - Refused whole, with nothing returned: more bytes than the limit, an empty
-//   file, one that is not text (a NUL byte, invalid UTF-8 after the byte-order
-//   mark, or more than 5 % control characters other than tab, CR, LF and form
+//   file, one that is not text (a NUL byte, bytes that are neither UTF-8 nor
+//   Shift-JIS, invalid UTF-8 after the byte-order mark, or more than 5 % control characters other than tab, CR, LF and form
 //   feed), and one without a single usable point.
 
 #include <cstddef>
@@ -74,6 +77,7 @@ enum class LineFault {
     TooManyFields,  // more than three fields and no header saying which is which
     FrequencyNotPositive,
     NotFinite,  // beyond the range of a double ("1e999"); "inf" and "nan" are no numbers at all
+    MoreFieldsThanHeader,  // after a header, more fields than it names (which column would they be?)
 };
 
 struct SkippedLine {
@@ -87,6 +91,7 @@ enum class Separator { Comma, Semicolon, Tab, Blanks };
 struct MeasurementReport {
     Separator separator = Separator::Blanks;
     bool decimalComma = false;         // commas are read as decimal points (see above)
+    bool fromShiftJis = false;         // the bytes were not UTF-8 and were read as Shift-JIS
     int headerLine = 0;                // the recognised header's line, 0 when none
     std::vector<SkippedLine> skipped;  // the first kReportedLines lines not read
     int skippedCount = 0;              // all lines not read (blank and comment lines are not counted)

@@ -101,6 +101,8 @@ std::string comparisonSummaryText(const Comparison& comparison) {
     if (s.phasePointCount > 0)
         text += "; 位相の差 最大 " + fixed(s.maxAbsPhaseDifferenceDeg, 1) + " 度、RMS " +
                 fixed(s.rmsPhaseDifferenceDeg, 1) + " 度";
+    const std::string left = comparisonNotice(comparison);
+    if (!left.empty()) text += "\n" + left;
     return text;
 }
 

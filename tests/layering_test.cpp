@@ -12,8 +12,10 @@ namespace {
 // From the bottom of the stack to the top.
 // The modules that read outside input or compute beside the model (scenario,
 // measurement, spice, bandwidth) sit just above it: the passes draw with them.
-const QStringList kLayers = {"model",  "scenario", "measurement", "spice", "bandwidth", "text",
-                             "draw",   "axes",     "graph",       "plot",  "pass",      "shell", "app"};
+// The text conversions include nothing of the program's and lie lowest: the
+// measurement reader reads Shift-JIS files with them.
+const QStringList kLayers = {"text", "model",  "scenario", "measurement", "spice", "bandwidth",
+                             "draw", "axes",   "graph",    "plot",        "pass",  "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree

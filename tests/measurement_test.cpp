@@ -1,4 +1,5 @@
 // Measurement files as people have them, and the comparison with the model.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -124,6 +125,15 @@ const ShapeCase kShapes[] = {
      {pt(2, 1000, 10)}, {{1, LineFault::NotDataOrHeader}}, 1, Separator::Comma, false, 0},
     {"second_header_after_points_is_a_broken_line", "f,gain\n1000,20\nf,gain\n2000,19\n",
      {pt(2, 1000, 20), pt(4, 2000, 19)}, {{3, LineFault::FrequencyUnreadable}}, 1, Separator::Comma, false, 1},
+    // Japanese spreadsheets save CSV in Shift-JIS: 周波数,利得,位相 and a full-width minus (0x817C).
+    {"shift_jis_header_and_minus", "\x8E\xFC\x94\x67\x90\x94,\x97\x98\x93\xBE,\x88\xCA\x91\x8A\n1000,20,\x81\x7C" "45\n",
+     {pt(2, 1000, 20, -45)}, {}, 0, Separator::Comma, false, 1},
+    // A header says which field is which; fields past its columns are nobody's.
+    {"more_fields_than_the_header_names",
+     "frequency,gain,phase\n1000,20,5,-90,5\n2000,19,-80\n3000,18,-85,\n",
+     {pt(3, 2000, 19, -80), pt(4, 3000, 18, -85)}, {{2, LineFault::MoreFieldsThanHeader}}, 1, Separator::Comma, false, 1},
+    {"third_field_after_a_two_column_header", "frequency,gain\n1000,20,5\n2000,19\n",
+     {pt(3, 2000, 19)}, {{2, LineFault::MoreFieldsThanHeader}}, 1, Separator::Comma, false, 1},
     {"stray_control_character_and_dos_end_of_file", "1000,20\n2000,1\x07" "9\n3000,18\n4000,17\n5000,16\n6000,15\n7000,14\n8000,13\n9000,12\n10000,11\n11000,10\n12000,9\n\x1A",
      {pt(1, 1000, 20), pt(3, 3000, 18), pt(4, 4000, 17), pt(5, 5000, 16), pt(6, 6000, 15), pt(7, 7000, 14), pt(8, 8000, 13),
       pt(9, 9000, 12), pt(10, 10000, 11), pt(11, 11000, 10), pt(12, 12000, 9)},
@@ -191,7 +201,11 @@ TEST(MeasurementReader, RefusesWhatIsNoMeasurement) {
         {"png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), MeasurementRefusal::NotText},
         {"nul_in_the_middle", withNul(), MeasurementRefusal::NotText},
         {"utf16_with_byte_order_mark", std::string("\xFF\xFE" "1\0" "0\0", 6), MeasurementRefusal::NotText},
-        {"shift_jis_header", "\x8E\xFC\x94\x67\x90\x94,\x97\x98\x93\xBE\n1000,20\n", MeasurementRefusal::NotText},
+        // Bytes 0x80, 0xA0 and 0xFF, and a lead byte before a blank, are neither UTF-8 nor Shift-JIS.
+        {"neither_utf8_nor_shift_jis_80", "freq,gain\n1000,20\x80\n", MeasurementRefusal::NotText},
+        {"neither_utf8_nor_shift_jis_a0_ff", "1000,20\xA0\n2000,\xFF\n", MeasurementRefusal::NotText},
+        {"neither_utf8_nor_shift_jis_lone_lead_byte", "\x8E\xFC\x94\x67\x81 ,gain\n1000,20\n", MeasurementRefusal::NotText},
+        {"shift_jis_after_a_utf8_byte_order_mark", "\xEF\xBB\xBF\x97\x98\x93\xBE\n1000,20\n", MeasurementRefusal::NotText},
         {"invalid_utf8_after_bom", "\xEF\xBB\xBF" "1000,20\n\xC3\x28\n", MeasurementRefusal::NotText},
         {"mostly_control_characters", "1000,20\n\x01\x02\x03\x04\x05\x06\x07\x08\n", MeasurementRefusal::NotText},
         {"too_large", std::string(kMaxMeasurementFileBytes + 1, '\n'), MeasurementRefusal::TooLarge},
@@ -487,6 +501,37 @@ TEST(MeasurementComparison, NearestPointOnTheLogarithmicAxis) {
     // Equally near: the first in the file.
     const std::vector<MeasuredPoint> twice{{7, 500.0, 1.0, {}}, {8, 500.0, 2.0, {}}};
     EXPECT_EQ(nearestMeasuredPoint(twice, 600.0)->line, 7);
+}
+
+// Far beyond every sweep (1e300 Hz, 1e-200 Hz) the model's gain overflows to nan
+// or inf: those points are left out and named; gains near 1e300 dB are finite
+// and kept, and their squares must not make the RMS inf.
+TEST(MeasurementComparison, PointsWithoutAFiniteModelValueAreLeftOutAndNamed) {
+    const std::vector<MeasuredPoint> points = {pt(1, 1e300, 20, -90), pt(2, 1000.0, 1e300, -90), pt(3, 1e-200, 1),
+                                               pt(4, 2000.0, -1e300)};
+    const Comparison cmp = compareWithModel(designCircuit(), 0.01, points);
+    ASSERT_EQ(cmp.rows.size(), 2u);
+    EXPECT_EQ(cmp.rows[0].line, 2);
+    EXPECT_EQ(cmp.rows[1].line, 4);
+    EXPECT_EQ(cmp.modelUndefinedLines, (std::vector<int>{1, 3}));
+    EXPECT_EQ(cmp.modelUndefinedCount, 2);
+    const ComparisonSummary& s = cmp.summary;
+    EXPECT_EQ(s.pointCount, 2);
+    EXPECT_EQ(s.maxAbsGainDifferenceDb, 1e300);  // a model gain of some tens of dB vanishes beside 1e300
+    EXPECT_NEAR(s.rmsGainDifferenceDb / 1e300, 1.0, 1e-12);
+    EXPECT_EQ(s.phasePointCount, 1);
+    EXPECT_TRUE(std::isfinite(s.maxAbsPhaseDifferenceDeg) && std::isfinite(s.rmsPhaseDifferenceDeg));
+    const std::string csv = comparisonCsv(cmp);
+    EXPECT_EQ(csv.find("nan"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("inf"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    EXPECT_EQ(comparisonNoticeLine(cmp),
+              "comparison: 2 point(s) not compared, the model has no finite value there (line 1, 3)");
+    EXPECT_EQ(comparisonNotice(cmp), "モデルの値が求まらない周波数の点が 2 点あり、比べませんでした（1、3 行目）。");
+
+    const Comparison clean = compareWithModel(designCircuit(), 0.01, std::vector<MeasuredPoint>{pt(1, 1000.0, 20)});
+    EXPECT_EQ(comparisonNoticeLine(clean), "");
+    EXPECT_EQ(comparisonNotice(clean), "");
 }
 
 TEST(MeasurementComparison, CsvHasOneRowPerPointWithSeventeenDigits) {
