@@ -13,6 +13,7 @@
 #include "pass/TeachingMarks.h"
 #include "scenario/SiNumber.h"
 #include "scenario/CircuitOptions.h"
+#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/UntrustedText.h"
 
@@ -304,20 +305,15 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 }
 
 // The scenario file named by the bytes `name`: at most one byte more than a
-// scenario may have, so a huge file or a device is refused without reading it all.
+// scenario may have, so a huge file is refused without reading it all; only a
+// regular file, so a pipe or a device never holds the renderer.
 bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(name)));
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) {
-        error = "--scenario cannot read '" + escapedForMessage(name) + "': give a scenario file (.json)";
+    const InputBytes read = readRegularFile(QFile::decodeName(QByteArray::fromStdString(name)), kMaxScenarioBytes + 1);
+    if (!read.ok()) {
+        error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.english;
         return false;
     }
-    const QByteArray content = file.read(kMaxScenarioBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = "--scenario cannot read '" + escapedForMessage(name) + "': " +
-                escapedForMessage(file.errorString().toStdString());
-        return false;
-    }
-    return applyScenarioOption(name, content, circuit, error);
+    return applyScenarioOption(name, read.bytes, circuit, error);
 }
 
 // --scenario first, then --set, --feedback and --sweep in the order they were

@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sweep.pointsPerDecade >= 1 && sweep.pointsPerDecade <= 1000000);
     const double decades = std::log10(c.sweep.freqMax) - std::log10(c.sweep.freqMin);
     FUZZ_CHECK(sweep.pointsPerDecade * decades <= c.sweep.pointCount + decades + 1.0);
+    // Never a sweep ngspice cannot finish.
+    FUZZ_CHECK(acSweepFinishes(sweep));
     checkNetlist(modelNetlist(c), c);
     checkNetlist(fullCircuitNetlist(c), c);
     return 0;

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include "scenario/InputFile.h"
 #include "scenario/SiNumber.h"
 #include "text/ShiftJis.h"
 
@@ -645,16 +646,14 @@ MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep)
 }
 
 MeasurementFile loadMeasurementFile(const QString& path, const SweepRange& sweep) {
-    QFile file(path);
     // The messages leave the name to the caller, who knows how to show it
     // (a name is untrusted bytes: it must be escaped for a terminal or a box).
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません。",
-                       "measurement file: cannot open it (" + file.errorString().toStdString() + ")");
-    const QByteArray bytes = file.read(static_cast<qint64>(kMaxMeasurementFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを読めません。",
-                       "measurement file: cannot read it (" + file.errorString().toStdString() + ")");
+    // Only a regular file: a pipe would hold the renderer or freeze the window.
+    const InputBytes input = readRegularFile(path, static_cast<qint64>(kMaxMeasurementFileBytes) + 1);
+    if (!input.ok())
+        return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません（" + input.japanese + "）。",
+                       "measurement file: cannot open it (" + input.english + ")");
+    const QByteArray& bytes = input.bytes;
     if (static_cast<std::size_t>(bytes.size()) > kMaxMeasurementFileBytes)
         return refused(MeasurementRefusal::TooLarge,
                        "測定データのファイルが大きすぎます（上限 " + number(kMaxMeasurementFileBytes) + " バイト）。",

@@ -7,10 +7,10 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
+#include "scenario/InputFile.h"
 #include "text/ShiftJis.h"
 #include "shell/SafeSave.h"
 
@@ -39,19 +39,9 @@ void showMessage(DesktopServices& desktop, const char* textUtf8, const char* cap
 // opening a pipe would freeze the window until another program wrote to it,
 // reading a terminal until someone typed.
 std::optional<QByteArray> readDataBytes(const QString& path) {
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(kDataFileBytes), '\0');
-    qint64 total = 0;
-    while (total < static_cast<qint64>(kDataFileBytes)) {
-        const qint64 n = file.read(bytes.data() + total, static_cast<qint64>(kDataFileBytes) - total);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;  // end of file
-        total += n;
-    }
-    bytes.truncate(static_cast<qsizetype>(total));
-    return bytes;
+    InputBytes input = readRegularFile(path, static_cast<qint64>(kDataFileBytes));
+    if (!input.ok()) return std::nullopt;
+    return std::move(input.bytes);
 }
 
 bool isPipeOrSocket(const QString& path) {

@@ -10,6 +10,7 @@
 
 #include "bandwidth/Explanation.h"
 #include "draw/DrawContext.h"
+#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/ExplorePanel.h"
@@ -32,16 +33,13 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 }  // namespace
 
 bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        whyNot = QStringLiteral("%1 を開けません。読める JSON のシナリオファイルを選んでください。").arg(fileNameOf(path));
+    const InputBytes input = readRegularFile(path, kMaxScenarioBytes + 1);
+    if (!input.ok()) {
+        whyNot = QStringLiteral("%1 を開けません（%2）。読める JSON のシナリオファイルを選んでください。")
+                     .arg(fileNameOf(path), QString::fromStdString(input.japanese));
         return false;
     }
-    const QByteArray bytes = file.read(kMaxScenarioBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        whyNot = QStringLiteral("%1 を読めません: %2").arg(fileNameOf(path), file.errorString());
-        return false;
-    }
+    const QByteArray& bytes = input.bytes;
     const ScenarioRead read = readScenario(bytes);
     if (!read.ok) {
         whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.messageJa));

@@ -1,5 +1,6 @@
 #include "spice/Netlist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -8,6 +9,10 @@ namespace {
 
 constexpr int kMaxPointCount = 100000;
 constexpr double kMaxPointsPerDecade = 1e6;
+// A step of the logarithmic sweep is 1/pointsPerDecade decades; ngspice 39
+// loops for ever unless the ends are at least one step apart. A hair more
+// than one, so rounding in its own logarithm cannot fall short.
+constexpr double kStepMargin = 1.0 + 1e-9;
 
 bool positiveFinite(double v) { return std::isfinite(v) && v > 0.0; }
 
@@ -93,9 +98,20 @@ void analysis(std::string& out, const Circuit& circuit) {
 AcSweep acSweepFor(const SweepRange& sweep) {
     const double decades = std::log10(sweep.freqMax / sweep.freqMin);
     double perDecade = std::round(static_cast<double>(sweep.pointCount) / decades);
+    // ngspice needs a step that reaches the end: with one point between the
+    // ends (a one-point sweep, or a few points over a fraction of a decade)
+    // it never finishes. Enough per decade for the two ends at least.
+    perDecade = std::max(perDecade, std::ceil(kStepMargin / decades));
     if (!(perDecade >= 1.0)) perDecade = 1.0;
     if (perDecade > kMaxPointsPerDecade) perDecade = kMaxPointsPerDecade;
     return {static_cast<int>(perDecade), sweep.freqMin, sweep.freqMax};
+}
+
+bool acSweepFinishes(const AcSweep& sweep) {
+    if (!positiveFinite(sweep.freqMin) || !std::isfinite(sweep.freqMax) || !(sweep.freqMax > sweep.freqMin) ||
+        sweep.pointsPerDecade < 1)
+        return false;
+    return sweep.pointsPerDecade * std::log10(sweep.freqMax / sweep.freqMin) >= kStepMargin;
 }
 
 std::string acCommand(const AcSweep& sweep) {
@@ -117,6 +133,10 @@ std::optional<SpiceMessage> spiceInputProblem(const Circuit& circuit) {
     if (s.pointCount < 1 || s.pointCount > kMaxPointCount)
         return SpiceMessage{"SPICE check: the sweep needs 1 to 100000 points",
                             "SPICE照合: 掃引の点数は 1 から 100000 まででなければなりません"};
+    if (!acSweepFinishes(acSweepFor(s)))
+        return SpiceMessage{"SPICE check: the sweep's ends are too close for ngspice, which needs at least two "
+                            "points at distinct frequencies",
+                            "SPICE照合: 掃引の両端が近すぎます。ngspice には異なる周波数の 2 点以上が必要です"};
     if (shownCurves(circuit).empty())
         return SpiceMessage{"SPICE check: no curve is shown", "SPICE照合: 表示中の曲線がありません"};
     return std::nullopt;

@@ -30,15 +30,23 @@ struct AcSweep {
 };
 
 // About as many points per decade as the program's sweep has (at least 1, at
-// most 1e6), over its range. Valid for a sweep spiceInputProblem accepts.
+// most 1e6), over its range, and never so few that the ends are less than one
+// step apart (a one-point sweep from 1 to 2 Hz gets 4 per decade). Valid for a
+// sweep spiceInputProblem accepts.
 AcSweep acSweepFor(const SweepRange& sweep);
+
+// Whether ngspice finishes this sweep: distinct positive finite ends at least
+// one step (1/pointsPerDecade decades) apart. With less, ngspice 39 loops for
+// ever ("Reference value : inf"), so such a sweep is never handed to it.
+bool acSweepFinishes(const AcSweep& sweep);
 
 // "ac dec N fmin fmax", the analysis both netlists carry and the runner issues.
 std::string acCommand(const AcSweep& sweep);
 
 // Why the circuit cannot be checked, or nothing: every constant positive and
 // finite, every shown ratio finite (negative ratios are positive feedback and
-// allowed), 0 < freqMin < freqMax finite, 1..100000 points, a curve shown.
+// allowed), 0 < freqMin < freqMax finite, 1..100000 points, ends far enough
+// apart for acSweepFinishes, a curve shown.
 std::optional<SpiceMessage> spiceInputProblem(const Circuit& circuit);
 
 // A value as SPICE reads it everywhere: 17 significant digits with an

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <ngspice/sharedspice.h>
 
+#include <charconv>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -66,12 +68,31 @@ struct Library {
 std::mutex mutex;
 Library library;
 
+// How long one analysis may run before it is halted (see setNgspiceTimeLimit).
+// Only touched under `mutex`.
+std::chrono::milliseconds timeLimit{2000};
+
+// The end of ngspice's background thread, which runs every analysis: set by
+// its callback, waited for by the caller. Its own lock, since the callback
+// comes from that thread while the caller holds `mutex`.
+std::mutex backgroundMutex;
+std::condition_variable backgroundChanged;
+bool backgroundEnded = true;
+
 int receiveOutput(char* text, int, void*) {
     if (text && library.output.size() < kMaxOutputLines) library.output.emplace_back(text);
     return 0;
 }
 int receiveStatus(char*, int, void*) { return 0; }
-int receiveBackgroundState(NG_BOOL, int, void*) { return 0; }
+int receiveBackgroundState(NG_BOOL notRunning, int, void*) {
+    if (!notRunning) return 0;
+    {
+        std::lock_guard<std::mutex> lock(backgroundMutex);
+        backgroundEnded = true;
+    }
+    backgroundChanged.notify_all();
+    return 0;
+}
 int receiveExit(int status, NG_BOOL, NG_BOOL, int, void*) {
     library.exitRequested = true;
     library.exitStatus = status;
@@ -270,6 +291,38 @@ bool readResults(const std::vector<std::string>& names, AcResult& result) {
     return true;
 }
 
+// "2", "0.3": the limit in seconds, shortest.
+std::string limitSeconds() {
+    char buffer[32];
+    const double seconds = std::chrono::duration<double>(timeLimit).count();
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return std::string(buffer, result.ptr);
+}
+
+SpiceMessage unfinished() {
+    return {"ngspice did not finish in " + limitSeconds() + " s",
+            "SPICE照合: ngspice が " + limitSeconds() + " 秒以内に終わりませんでした"};
+}
+
+// Runs `command` on ngspice's background thread and waits for its end, at
+// most timeLimit; past it, halts the thread (ngspice checks for a halt at
+// every frequency) and returns false. The library stays usable either way.
+// The thread's output reaches library.output before its end is signalled, and
+// a halt joins the thread, so the caller reads the lines safely after this.
+bool runInBackground(const std::string& command) {
+    {
+        std::lock_guard<std::mutex> lock(backgroundMutex);
+        backgroundEnded = false;
+    }
+    send(("bg_" + command).c_str());
+    {
+        std::unique_lock<std::mutex> lock(backgroundMutex);
+        if (backgroundChanged.wait_for(lock, timeLimit, [] { return backgroundEnded; })) return true;
+    }
+    send("bg_halt");
+    return false;
+}
+
 // Runs the analysis on a loaded library; the circuit is still loaded after it.
 bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& names,
              AcResult& result) {
@@ -278,8 +331,10 @@ bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<s
         result.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
     }
-    const std::string command = acCommand(sweep);
-    send(command.c_str());
+    if (!runInBackground(acCommand(sweep))) {
+        result.failure = unfinished();
+        return false;
+    }
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
         result.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
@@ -316,6 +371,11 @@ AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std
 std::string ngspiceVersion() {
     std::lock_guard<std::mutex> lock(mutex);
     return load() ? library.current->version : std::string();
+}
+
+void setNgspiceTimeLimit(std::chrono::milliseconds limit) {
+    std::lock_guard<std::mutex> lock(mutex);
+    timeLimit = limit;
 }
 
 void useNgspiceLibrary(const std::string& fileName) {

@@ -7,6 +7,7 @@
 // several threads wait for each other and never overlap; ngspice's output
 // never reaches the terminal (it is captured and returned).
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +30,21 @@ struct AcResult {
 // acCommand(sweep), reads the frequency vector and the node voltages named,
 // then removes the circuit and its results, so every call starts from the
 // same state and no result sets pile up (ngspice 39 itself keeps under 1 kB
-// more per analysis). Failure (library missing, netlist refused, any "stderr"
-// line, a vector missing or short, the library asking to quit) is a message,
-// never an exception. Loads and initialises the library on first use.
+// more per analysis). The analysis runs on ngspice's background thread and is
+// halted past the time limit ("ngspice did not finish in 2 s"): ngspice 39
+// loops for ever on some sweeps, and a check must never hang. Failure
+// (library missing, netlist refused, any "stderr" line, a vector missing or
+// short, the library asking to quit, the time up) is a message, never an
+// exception. Loads and initialises the library on first use.
 AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& vectorNames);
 
 // The library's version as it announces itself ("ngspice-39"), loading it if
 // needed; empty when it cannot be loaded.
 std::string ngspiceVersion();
+
+// How long one analysis may run before it is halted: 2 s unless changed.
+// For tests of an endless analysis.
+void setNgspiceTimeLimit(std::chrono::milliseconds limit);
 
 // The shared library to use from the next call on, "libngspice.so.0" unless
 // changed; one used before is used again as it was (ngspice cannot be

@@ -1,6 +1,9 @@
 // The window's measurement through the scripted desktop: opening (cancelled,
 // refused, read with notices), the marks in the window's picture, removing,
 // the compared curve, and the comparison table the explore panel shows.
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
@@ -57,9 +60,12 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
     EXPECT_NE(messageText(0).find("lab.csv"), std::string::npos) << messageText(0);
     EXPECT_NE(messageText(0).find('3'), std::string::npos) << messageText(0);  // line 3
 
-    // Refused files: an error box with the reason, the loaded one stays.
+    // Refused files: an error box with the reason, the loaded one stays. A
+    // named pipe nobody writes to is refused at once, never waited on.
+    const QString fifo = dir.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString refused[] = {write("empty.csv", ""), write("bin.dat", std::string("\0\1\2\3PNG", 7)),
-                               write("words.txt", "nothing\nto read\n"), dir.filePath("missing.csv")};
+                               write("words.txt", "nothing\nto read\n"), dir.filePath("missing.csv"), fifo};
     for (const QString& path : refused) {
         desktop.messages.clear();
         desktop.invalidations.clear();
@@ -70,6 +76,9 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
         EXPECT_EQ(messageText(0).find("\xEF\xBF\xBD"), std::string::npos) << "not Shift-JIS: " << messageText(0);
         EXPECT_TRUE(desktop.invalidations.empty());
         EXPECT_EQ(mainWindowState.extras.measured.nameUtf8, "lab.csv");
+        if (path == fifo) {
+            EXPECT_NE(messageText(0).find("名前付きパイプ"), std::string::npos) << messageText(0);
+        }
     }
 
     // The student's curve is kept when another file comes.

@@ -186,6 +186,46 @@ TEST_F(RenderFaultsTest, APipeIsWrittenInPlace) {
     }
 }
 
+// Inputs that are not regular files are refused at once with one line and
+// status 2: a pipe nobody writes to must not hold the renderer.
+TEST_F(RenderFaultsTest, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
+    const QString fifo = pathOf("ff");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(pathOf("loop")).constData()), 0);
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"--scenario", fifo, "-o", pathOf("x.png")}, "--scenario cannot read '" },
+        {{"--format", "comparison", "--measured", fifo, "-o", pathOf("x.csv")}, "--measured '"},
+        {{"--scenario", "", "-o", pathOf("x.png")}, "--scenario cannot read '': no file name given"},
+        {{"--scenario", pathOf("loop"), "-o", pathOf("x.png")}, "its symbolic links lead round in a loop"},
+        {{"--scenario", pathOf("none.json"), "-o", pathOf("x.png")}, "no such file"},
+        {{"--scenario", dir.path(), "-o", pathOf("x.png")}, "it is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess tool;
+        tool.start(QString(MORVANT_BINARY_DIR) + "/morvant-render", c.args);
+        if (!tool.waitForFinished(30000)) {
+            tool.kill();
+            tool.waitForFinished();
+            ADD_FAILURE() << "still waiting on its input";
+            continue;
+        }
+        EXPECT_EQ(tool.exitCode(), 2);
+        const QByteArray err = tool.readAllStandardError();
+        EXPECT_EQ(err.count('\n'), 1) << err.constData();
+        EXPECT_TRUE(err.startsWith("morvant-render: ")) << err.constData();
+        EXPECT_TRUE(err.contains(c.reason)) << err.constData();
+        if (c.args.contains(fifo)) {
+            EXPECT_TRUE(err.contains("it is a named pipe, not a regular file")) << err.constData();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pathOf("x.png")));
+    EXPECT_FALSE(QFile::exists(pathOf("x.csv")));
+}
+
 TEST_F(RenderFaultsTest, PdfToStandardOutputIsRefused) {
     for (const char* output : {"-", ""}) {
         std::ostringstream captured;

@@ -1,5 +1,13 @@
 // Outside text to a Circuit and back: number entry, the field checks (against
 // the axes code), scenario files and the renderer's circuit options.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
@@ -13,6 +21,7 @@
 #include "axes/NumberFormat.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/CircuitOptions.h"
+#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/SiNumber.h"
 #include "scenario/UntrustedText.h"
@@ -643,6 +652,78 @@ std::vector<RefusedFile> refusedFiles() {
         {"invalid utf-8", withHeader(", \"Cc\": \"10\xff\""), "JSON"},
         {"nul byte", QByteArray(R"({"format": "morvant-scenario", "version": 1)") + QByteArray(1, '\0') + "}", "at byte 44"},
     };
+}
+
+// ---- Reading a file the user names ------------------------------------------
+
+// Only a regular file is read, and at once: a pipe nobody writes to is refused
+// instead of waiting for ever. Every refusal says why in both languages.
+TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto native = [&dir](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+    {
+        QFile file(dir.filePath("good.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+    }
+    ASSERT_EQ(::mkfifo(native("pipe").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::symlink("loop-b", native("loop-a").constData()), 0);
+    ASSERT_EQ(::symlink("loop-a", native("loop-b").constData()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = native("socket");
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        QString path;
+        InputFault fault;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"", InputFault::NoName, "no file name given", "ファイル名がありません"},
+        {dir.filePath("missing.json"), InputFault::Missing, "no such file", "ファイルがありません"},
+        {dir.filePath("good.json/inside"), InputFault::Missing, "no such file", "ファイルがありません"},
+        {dir.filePath("folder"), InputFault::NotRegular, "it is a folder, not a regular file",
+         "フォルダーで、通常のファイルではありません"},
+        {dir.filePath("pipe"), InputFault::NotRegular, "it is a named pipe, not a regular file",
+         "名前付きパイプで、通常のファイルではありません"},
+        {dir.filePath("socket"), InputFault::NotRegular, "it is a socket, not a regular file",
+         "ソケットで、通常のファイルではありません"},
+        {"/dev/null", InputFault::NotRegular, "it is a device, not a regular file",
+         "デバイスで、通常のファイルではありません"},
+        {dir.filePath("loop-a"), InputFault::Loop, "its symbolic links lead round in a loop",
+         "シンボリックリンクが循環しています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const InputBytes read = readRegularFile(c.path, 100);
+        EXPECT_EQ(read.fault, c.fault);
+        EXPECT_EQ(read.english, c.english);
+        EXPECT_EQ(read.japanese, c.japanese);
+        EXPECT_TRUE(read.bytes.isEmpty());
+    }
+    ::close(sock);
+
+    // A file it may not read; the superuser reads everything.
+    const QString secret = dir.filePath("secret.json");
+    ASSERT_TRUE(QFile::copy(dir.filePath("good.json"), secret));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0), 0);
+    if (::geteuid() != 0) {
+        const InputBytes read = readRegularFile(secret, 100);
+        EXPECT_EQ(read.fault, InputFault::NotAllowed);
+        EXPECT_EQ(read.english, "not allowed to read it");
+    }
+
+    // A regular file: all of it, or the first bytes asked for.
+    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 100).bytes, QByteArray("0123456789"));
+    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 4).bytes, QByteArray("0123"));
+    EXPECT_TRUE(readRegularFile(dir.filePath("good.json"), 4).ok());
 }
 
 TEST(ScenarioFile, RefusesBadFilesWithBothMessages) {

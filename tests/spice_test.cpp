@@ -217,6 +217,38 @@ TEST(SpiceNetlist, AnalysisHasAboutTheSweepsPointsPerDecade) {
     }
 }
 
+// ngspice 39 never finishes a logarithmic sweep whose ends are less than one
+// step apart: a one-point sweep gets enough points per decade for both ends.
+// Expected: the least N with N log10(end/start) >= 1, worked out by hand.
+TEST(SpiceNetlist, FewPointsOverLittleOfADecadeStillReachBothEnds) {
+    const struct {
+        SweepRange sweep;
+        int perDecade;
+        bool least;  // raised to the least that finishes
+    } cases[] = {
+        {{1.0, 2.0, 1}, 4, true},     // 1/log10(2) = 3.32
+        {{1.0, 1.05, 1}, 48, true},   // 1/log10(1.05) = 47.19
+        {{1.0, 3.0, 1}, 3, true},     // 2.10
+        {{1.0, 9.0, 1}, 2, true},     // 1.05
+        {{1.0, 9.0, 3}, 3, false},    // enough already: 3 points over 0.95 decades
+        {{1.0, 10.0, 1}, 2, true},    // exactly one decade: a hair more than one step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sweep.freqMax) + " Hz, " + std::to_string(c.sweep.pointCount) + " points");
+        const AcSweep sweep = acSweepFor(c.sweep);
+        EXPECT_EQ(sweep.pointsPerDecade, c.perDecade);
+        EXPECT_TRUE(acSweepFinishes(sweep));
+        if (c.least) EXPECT_FALSE(acSweepFinishes({sweep.pointsPerDecade - 1, sweep.freqMin, sweep.freqMax}));
+        Circuit circuit;
+        circuit.sweep = c.sweep;
+        const SpiceCheck check = checkAgainstSpice(circuit);
+        ASSERT_EQ(check.status, SpiceStatus::Agrees) << check.message.english;
+        ASSERT_GE(check.model.frequencies.size(), 2u);
+        EXPECT_EQ(check.model.frequencies.front(), c.sweep.freqMin);
+        EXPECT_NEAR(check.model.frequencies.back(), c.sweep.freqMax, 1e-9 * c.sweep.freqMax);
+    }
+}
+
 TEST(SpiceNetlist, RefusesWhatCannotBeChecked) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -235,6 +267,9 @@ TEST(SpiceNetlist, RefusesWhatCannotBeChecked) {
         {"sweep to infinity", [](Circuit& c, double, double i) { c.sweep.freqMax = i; }},
         {"no points", [](Circuit& c, double, double) { c.sweep.pointCount = 0; }},
         {"too many points", [](Circuit& c, double, double) { c.sweep.pointCount = 100001; }},
+        // Even a million per decade leaves less than one step between the
+        // ends, which ngspice would never finish.
+        {"ends a millionth of a decade apart", [](Circuit& c, double, double) { c.sweep = {1000.0, 1000.000001, 1000}; }},
         {"no curve shown", [](Circuit& c, double, double) {
              for (FeedbackCurve& f : c.curves) f.shown = false;
          }},
@@ -607,6 +642,37 @@ constexpr bool kLeaksChecked = __has_feature(address_sanitizer);
 #else
 constexpr bool kLeaksChecked = false;
 #endif
+
+// An analysis that never ends (ngspice 39 on a one-point logarithmic sweep,
+// which the netlists never ask for) is halted at the time limit, said in one
+// line, and the next check runs as before.
+TEST(SpiceCheck, EndlessAnalysisIsHaltedAndTheNextCheckWorks) {
+    const SpiceCheck before = checkAgainstSpice(designCircuit());
+    const char* netlist = "endless\nVIN in 0 DC 0 AC 1\nR1 in out 1e3\nC1 out 0 1e-6\n.end\n";
+    const AcSweep onePoint{3, 1.0, 2.0};
+    ASSERT_FALSE(acSweepFinishes(onePoint));
+    const struct {
+        int milliseconds;
+        const char* message;
+    } cases[] = {{300, "ngspice did not finish in 0.3 s"}, {2000, "ngspice did not finish in 2 s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        setNgspiceTimeLimit(std::chrono::milliseconds(c.milliseconds));
+        const AcResult r = runAcAnalysis(netlist, onePoint, {"out"});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure.english, c.message);
+        EXPECT_NE(r.failure.japanese.find("ngspice"), std::string::npos);
+        EXPECT_TRUE(r.frequencies.empty());
+        // The same circuit over a sweep that ends still runs afterwards.
+        const AcResult fine = runAcAnalysis(netlist, {10, 1.0, 1e4}, {"out"});
+        EXPECT_TRUE(fine.ok) << fine.failure.english;
+        EXPECT_EQ(fine.frequencies.size(), 41u);
+    }
+    setNgspiceTimeLimit(std::chrono::milliseconds(2000));
+    const SpiceCheck after = checkAgainstSpice(designCircuit());
+    EXPECT_EQ(after.status, SpiceStatus::Agrees);
+    EXPECT_EQ(verifyTable(after), verifyTable(before));
+}
 
 TEST(SpiceCheck, LibraryThatAsksToQuitIsLoadedAgain) {
     if (kLeaksChecked) GTEST_SKIP() << "unloading ngspice leaves its blocks to the leak checker";
