@@ -17,11 +17,15 @@ constexpr double kLargestStepDeg = 20.0;
 // Halvings of one step at most: a true jump (a pole on the frequency axis)
 // stops there instead of halving for ever.
 constexpr int kMostHalvings = 30;
+// Halved steps of one whole walk at most: a phase that is only rounding noise
+// (a response near underflow) would otherwise halve every step to the bottom.
+constexpr int kMostHalvedSteps = 20000;
 
 struct Curve {
     const AmplifierConstants& k;
     const AmplifierDerived& d;
     double beta;
+    int halvedStepsLeft = kMostHalvedSteps;
     double rawPhase(double hz) const {
         return convertResponse(feedbackGainAt(k, d, beta, programFrequency(hz))).phaseDeg;
     }
@@ -34,12 +38,13 @@ double turnStep(double from, double to) {
 }
 
 // The followed phase at `toHz`, given the followed phase `fromPhase` at `fromHz`.
-double follow(const Curve& curve, double fromHz, double fromPhase, double toHz, int halvings) {
+double follow(Curve& curve, double fromHz, double fromPhase, double toHz, int halvings) {
     const double raw = curve.rawPhase(toHz);
     if (!std::isfinite(raw)) return fromPhase;  // stepped over; the walk goes on from the last finite point
     if (!std::isfinite(fromPhase)) return raw;   // the first finite point starts the turn count
     const double step = turnStep(fromPhase, raw);
-    if (std::fabs(step) <= kLargestStepDeg || halvings == 0) return fromPhase + step;
+    if (std::fabs(step) <= kLargestStepDeg || halvings == 0 || curve.halvedStepsLeft == 0) return fromPhase + step;
+    --curve.halvedStepsLeft;
     const double middleHz = std::sqrt(fromHz * toHz);
     const double middle = follow(curve, fromHz, fromPhase, middleHz, halvings - 1);
     return follow(curve, middleHz, middle, toHz, halvings - 1);
@@ -48,7 +53,7 @@ double follow(const Curve& curve, double fromHz, double fromPhase, double toHz, 
 }  // namespace
 
 double followedPhaseDeg(const AmplifierConstants& k, const AmplifierDerived& d, double beta, double hz) {
-    const Curve curve{k, d, beta};
+    Curve curve{k, d, beta};
     const double raw = curve.rawPhase(hz);
     if (!(hz > 0.0) || !std::isfinite(hz) || !std::isfinite(raw)) return raw;
     const double decades = std::log10(hz / kPhaseBranchStartHz);

@@ -9,6 +9,7 @@
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
+#include "model/PhaseBranch.h"
 #include "pass/PaintPass.h"
 #include "text/ShiftJis.h"
 
@@ -136,7 +137,7 @@ std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& c
         const double model =
             convertResponse(closedLoopGain(circuit, marks.comparedRatio, p.frequencyHz)).phaseDeg;
         if (drawn == 0) {
-            references.push_back(model);
+            references.push_back(followedPhaseDeg(circuit, marks.comparedRatio, p.frequencyHz));
             continue;
         }
         // The sweep is ascending: the nearest drawn frequency is one of the two around it.
@@ -153,6 +154,16 @@ std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& c
         references.push_back(model + 360.0 * turnsToNearest(model, drawnPhase));
     }
     return references;
+}
+
+MeasuredPoint measuredPointAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                   const ComparedCurveTrace& trace, const MeasuredPoint& point) {
+    MeasuredMarks one;
+    one.points = {point};
+    one.comparedRatio = marks.comparedRatio;
+    MeasuredPoint shown = point;
+    shown.phaseDeg = shiftPhasesToReference(one.points, referencePhases(one, circuit, trace)).points.front().phaseDeg;
+    return shown;
 }
 
 MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, int graphId,

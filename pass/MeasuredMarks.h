@@ -38,10 +38,17 @@ SweepPointObserver recordComparedCurve(const MeasuredMarks& marks, ComparedCurve
 
 // The phase each measured point's own phase is compared with: the model's phase
 // at that frequency, moved by whole turns next to the drawn curve at the
-// nearest drawn frequency (on a logarithmic scale); the model's phase as it is
-// when the curve was not drawn.
+// nearest drawn frequency (on a logarithmic scale); when the curve's phase was
+// not drawn, on the turn the phase graphs draw it on (followedPhaseDeg,
+// model/PhaseBranch.h).
 std::vector<double> referencePhases(const MeasuredMarks& marks, const Circuit& circuit,
                                     const ComparedCurveTrace& trace);
+
+// `point` with its phase as its mark on a phase plot draws it: moved by whole
+// turns next to its reference phase (shiftPhasesToReference), so the
+// readout's measured line states the phase on the turn of the mark.
+MeasuredPoint measuredPointAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                   const ComparedCurveTrace& trace, const MeasuredPoint& point);
 
 // Where the marks go and what is drawn, for the drawing and for tests.
 struct MarkPlacement {

@@ -29,8 +29,9 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
         const Readout readout = extras.readoutDrawn != nullptr
                                     ? readoutOnDrawnTurns(circuit, extras.readoutHz, *extras.readoutDrawn)
                                     : readoutAt(circuit, extras.readoutHz);
-        drawReadout(pass.draw, pass.state.viewports, graphId, readout, -1,
-                    nearestMeasuredPoint(extras.measured.points, extras.readoutHz));
+        const std::optional<MeasuredPoint> measured =
+            nearestMeasuredAsDrawn(extras.measured, circuit, trace.comparedCurve, extras.readoutHz);
+        drawReadout(pass.draw, pass.state.viewports, graphId, readout, -1, measured ? &*measured : nullptr);
     }
 }
 

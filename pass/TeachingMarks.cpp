@@ -9,6 +9,8 @@
 #include "bandwidth/Annotations.h"
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
+#include "measurement/Comparison.h"
+#include "model/PhaseBranch.h"
 #include "pass/MeasuredMarks.h"
 #include "text/ShiftJis.h"
 
@@ -230,7 +232,8 @@ void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY
 void drawFrequencyCursor(const DrawContext& dc, const PlotViewport& v, double hz) {
     const int x = worldToLogicalX(v, hz);
     if (!insideX(v, x)) return;
-    penSegment(dc, x, v.bottom - v.height, x, v.bottom, ColourSlot::Black, 0, PenStyle::Dot);
+    // Dashed: the grid is dotted, and the cursor must not pass for one of its lines.
+    penSegment(dc, x, v.bottom - v.height, x, v.bottom, ColourSlot::Black, 0, PenStyle::Dash);
 }
 
 void curveDot(const DrawContext& dc, const PlotViewport& v, double hz, double value, ColourSlot colour) {
@@ -319,7 +322,7 @@ SweepPointObserver collectDrawnCurves(const Circuit& circuit, DrawnCurves& drawn
         if (*current < 0) return;
         if (p.graphId == 46)
             drawn.locus[*current].push_back({p.frequency, real(p.response), imag(p.response)});
-        else
+        else if (p.graphId == 105 || p.graphId == 70)  // the gain graph plots no phase: nothing to follow
             drawn.phases[*current].push_back({p.frequency, p.plottedPhase});
     };
 }
@@ -328,10 +331,32 @@ Readout readoutOnDrawnTurns(const Circuit& circuit, double hz, const DrawnCurves
     Readout readout = readoutAt(circuit, hz);
     for (int i = 0; i < kCurveCount; ++i) {
         CurveReading& c = readout.curves[i];
-        if (!c.shown || drawn.phases[i].empty()) continue;
-        c.value.phaseDeg = phaseNearReference(c.value.phaseDeg, drawnPhaseNear(drawn.phases[i], hz));
+        if (!c.shown) continue;
+        const double reference = drawn.phases[i].empty() ? followedPhaseDeg(circuit, c.beta, hz)
+                                                         : drawnPhaseNear(drawn.phases[i], hz);
+        c.value.phaseDeg = phaseNearReference(c.value.phaseDeg, reference);
     }
     return readout;
+}
+
+ComparedCurveTrace comparedCurveAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                        const DrawnCurves& drawn) {
+    ComparedCurveTrace trace;
+    for (int i = 0; i < kCurveCount; ++i) {
+        if (!circuit.curves[i].shown || circuit.curves[i].ratio != marks.comparedRatio) continue;
+        for (const DrawnPhasePoint& p : drawn.phases[i]) {
+            trace.frequencyHz.push_back(p.hz);
+            trace.plottedPhaseDeg.push_back(p.phaseDeg);
+        }
+    }
+    return trace;
+}
+
+std::optional<MeasuredPoint> nearestMeasuredAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                                    const ComparedCurveTrace& trace, double hz) {
+    const MeasuredPoint* nearest = nearestMeasuredPoint(marks.points, hz);
+    if (nearest == nullptr) return std::nullopt;
+    return measuredPointAsDrawn(marks, circuit, trace, *nearest);
 }
 
 std::string readoutFrequencyText(double hz) {

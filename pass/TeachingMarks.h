@@ -5,18 +5,21 @@
 // readout over its picture, never into it).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bandwidth/Readout.h"
 #include "measurement/MeasurementFile.h"
+#include "pass/MeasuredMarks.h"
 #include "plot/PassState.h"
 
 namespace morvant {
 
 // The points a pass drew, per curve index (colour slot): the phases as plotted
-// (unwrapped on the two-panel and phase graphs, raw on the gain graph) and the
-// locus points. Filled by the observer of collectDrawnCurves.
+// on the two-panel and phase graphs (none on the gain graph and the locus,
+// which plot no phase) and the locus points. Filled by the observer of
+// collectDrawnCurves.
 struct DrawnCurves {
     std::array<std::vector<DrawnPhasePoint>, kCurveCount> phases;
     std::array<std::vector<LocusSample>, kCurveCount> locus;
@@ -29,8 +32,20 @@ struct DrawnCurves {
 SweepPointObserver collectDrawnCurves(const Circuit& circuit, DrawnCurves& drawn);
 
 // readoutAt with each shown curve's phase moved to the turn of its drawn curve
-// near `hz` (unchanged where that curve has no drawn points).
+// near `hz`; where the graph drew no phase for it (the gain graph, the locus),
+// to the turn the phase graphs draw it on (followedPhaseDeg,
+// model/PhaseBranch.h), so every box and table states one turn for a curve.
 Readout readoutOnDrawnTurns(const Circuit& circuit, double hz, const DrawnCurves& drawn);
+
+// The measurement's compared curve as `drawn` holds it, for the readout's
+// measured line where the pass's own trace is gone (the window).
+ComparedCurveTrace comparedCurveAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                        const DrawnCurves& drawn);
+
+// The measured point nearest `hz` with its phase on the turn its mark is
+// drawn on (measuredPointAsDrawn); nothing without points.
+std::optional<MeasuredPoint> nearestMeasuredAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
+                                                    const ComparedCurveTrace& trace, double hz);
 
 // One row of the readout's box and of the explore panel's table.
 struct ReadoutRow {

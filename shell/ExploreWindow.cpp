@@ -13,11 +13,14 @@
 namespace morvant {
 namespace {
 
-// "最も近い測定点: 1kHz +30.00dB -170.0°", as the readout's box closes; ""
-// without points or without a readout (hz 0).
-QString nearestMeasuredText(const std::vector<MeasuredPoint>& points, double hz) {
-    const MeasuredPoint* nearest = nearestMeasuredPoint(points, hz);
-    if (nearest == nullptr) return {};
+// "最も近い測定点: 1kHz +30.00dB -170.0°", as the readout's box closes (the
+// phase on its mark's turn); "" without points or without a readout (hz 0).
+QString nearestMeasuredText(double hz) {
+    const WindowState& ws = mainWindowState;
+    if (!(hz > 0.0)) return {};
+    const std::optional<MeasuredPoint> nearest = nearestMeasuredAsDrawn(
+        ws.extras.measured, ws.circuit, comparedCurveAsDrawn(ws.extras.measured, ws.circuit, ws.drawn), hz);
+    if (!nearest) return {};
     return QStringLiteral("最も近い測定点: ") + QString::fromStdString(measuredReadoutText(*nearest));
 }
 
@@ -40,7 +43,7 @@ void MainWindow::openExplorePanel() {
             [shown](double hz, const QString& frequency, const std::vector<QStringList>& rows) {
                 if (!shown) return;
                 shown->showReadout(frequency, rows);
-                shown->showNearestMeasured(nearestMeasuredText(mainWindowState.extras.measured.points, hz));
+                shown->showNearestMeasured(nearestMeasuredText(hz));
             });
     }
     panel->showSpiceVerdict(spiceVerdict());

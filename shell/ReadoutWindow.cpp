@@ -32,6 +32,13 @@ PointReadout readoutUnder(const QPoint& at) {
                           at.y() / scale, ws.drawn);
 }
 
+// The measured point the readout at `hz` names, its phase on its mark's turn.
+std::optional<MeasuredPoint> measuredUnder(double hz) {
+    const WindowState& ws = mainWindowState;
+    return nearestMeasuredAsDrawn(ws.extras.measured, ws.circuit,
+                                  comparedCurveAsDrawn(ws.extras.measured, ws.circuit, ws.drawn), hz);
+}
+
 }  // namespace
 
 void PictureWidget::setReadoutEnabled(bool on) {
@@ -101,15 +108,14 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
         painter.end();
         const PointReadout r = readoutUnder(*readoutAt_);
         // measured= the file line of the measured point the box shows (0: none).
-        const MeasuredPoint* nearest =
-            r.found ? nearestMeasuredPoint(mainWindowState.extras.measured.points, r.readout.hz) : nullptr;
+        const std::optional<MeasuredPoint> nearest = r.found ? measuredUnder(r.readout.hz) : std::nullopt;
         traceReadout(QString("move %1 %2 found=%3 hz=%4 us=%5 measured=%6 picture=%7 passes=%8")
                          .arg(readoutAt_->x())
                          .arg(readoutAt_->y())
                          .arg(r.found ? 1 : 0)
                          .arg(r.found ? r.readout.hz : 0.0, 0, 'g', 6)
                          .arg(timer.nsecsElapsed() / 1000)
-                         .arg(nearest != nullptr ? nearest->line : 0)
+                         .arg(nearest ? nearest->line : 0)
                          .arg(pictureChecksum(picture_))
                          .arg(passes_));
     }
@@ -133,8 +139,9 @@ void PictureWidget::paintReadout(QPainter& painter) {
                          .window = ws.window,
                          .displayMagnification = ws.choices.displayMagnification,
                          .printMagnification = ws.choices.printMagnification};
+    const std::optional<MeasuredPoint> measured = measuredUnder(r.readout.hz);
     drawReadout(dc, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, r.readout, r.locusCurve,
-                nearestMeasuredPoint(ws.extras.measured.points, r.readout.hz));
+                measured ? &*measured : nullptr);
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "model/Amplifier.h"
 #include "model/Circuit.h"
+#include "model/PhaseBranch.h"
 #include "plot/Response.h"
 
 namespace morvant {
@@ -130,6 +131,48 @@ TEST_F(AmplifierTest, PureGainOfChangedCircuits) {
     const AmplifierConstants k = designCircuit().amplifier;
     const CurveResponse curve{k, deriveAmplifier(k), 0.3};
     EXPECT_EQ(closedLoopGain(designCircuit(), 0.3, 1234.5), curve.at(1234.5));
+}
+
+// The followed phase is the raw phase plus whole turns: below -180 once the
+// design's curves have passed the midband, the raw phase itself where
+// nothing can be followed, and it gives an answer for any frequency (a phase
+// near underflow is rounding noise: the walk must still end).
+TEST(FollowedPhase, RawPhasePlusTheTurnsOfTheCurve) {
+    struct Case {
+        const char* name;
+        double beta, hz;
+        double turns;  // expected (followed - raw) / 360; NaN: the raw phase itself, whatever it is
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"the start", 0.0, 0.1, 0.0},
+        {"below the start", 0.0, 1.0e-3, 0.0},
+        {"low corner", 0.01, 20.0, 0.0},
+        {"past the midband", 0.0, 1.0e4, -1.0},
+        {"top", 1.0, 1.0e7, -1.0},
+        {"far above", 0.3, 1.0e15, -1.0},
+        {"zero", 0.0, 0.0, none},
+        {"negative", 0.0, -5.0, none},
+        {"not a number", 0.0, std::nan(""), none},
+        {"infinite", 0.0, INFINITY, none},
+        {"tiny", 0.0, 1.0e-300, none},
+        {"huge", 0.0, 1.0e300, none},
+    };
+    const Circuit circuit = designCircuit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double raw = std::arg(testing::referenceGain(circuit.amplifier, c.beta, c.hz)) * 180.0 / 3.1415927;
+        const double followed = followedPhaseDeg(circuit, c.beta, c.hz);
+        if (std::isnan(c.turns)) {
+            const double own = convertResponse(closedLoopGain(circuit, c.beta, c.hz)).phaseDeg;
+            if (std::isfinite(own)) {
+                const double turns = (followed - own) / 360.0;
+                EXPECT_EQ(turns, std::round(turns));
+            }
+            continue;
+        }
+        EXPECT_NEAR(followed, raw + 360.0 * c.turns, 1e-9);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the annotations' marks, the readout's values, and the classic pictures
 // untouched when both are off.
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -248,6 +250,65 @@ TEST(BandwidthRender, ReadoutEqualsTheModelAndFollowsTheDrawnPhase) {
     }
 }
 
+std::string oneDecimal(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%+.1f", value);
+    return buffer;
+}
+
+// Every readout states a curve's phase on the turn the phase graphs draw it
+// on, whatever the graph under it (the gain graph and the locus draw no
+// phase), and the measured point's on the turn of its mark, next to the
+// compared curve (1 %): one number for one point wherever it is read.
+TEST(BandwidthRender, EveryReadoutStatesThePhaseOnTheDrawnTurn) {
+    RecordedPass reference(Analysis::GainPhase, PassExtras{});
+    const Circuit& circuit = reference.circuit;
+    // The drawn curve's phase at hz: the raw phase written out once more, on
+    // the turn of the drawn point nearest in log frequency.
+    auto drawnTurn = [&](int curve, double raw, double hz) {
+        double nearest = 0.0, gap = INFINITY;
+        for (const DrawnPhasePoint& p : reference.drawn.phases[curve])
+            if (std::abs(std::log(p.hz / hz)) < gap) gap = std::abs(std::log(p.hz / hz)), nearest = p.phaseDeg;
+        return raw + 360.0 * std::round((nearest - raw) / 360.0);
+    };
+    auto rawPhase = [&](double beta, double hz) {
+        return std::arg(testing::referenceGain(circuit.amplifier, beta, hz)) * 180.0 / 3.1415927;
+    };
+    for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+        for (double hz : {0.37, 1084.6, 34360.0, 470000.0, 1.0e7}) {
+            SCOPED_TRACE(std::string(analysisName(analysis)) + " at " + std::to_string(hz));
+            PassExtras extras;
+            extras.readoutHz = hz;
+            // Measured half a turn away from the model's raw phase's turn: +176.5 beside a curve near -184.
+            const double measuredPhase = rawPhase(0.01, hz) + 360.0 + 0.5;
+            extras.measured.points = {{7, hz, 30.0, measuredPhase - 360.0 * std::round(measuredPhase / 360.0)}};
+            extras.measured.nameUtf8 = "lab.csv";
+            RecordedPass pass(analysis, extras);
+            const Readout r = readoutOnDrawnTurns(pass.circuit, hz, pass.drawn);
+            for (int i = 0; i < kCurveCount; ++i) {
+                const double expected = drawnTurn(i, rawPhase(circuit.curves[i].ratio, hz), hz);
+                EXPECT_NEAR(r.curves[i].value.phaseDeg, expected, 1e-9) << "curve " << i;
+            }
+            const std::vector<ReadoutRow> rows = readoutRows(r);
+            if (analysis == Analysis::Locus) {
+                const ReadoutRow& first = rows.front();
+                EXPECT_TRUE(hasText(pass.surface.ops(), first.gainDb + "dB " + first.phaseDeg + "°", 0x000000))
+                    << first.phaseDeg;
+            } else {
+                for (const ReadoutRow& row : rows)
+                    EXPECT_TRUE(hasText(pass.surface.ops(), row.ratio + "% " + row.gainDb + "dB " + row.phaseDeg + "°",
+                                        classicPalette()[curveColour(row.curveIndex)]))
+                        << row.phaseDeg;
+            }
+            const double measuredOnTurn = drawnTurn(1, rawPhase(0.01, hz), hz) + 0.5;
+            EXPECT_TRUE(hasText(pass.surface.ops(),
+                                "測定 " + readoutFrequencyText(hz) + " +30.00dB " + oneDecimal(measuredOnTurn) + "°",
+                                classicPalette()[kMeasuredMarkColour]))
+                << oneDecimal(measuredOnTurn);
+        }
+    }
+}
+
 TEST(BandwidthRender, ReadoutCursorCrossesBothPanelsAtTheFrequency) {
     PassExtras extras;
     extras.readoutHz = 20000.0;
@@ -258,7 +319,7 @@ TEST(BandwidthRender, ReadoutCursorCrossesBothPanelsAtTheFrequency) {
         for (const DrawOp& op : pass.surface.ops())
             if (const auto* line = std::get_if<LineOp>(&op))
                 found |= line->from == Point{x, v->bottom - v->height} && line->to == Point{x, v->bottom} &&
-                         line->style == PenStyle::Dot;
+                         line->style == PenStyle::Dash;  // the grid is dotted
         EXPECT_TRUE(found);
     }
 }
