@@ -442,6 +442,45 @@ TEST(BandwidthRender, LatchingCurvesAreDashedAndNamedOnThePicture) {
     for (const TextOp& t : textsFrom(design.surface.ops(), 0)) EXPECT_EQ(t.text.find("ラッチ"), std::string::npos);
 }
 
+// A window of the start-up size (960 x 720 with its caption and menu bar, at
+// magnification 1.5) shows the picture down to about 440 logical units: every
+// line of the changed values stands above that, however long the list.
+TEST(BandwidthRender, ChangedValuesNoteFitsWhereAStartUpWindowShowsIt) {
+    Circuit c = circuitWith({2, -5, 7, 11, 13, 17});
+    c.amplifier.couplingCapacitance = 1.5e-7;
+    c.amplifier.drainResistor = 12345.0;
+    c.amplifier.transconductance = 0.0123;
+    c.amplifier.drainResistance = 45678.0;
+    c.amplifier.gateResistor = 2.5e6;
+    c.amplifier.drainSourceCapacitance = 4.5e-12;
+    c.amplifier.gateSourceCapacitance = 22e-12;
+    c.amplifier.gateDrainCapacitance = 3.3e-12;
+    c.curves[4].shown = false;
+    for (const Circuit& circuit : {circuitWith({0, 1, 3, 10, 30, 50}), c}) {
+        const std::string note = changedValuesNote(circuit);
+        for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+            PassExtras extras;
+            extras.changedValuesNote = note;
+            const RecordedPass pass(analysis, extras, circuit);
+            std::string shown;
+            int lines = 0;
+            for (const TextOp& t : textsFrom(pass.surface.ops(), 0)) {
+                if (t.height != 12 || t.at.x != 8) continue;
+                ++lines;
+                shown += t.text;
+                EXPECT_LE(t.at.y + t.height, 440) << t.text;
+            }
+            EXPECT_GE(lines, 1);
+            // Every item is shown but where the list ends in "...".
+            if (shown.size() < 3 || shown.compare(shown.size() - 3, 3, "...") != 0) {
+                EXPECT_EQ(shown, note);
+            } else {
+                EXPECT_EQ(note.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+            }
+        }
+    }
+}
+
 // Overlay mode: each changed circuit piled on the picture has a numbered line
 // of its own, and its number stands beside its curves in their colours.
 TEST(BandwidthRender, OverlaidCircuitsHaveNumberedNotesAndNumbersBesideTheirCurves) {
