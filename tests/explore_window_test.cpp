@@ -184,9 +184,13 @@ TEST_F(ExploreSessionTest, OverlaidCircuitsAreNumberedUntilThePictureIsErased) {
             if (const auto* t = std::get_if<TextOp>(&op)) texts.push_back(t->text);
         return texts;
     };
-    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) -> ::testing::AssertionResult {
+        if (std::find(texts.begin(), texts.end(), text) != texts.end()) return ::testing::AssertionSuccess();
+        std::string all;
+        for (const std::string& t : texts) all += t + "|";
+        return ::testing::AssertionFailure() << all;
     };
+    panel->resetToDesign();
     mainWindowState.choices.redrawErases = 0;
     typeInto(*panel, "transconductance", "1m");
     std::vector<std::string> texts = paintedTexts();
@@ -274,8 +278,8 @@ TEST_F(ExploreWindowTest, TheChangedPictureIsMarkedAndTheDesignGivesTheClassicOn
     waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
     const QImage changed = client().picture();
     EXPECT_GT(extraInk(changed, classic), 500);
-    // The mark sits in the band under the print hint, empty in the classic picture.
-    const QRect band(0, int(432 * 1.5), changed.width(), int(40 * 1.5));
+    // The mark sits in the band over the print hint, empty in the classic picture.
+    const QRect band(0, int(368 * 1.5), changed.width(), int(28 * 1.5));
     EXPECT_GT(extraInk(changed.copy(band), classic.copy(band)), 100);
 
     waitForPaint([&] { panel->findChild<QPushButton*>("resetToDesign")->click(); });
