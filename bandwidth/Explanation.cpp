@@ -81,6 +81,14 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
             "β が負の正帰還で 0 < βA₀ < 2 のときは |1 − βA₀| < 1 となり、逆に利得が上がって帯域が狭くなる。\n";
     for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0);
 
+    text += "\n■ 正帰還でラッチする条件\n";
+    text += "β が負の正帰還で中域のループ利得 βA₀ が 1 以上になると、帰還で戻る信号は入力と同じ向きで入力以上の大きさになる。"
+            "Af = A / (1 − βA) の分母は βA₀ = 1 で 0 になり（極）、それを越えると閉ループの極が右半平面に移るので、"
+            "出力は電源電圧まで振り切れて止まる（ラッチ）か発振する。描かれる曲線 A / (1 − βA) は安定な定常状態を"
+            "仮定した計算なので、そのような回路では実在しない。グラフはその曲線を破線で描き、警告を添える。"
+            "この回路では β ≤ −1 / |A₀| = " +
+            general4(-100.0 / std::fabs(a0)) + " % でラッチする。\n";
+
     const double rSum = d.loadResistance + d.nextGateResistance;
     const double lowEstimate = 1.0 / (kTwoPi * k.couplingCapacitance * rSum);
     text += "\n■ 低域の折れ点\n";

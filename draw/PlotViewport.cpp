@@ -1,5 +1,6 @@
 #include "draw/PlotViewport.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -99,13 +100,72 @@ void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, Col
     v.lastY[slot] = py;
 }
 
+namespace {
+
+// A broken curve: dashes of kDashOn units every kDashPeriod units of the curve's
+// length. A pen pattern would start afresh at each of the curve's short
+// segments and look solid, so the curve is cut into pieces here and each piece
+// is drawn or left out by how far the curve has run.
+constexpr double kDashOn = 6.0;
+constexpr double kDashPeriod = 10.0;
+constexpr double kDashPiece = 2.0;
+// Only the part of a segment near the picture is cut (a curve near a pole
+// jumps 1e8 units): at most this far outside the 640 x 480 logical picture.
+constexpr double kDashMargin = 1000.0;
+constexpr double kPictureWidth = 640.0, kPictureHeight = 480.0;
+
+// Clips the segment from a to b (as t in [0, 1]) to the box around the picture;
+// false when nothing of it lies inside.
+bool clipToDashBox(double ax, double ay, double bx, double by, double& t0, double& t1) {
+    t0 = 0.0, t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax + kDashMargin, kPictureWidth + kDashMargin - ax, ay + kDashMargin,
+                         kPictureHeight + kDashMargin - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+    }
+    return t0 < t1;
+}
+
+void brokenSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour,
+                   int width, int slot) {
+    const double length = std::hypot(double(x2) - x1, double(y2) - y1);
+    double& travel = v.dashTravel[slot];
+    double t0 = 0.0, t1 = 0.0;
+    if (length > 0.0 && clipToDashBox(x1, y1, x2, y2, t0, t1)) {
+        const int pieces = std::max(1, int(std::ceil((t1 - t0) * length / kDashPiece)));
+        for (int k = 0; k < pieces; ++k) {
+            const double a = t0 + (t1 - t0) * k / pieces, b = t0 + (t1 - t0) * (k + 1) / pieces;
+            if (std::fmod(travel + a * length, kDashPeriod) >= kDashOn) continue;
+            penSegment(dc, int(std::lround(x1 + a * (x2 - x1))), int(std::lround(y1 + a * (y2 - y1))),
+                       int(std::lround(x1 + b * (x2 - x1))), int(std::lround(y1 + b * (y2 - y1))), colour, width,
+                       PenStyle::Solid);
+        }
+    }
+    // Far segments only add to the run, so the dashes stay even across a jump.
+    travel = std::isfinite(length) ? std::fmod(travel + length, kDashPeriod) : 0.0;
+}
+
+}  // namespace
+
 void drawSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour,
-                 int /*slot*/) {
+                 int slot) {
     // Styles 4 and above (patterned curve pens, no line) belong to graph kinds
     // this program never draws.
     if (v.penStyle < 0 || v.penStyle >= 4) return;
     int width = v.penWidth;
     if (dc.printing) width = saturateLogical(dc.printMagnification * 5.0);
+    if (v.brokenCurve && slot >= 0 && slot < kCurveSlots) {
+        brokenSegment(dc, v, x1, y1, x2, y2, colour, width, slot);
+        return;
+    }
     penSegment(dc, x1, y1, x2, y2, colour, width, static_cast<PenStyle>(v.penStyle));
 }
 

@@ -23,6 +23,7 @@ struct GraphDescriptor {
     int panelSelect = 0;          // two-panel graphs: 1 or 3 upper, 2 lower
     int lineMode = 0;             // 0: plain polyline
     int penStyle = 0;             // 0..3 solid, dash, dot, dash-dot
+    bool brokenCurve = false;     // the curve is drawn in dashes: one the circuit cannot show (it latches)
     int penWidth = 0;             // curve pen width on screen [logical units]
     int dotPattern = 0;           // 16-bit pattern, first dot in the top bit
     int markerKind = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "axes/CurveLabels.h"
+#include "bandwidth/Latch.h"
 #include "draw/Primitives.h"
 #include "model/VectorState.h"
 #include "plot/CurvePlot.h"
@@ -84,6 +85,7 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass) 
         st.feedbackRatio = curve.ratio;
         response.beta = curve.ratio;
         d.curveIndex = i;
+        d.brokenCurve = latchesAtMidband(circuit, curve.ratio);
         plotCurve(pass, graphId, response, i, title);
         drawLegendEntry(pass.draw, st.viewports, st.labelsDrawn, graphId, i, 1, texts.heading, texts.unit,
                         curve.ratio * 100.0, curveColour(i));

@@ -4,6 +4,7 @@
 
 #include "measurement/Comparison.h"
 #include "pass/ChangedValuesNote.h"
+#include "pass/LatchWarning.h"
 #include "pass/TeachingMarks.h"
 
 namespace morvant {
@@ -16,7 +17,11 @@ SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& t
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
                     const std::vector<SweepPoint>& drawn, const PassExtrasTrace& trace) {
     const int graphId = analysisInfo(analysis).graphId;
-    drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
+    if (extras.overlaidNotes.empty())
+        drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
+    else
+        drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, graphId, pass, drawn);
+    drawLatchWarning(circuit, graphId, pass);
     if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
     pass.state.measuredMarksDrawn = 0;
     if (!extras.measured.empty()) {

@@ -29,11 +29,19 @@ struct PassExtras {
     // the pass's circuit is not the design's.
     std::string changedValuesNote;
 
+    // Overlay mode: the notes of the changed circuits piled on the picture
+    // since it was last erased, in the order they were drawn, each written on
+    // a numbered line of its own instead of changedValuesNote; this pass's
+    // circuit is number `overlaidNumber` among them (from 1; 0 for one not
+    // among them, the design's), written beside its curves.
+    std::vector<std::string> overlaidNotes;
+    int overlaidNumber = 0;
+
     // SPICE照合 / --spice-marks: the simulator's points over the curves.
     SpiceMarks spiceMarks;
 
     // True when a part needs the pass's sweep points (drawPassExtras's `drawn`).
-    bool needsSweepPoints() const { return !spiceMarks.empty(); }
+    bool needsSweepPoints() const { return !spiceMarks.empty() || overlaidNumber > 0; }
 
     // 測定データ / --measured: a lab measurement over the curves.
     MeasuredMarks measured;

@@ -23,6 +23,7 @@ int plotCurve(PassContext& pass, int graphId, const CurveResponse& response, int
     for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
         v->lineMode = d.lineMode;
         v->penStyle = d.penStyle;
+        v->brokenCurve = d.brokenCurve;
         v->penWidth = d.penWidth;
         v->dotPattern = d.dotPattern;
     }

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "bandwidth/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/SiNumber.h"
 
@@ -130,6 +131,21 @@ bool setFieldFromText(Circuit& c, const QString& key, const QString& text, QStri
     return true;
 }
 
+namespace {
+
+// Red, wrapped and hidden while empty: a curve the circuit cannot show.
+QLabel* newLatchWarning(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("latchWarning"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
 ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("探索パネル"));
     auto* column = new QVBoxLayout(this);
@@ -146,6 +162,8 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     };
     addGroup(QStringLiteral("回路定数"), &ExplorePanel::buildAmplifierGroup);
     addGroup(QStringLiteral("負帰還率"), &ExplorePanel::buildFeedbackGroup);
+    latchWarning_ = newLatchWarning(this);
+    column->addWidget(latchWarning_);
     addGroup(QStringLiteral("掃引"), &ExplorePanel::buildSweepGroup);
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
     constantsColumn->addStretch();
@@ -493,7 +511,12 @@ void ExplorePanel::refreshTexts() {
     refreshDerived();
 }
 
+QString ExplorePanel::latchWarningShown() const { return latchWarning_->text(); }
+
 void ExplorePanel::refreshDerived() {
+    const QString latch = QString::fromStdString(latchWarningText(circuit_));
+    latchWarning_->setText(latch);
+    latchWarning_->setVisible(!latch.isEmpty());
     const AmplifierConstants& k = circuit_.amplifier;
     const AmplifierDerived d = deriveAmplifier(k);
     const double millerFactor = std::fabs(d.midbandGain) + 1.0;

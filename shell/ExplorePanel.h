@@ -82,6 +82,9 @@ public:
     void showComparison(bool loaded, double comparedRatio, const std::vector<QStringList>& rows, const QString& summary);
     QTableWidget* comparisonTable() const { return comparisonTable_; }
     QString comparisonSummaryShown() const;
+    // The warning under the feedback ratios while a shown curve latches
+    // (latchWarningText, bandwidth/Latch.h); empty otherwise.
+    QString latchWarningShown() const;
     // The field where the compared ratio is typed, in percent ("1" is 1 %).
     QLineEdit* comparedRatioEditor() const { return comparedRatio_; }
 
@@ -114,6 +117,7 @@ private:
     QMap<QString, QLabel*> derived_;
     std::array<QCheckBox*, kCurveCount> switches_{};
     QLabel* status_ = nullptr;
+    QLabel* latchWarning_ = nullptr;
     void buildTabs();
     void commitComparedRatio();
     QTabWidget* tabs_ = nullptr;

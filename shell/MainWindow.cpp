@@ -162,7 +162,10 @@ void PictureWidget::redrawAll() {
     const bool erase = pendingErase_;
     // An erased picture takes the size of the new drawing; one drawn over keeps
     // what it shows.
-    if (erase) picture_.fill(kBackground);
+    if (erase) {
+        picture_.fill(kBackground);
+        windowPictureErased();
+    }
     fitPicture(pictureSizeFor(erase ? QSize() : picture_.size()));
     pendingFull_ = false;
     pendingErase_ = false;

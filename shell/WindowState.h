@@ -6,6 +6,9 @@
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
 
+#include <string>
+#include <vector>
+
 namespace morvant {
 
 struct WindowState {
@@ -21,6 +24,9 @@ struct WindowState {
     bool printing = false;  // a print job is drawing its page
     DrawnCurves drawn;      // the points the last screen paint drew: the readout's phase turns and locus
     const Palette* palette = &classicPalette();  // the curves' colours: classic, or the accessible set
+    // The changed values' notes of the circuits drawn on the picture since it
+    // was last erased, in drawing order: overlay mode numbers them.
+    std::vector<std::string> piledNotes;
 };
 
 extern WindowState mainWindowState;
@@ -34,5 +40,8 @@ void paintWindow(Surface& surface, double devicePixelRatio = 1.0);
 // What the window's paints and prints draw after the analysis: the list of
 // changed values when the window's circuit is not the design's.
 PassExtras windowPassExtras();
+
+// The picture was erased: no circuit is piled on it any more.
+void windowPictureErased();
 
 }  // namespace morvant

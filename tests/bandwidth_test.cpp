@@ -5,12 +5,14 @@
 #include <clocale>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "bandwidth/Annotations.h"
 #include "bandwidth/Explanation.h"
+#include "bandwidth/Latch.h"
 #include "bandwidth/Readout.h"
 #include "bandwidth/Summary.h"
 #include "pass/PaintPass.h"
@@ -513,6 +515,50 @@ TEST(BandwidthExplanation, CarriesTheLiveNumbers) {
     narrow.sweep.freqMin = 20.0;  // the open loop's low corner (15.4 Hz) leaves the sweep
     const std::string missing = explanationText(narrow, annotateCircuit(narrow));
     EXPECT_NE(missing.find("（帰還なしの実際の値 —［掃引範囲より下］）"), std::string::npos) << missing;
+}
+
+// Positive feedback latches where beta A_0 >= 1. A_0 = -gm (R_D || r_d): the
+// design's -10 mS x 8 kOhm = -80, so from beta = -1.25 %; halving gm halves it.
+TEST(BandwidthLatch, LoopGainOfOneOrMoreWithPositiveFeedbackLatches) {
+    Circuit halved = designCircuit();
+    halved.amplifier.transconductance = 0.005;  // A_0 = -40: from beta = -2.5 %
+    const struct {
+        const Circuit circuit;
+        double beta;
+        double loop;
+        bool latches;
+    } cases[] = {
+        {designCircuit(), -0.05, 4.0, true},   {designCircuit(), -0.013, 1.04, true},
+        {designCircuit(), -0.012, 0.96, false}, {designCircuit(), 0.05, -4.0, false},
+        {designCircuit(), 0.0, 0.0, false},     {designCircuit(), -10.0, 800.0, true},
+        {halved, -0.026, 1.04, true},           {halved, -0.024, 0.96, false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_NEAR(midbandLoopGain(k.circuit, k.beta), k.loop, 1e-12 * (1.0 + std::fabs(k.loop))) << k.beta;
+        EXPECT_EQ(latchesAtMidband(k.circuit, k.beta), k.latches) << k.beta;
+    }
+    Circuit nan = designCircuit();
+    nan.amplifier.transconductance = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(latchesAtMidband(nan, -0.05));
+}
+
+TEST(BandwidthLatch, WarningNamesEveryLatchingShownCurve) {
+    Circuit c = designCircuit();
+    EXPECT_EQ(latchWarningText(c), "");
+    c.curves[2].ratio = -0.05;
+    c.curves[4].ratio = -0.2;
+    c.curves[5].ratio = -0.3;
+    c.curves[5].shown = false;
+    EXPECT_EQ(latchWarningText(c),
+              "正帰還 β = -5 %、βA₀ = 4.0：ラッチ（不安定）、この曲線は実在しない\n"
+              "正帰還 β = -20 %、βA₀ = 16.0：ラッチ（不安定）、この曲線は実在しない");
+    const std::vector<LatchingCurve> curves = latchingCurves(c);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].curveIndex, 2);
+    EXPECT_EQ(latchPictureLine(curves[1]), "β=-20% 正帰還 βA0=16.0：ラッチ（不安定）、この曲線は実在しない");
+    const std::string explanation = explanationText(c, annotateCircuit(c));
+    EXPECT_NE(explanation.find("■ 正帰還でラッチする条件"), std::string::npos) << explanation;
+    EXPECT_NE(explanation.find("β ≤ −1 / |A₀| = -1.25 % でラッチする"), std::string::npos) << explanation;
 }
 
 TEST(BandwidthExplanation, SiText) {

@@ -112,6 +112,19 @@ TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {
     EXPECT_EQ(panel.editor("couplingCapacitance")->text(), "10n");
 }
 
+// Positive feedback strong enough to latch is named under the ratios while
+// its curve is shown, and only then.
+TEST_F(ExplorePanelTest, LatchingFeedbackIsWarnedOfWhileItsCurveIsShown) {
+    EXPECT_EQ(panel.latchWarningShown(), "");
+    type("feedback[5]", "-5");  // beta A_0 = 0.05 x 80
+    EXPECT_EQ(panel.latchWarningShown(), QStringLiteral("正帰還 β = -5 %、βA₀ = 4.0：ラッチ（不安定）、この曲線は実在しない"));
+    panel.curveSwitch(5)->click();
+    EXPECT_EQ(panel.latchWarningShown(), "");
+    panel.curveSwitch(5)->click();
+    type("feedback[5]", "-1");  // beta A_0 = 0.8: positive feedback that still settles
+    EXPECT_EQ(panel.latchWarningShown(), "");
+}
+
 // The tabs are filled from outside; a table given no rows is empty again, and
 // the compared ratio is taken only as a percentage in 0..100.
 TEST_F(ExplorePanelTest, TabsShowWhatTheyAreGivenAndTheComparedRatioIsChecked) {

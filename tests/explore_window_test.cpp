@@ -1,6 +1,8 @@
 // The explore panel wired to the window: changes become the window's circuit
 // and its picture at once, scenario files come and go through the desktop's
 // file dialogs, and the last session's values come back only when asked for.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -171,6 +173,47 @@ TEST_F(ExploreSessionTest, ThePrintedPageOfChangedValuesSaysSo) {
     EXPECT_NE(printedText().find("設計値から変更: C_c = 1u F"), std::string::npos);
 }
 
+// Overlay mode piles circuits on one picture: each changed one gets a
+// numbered line of the changed values and its number beside its curves, the
+// same circuit again keeps its number, and an erased picture starts afresh.
+TEST_F(ExploreSessionTest, OverlaidCircuitsAreNumberedUntilThePictureIsErased) {
+    const auto paintedTexts = [] {
+        RecordingSurface screen;
+        paintWindow(screen);
+        std::vector<std::string> texts;
+        for (const DrawOp& op : screen.ops())
+            if (const auto* t = std::get_if<TextOp>(&op)) texts.push_back(t->text);
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) -> ::testing::AssertionResult {
+        if (std::find(texts.begin(), texts.end(), text) != texts.end()) return ::testing::AssertionSuccess();
+        std::string all;
+        for (const std::string& t : texts) all += t + "|";
+        return ::testing::AssertionFailure() << all;
+    };
+    panel->resetToDesign();
+    mainWindowState.choices.redrawErases = 0;
+    typeInto(*panel, "transconductance", "1m");
+    std::vector<std::string> texts = paintedTexts();
+    EXPECT_TRUE(has(texts, "[1] 設計値から変更: gm = 1m S"));
+    EXPECT_TRUE(has(texts, "[1]"));
+
+    typeInto(*panel, "couplingCapacitance", "100n");
+    for (int again = 0; again < 2; ++again) {
+        texts = paintedTexts();
+        EXPECT_TRUE(has(texts, "[1] 設計値から変更: gm = 1m S"));
+        EXPECT_TRUE(has(texts, "[2] 設計値から変更: C_c = 0.1u F, gm = 1m S"));
+        EXPECT_TRUE(has(texts, "[2]"));
+        EXPECT_FALSE(has(texts, "[3]"));
+    }
+
+    windowPictureErased();
+    mainWindowState.choices.redrawErases = 1;
+    texts = paintedTexts();
+    EXPECT_TRUE(has(texts, "設計値から変更: C_c = 0.1u F, gm = 1m S"));
+    for (const std::string& text : texts) EXPECT_TRUE(text.empty() || text.front() != '[') << text;
+}
+
 bool isInk(QRgb pixel) { return (pixel & 0xffffffu) != 0xffffffu; }
 
 int extraInk(const QImage& picture, const QImage& reference) {
@@ -241,8 +284,8 @@ TEST_F(ExploreWindowTest, TheChangedPictureIsMarkedAndTheDesignGivesTheClassicOn
     waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
     const QImage changed = client().picture();
     EXPECT_GT(extraInk(changed, classic), 500);
-    // The mark sits in the band under the print hint, empty in the classic picture.
-    const QRect band(0, int(432 * 1.5), changed.width(), int(40 * 1.5));
+    // The mark sits in the band over the print hint, empty in the classic picture.
+    const QRect band(0, int(368 * 1.5), changed.width(), int(28 * 1.5));
     EXPECT_GT(extraInk(changed.copy(band), classic.copy(band)), 100);
 
     waitForPaint([&] { panel->findChild<QPushButton*>("resetToDesign")->click(); });

@@ -1,6 +1,7 @@
 // The bandwidth explorations in the picture and the renderer: the summary CSV,
 // the annotations' marks, the readout's values, and the classic pictures
 // untouched when both are off.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -11,10 +12,14 @@
 #include "app/RenderCommandLine.h"
 #include "bandwidth/Annotations.h"
 #include "bandwidth/Summary.h"
+#include "draw/DrawListJson.h"
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
+#include "pass/ChangedValuesNote.h"
 #include "pass/TeachingMarks.h"
+#include "scenario/ChangedValues.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {
@@ -22,17 +27,21 @@ namespace {
 // One pass of `analysis` after the start-up drawing, as the renderer does it,
 // with `extras` and a recorder of the drawn curves.
 struct RecordedPass {
-    RecordedPass(Analysis analysis, const PassExtras& wanted) : window({960, 720}, nullptr), extras(wanted) {
+    // `extrasDrawn` false: the pass draws no extras at all, as a classic window.
+    RecordedPass(Analysis analysis, const PassExtras& wanted, const Circuit& drawnCircuit = designCircuit(),
+                 double magnification = 1.5, bool extrasDrawn = true)
+        : circuit(drawnCircuit), window({960, 720}, nullptr), extras(wanted) {
+        choices.displayMagnification = magnification;
         RecordingSurface scratch;
         PassOwner startUp{choices, state, &window, {}};
         paintAnalysis(scratch, startUp);
         choices.analysis = analysis;
         extras.readoutDrawn = &drawn;
-        PassOwner owner{choices, state, &window, collectDrawnCurves(circuit, drawn), &extras};
+        PassOwner owner{choices, state, &window, collectDrawnCurves(circuit, drawn), extrasDrawn ? &extras : nullptr};
         window.setRecorder(&surface);
         paintAnalysis(surface, owner, circuit);
     }
-    Circuit circuit = designCircuit();
+    Circuit circuit;
     WindowChoices choices;
     PassState state;
     HeadlessWindow window;
@@ -183,7 +192,11 @@ TEST(BandwidthRender, AnnotationTicksAndPeaksSitOnTheModelsCornersInTheCurvesCol
                 ++ticks;
             }
             const int px = expectedX(v, c.midbandHz.value), py = expectedY(v, c.midbandGainDb.value);
-            EXPECT_TRUE(hasLine(pass.surface.ops(), {px - 4, py - 7}, {px, py - 1}, colour)) << "peak of " << c.beta;
+            // Pointing down from above the peak, or up from below it where the top frame is too near.
+            const int side = py - 7 > v.bottom - v.height ? -1 : 1;
+            EXPECT_TRUE(hasLine(pass.surface.ops(), {px - 4, py + 7 * side}, {px, py + side}, colour))
+                << "peak of " << c.beta;
+            EXPECT_GT(std::min(py + 7 * side, py + side), v.bottom - v.height) << "peak of " << c.beta;
         }
         // Corners off the design's axes are left out; nearly all lie inside.
         EXPECT_GE(ticks, 11);
@@ -371,6 +384,222 @@ TEST(BandwidthRender, ReadoutTextsTable) {
     EXPECT_EQ(rows[2].curveIndex, 3);
     EXPECT_EQ(rows[4].ratio, "100");
     EXPECT_EQ(rows[0].gainDb.front(), '+');
+}
+
+// Where a recorded text lies, in device pixels of the picture at the pass's
+// magnification: the text cell times its Shift-JIS bytes (the program's font
+// draws a byte a half-width cell). Vertical texts (the y captions) stand on
+// their baseline and grow upwards.
+struct DeviceBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool overlaps(const DeviceBox& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+DeviceBox textBox(const TextOp& t, double m) {
+    const double length = double(toSjis(t.text).size()) * t.width;
+    if (t.angle == 0) return {t.at.x * m, t.at.y * m, (t.at.x + length) * m, (t.at.y + t.height) * m};
+    return {(t.at.x - t.height) * m, (t.at.y - length) * m, t.at.x * m, t.at.y * m};
+}
+std::string describe(const TextOp& t) {
+    return "\"" + t.text + "\" at " + std::to_string(t.at.x) + "," + std::to_string(t.at.y);
+}
+
+// The texts of `ops` from `from` on, leaving out empty ones.
+std::vector<TextOp> textsFrom(const std::vector<DrawOp>& ops, std::size_t from) {
+    std::vector<TextOp> texts;
+    for (std::size_t i = from; i < ops.size(); ++i)
+        if (const auto* t = std::get_if<TextOp>(&ops[i]); t != nullptr && !t->text.empty()) texts.push_back(*t);
+    return texts;
+}
+
+Circuit circuitWith(std::initializer_list<double> percents) {
+    Circuit c = designCircuit();
+    int i = 0;
+    for (double p : percents) c.curves[size_t(i++)].ratio = p / 100.0;
+    return c;
+}
+
+// What the explorations write into a picture (annotations, the changed values'
+// note, the latch warning) lies inside the picture and over no other text, at
+// every magnification a window or the renderer uses.
+TEST(BandwidthRender, ExplorationTextsStayInsideThePictureAndClearOfEveryOtherText) {
+    Circuit narrow = designCircuit();
+    narrow.sweep.freqMin = 20.0;  // corners outside the sweep: the labels give reasons
+    narrow.sweep.freqMax = 50000.0;
+    Circuit everything = circuitWith({0, 1, -5, 10, -30, 100});
+    everything.amplifier.couplingCapacitance = 1e-7;
+    everything.amplifier.drainResistor = 12000.0;
+    everything.amplifier.gateResistor = 2e6;
+    everything.amplifier.gateDrainCapacitance = 5e-12;
+    everything.sweep.pointCount = 400;
+    const std::pair<const char*, Circuit> circuits[] = {{"design", designCircuit()},
+                                                        {"latching -5 %", circuitWith({0, 1, 3, 10, 30, -5})},
+                                                        {"narrow sweep", narrow},
+                                                        {"everything changed", everything}};
+    for (const auto& [name, circuit] : circuits) {
+        for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+            for (double m : {0.5, 1.0, 1.5, 4.0}) {
+                SCOPED_TRACE(std::string(name) + ", " + std::string(analysisInfo(analysis).name) + ", m " +
+                             std::to_string(m));
+                PassExtras extras;
+                extras.changedValuesNote = changedValuesNote(circuit);
+                const RecordedPass classic(analysis, PassExtras{}, circuit, m, false);
+                extras.bandwidthAnnotations = true;
+                const RecordedPass marked(analysis, extras, circuit, m);
+                const std::vector<DrawOp>& ops = marked.surface.ops();
+                const std::size_t first = classic.surface.ops().size();
+                const auto differs = std::mismatch(classic.surface.ops().begin(), classic.surface.ops().end(), ops.begin());
+                ASSERT_TRUE(differs.first == classic.surface.ops().end())
+                    << drawOpLine(*differs.first) << " / " << drawOpLine(*differs.second) << " at "
+                    << (differs.first - classic.surface.ops().begin());
+                const std::vector<TextOp> added = textsFrom(ops, first);
+                std::vector<TextOp> before = textsFrom(ops, 0);
+                before.resize(before.size() - added.size());
+                const double width = std::trunc(640 * m), height = std::trunc(480 * m);
+                for (std::size_t i = 0; i < added.size(); ++i) {
+                    const DeviceBox box = textBox(added[i], m);
+                    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height)
+                        << describe(added[i]);
+                    for (const TextOp& other : before)
+                        EXPECT_FALSE(box.overlaps(textBox(other, m))) << describe(added[i]) << " over " << describe(other);
+                    for (std::size_t j = i + 1; j < added.size(); ++j)
+                        EXPECT_FALSE(box.overlaps(textBox(added[j], m))) << describe(added[i]) << " over " << describe(added[j]);
+                }
+            }
+        }
+    }
+}
+
+// The label column shows each corner as it is and as the single-pole rule
+// predicts it, side by side, in the curve's colour.
+TEST(BandwidthRender, LabelColumnShowsActualAndPredictedCornersSideBySide) {
+    PassExtras extras;
+    extras.bandwidthAnnotations = true;
+    const RecordedPass pass(Analysis::GainPhase, extras);
+    // The design's 10 % curve: lower 1.709 Hz (predicted 15.38 Hz / 9), upper 688.2 kHz (76.46 kHz x 9).
+    const CircuitAnnotations all = annotateCircuit(pass.circuit);
+    const CurveAnnotation& c = all.curves[3];
+    char lower[80], upper[80];
+    std::snprintf(lower, sizeof lower, "下 %.4g %.4g", c.lowerHz.value, all.openLoop.lowerHz.value / 9.0);
+    std::snprintf(upper, sizeof upper, "上 %.4gk %.4gk", c.upperHz.value / 1e3, all.openLoop.upperHz.value * 9.0 / 1e3);
+    const Colour magenta = classicPalette()[curveColour(3)];
+    EXPECT_TRUE(hasText(pass.surface.ops(), lower, magenta)) << lower;
+    EXPECT_TRUE(hasText(pass.surface.ops(), upper, magenta)) << upper;
+}
+
+// Positive feedback with a midband loop gain of 1 or more: the curve is drawn
+// in dashes and the picture says why, in the curve's colour.
+TEST(BandwidthRender, LatchingCurvesAreDashedAndNamedOnThePicture) {
+    const Circuit c = circuitWith({0, 1, 3, 10, 30, -5});  // beta A_0 = 0.05 x 80 = 4
+    for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+        SCOPED_TRACE(std::string(analysisInfo(analysis).name));
+        const RecordedPass pass(analysis, PassExtras{}, c);
+        // One line, or two after its "、" where the plot is narrow.
+        std::string warning;
+        for (const TextOp& t : textsFrom(pass.surface.ops(), 0))
+            if (t.colour == classicPalette()[curveColour(5)] && t.height == 10)
+                warning += t.text.substr(t.text.find_first_not_of(' '));
+        EXPECT_EQ(warning, "β=-5% 正帰還 βA0=4.0：ラッチ（不安定）、この曲線は実在しない");
+        // Along each curve's segments: a gap is where one segment does not start at the last one's end.
+        // The two panels of gain and phase take turns point by point: each is followed on its own.
+        const int split = pass.state.viewports.upper.bottom + 6;
+        for (int slot : {1, 5}) {
+            const Colour colour = classicPalette()[curveColour(slot)];
+            double drawn = 0.0, skipped = 0.0;
+            const LineOp* last[2] = {nullptr, nullptr};
+            for (const DrawOp& op : pass.surface.ops()) {
+                const auto* line = std::get_if<LineOp>(&op);
+                if (line == nullptr || line->colour != colour) continue;
+                const LineOp*& before = last[analysis == Analysis::GainPhase && line->from.y > split ? 1 : 0];
+                drawn += std::hypot(line->to.x - line->from.x, line->to.y - line->from.y);
+                if (before != nullptr) {
+                    const double gap = std::hypot(line->from.x - before->to.x, line->from.y - before->to.y);
+                    if (gap < 20.0) skipped += gap;  // else a jump between panels or clipped parts
+                }
+                before = line;
+            }
+            ASSERT_GT(drawn, 100.0);
+            if (slot == 1) {
+                EXPECT_LT(skipped, 0.02 * drawn) << "the 1 % curve is solid";
+            } else {
+                EXPECT_NEAR(drawn / (drawn + skipped), 0.6, 0.1) << "dashes of 6 every 10";
+            }
+        }
+    }
+    // The design's curves are solid and there is no warning.
+    const RecordedPass design(Analysis::Gain, PassExtras{});
+    for (const TextOp& t : textsFrom(design.surface.ops(), 0)) EXPECT_EQ(t.text.find("ラッチ"), std::string::npos);
+}
+
+// A window of the start-up size (960 x 720 with its caption and menu bar, at
+// magnification 1.5) shows the picture down to about 440 logical units: every
+// line of the changed values stands above that, however long the list.
+TEST(BandwidthRender, ChangedValuesNoteFitsWhereAStartUpWindowShowsIt) {
+    Circuit c = circuitWith({2, -5, 7, 11, 13, 17});
+    c.amplifier.couplingCapacitance = 1.5e-7;
+    c.amplifier.drainResistor = 12345.0;
+    c.amplifier.transconductance = 0.0123;
+    c.amplifier.drainResistance = 45678.0;
+    c.amplifier.gateResistor = 2.5e6;
+    c.amplifier.drainSourceCapacitance = 4.5e-12;
+    c.amplifier.gateSourceCapacitance = 22e-12;
+    c.amplifier.gateDrainCapacitance = 3.3e-12;
+    c.curves[4].shown = false;
+    for (const Circuit& circuit : {circuitWith({0, 1, 3, 10, 30, 50}), c}) {
+        const std::string note = changedValuesNote(circuit);
+        for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+            PassExtras extras;
+            extras.changedValuesNote = note;
+            const RecordedPass pass(analysis, extras, circuit);
+            std::string shown;
+            int lines = 0;
+            for (const TextOp& t : textsFrom(pass.surface.ops(), 0)) {
+                if (t.height != 12 || t.at.x != 8) continue;
+                ++lines;
+                shown += t.text;
+                EXPECT_LE(t.at.y + t.height, 440) << t.text;
+            }
+            EXPECT_GE(lines, 1);
+            // Every item is shown but where the list ends in "...".
+            if (shown.size() < 3 || shown.compare(shown.size() - 3, 3, "...") != 0) {
+                EXPECT_EQ(shown, note);
+            } else {
+                EXPECT_EQ(note.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+            }
+        }
+    }
+}
+
+// Overlay mode: each changed circuit piled on the picture has a numbered line
+// of its own, and its number stands beside its curves in their colours.
+TEST(BandwidthRender, OverlaidCircuitsHaveNumberedNotesAndNumbersBesideTheirCurves) {
+    Circuit first = designCircuit();
+    first.amplifier.transconductance = 0.001;
+    Circuit second = designCircuit();
+    second.amplifier.couplingCapacitance = 1e-7;
+    const std::vector<std::string> notes{changedValuesNote(first), changedValuesNote(second)};
+    for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+        SCOPED_TRACE(std::string(analysisInfo(analysis).name));
+        PassExtras extras;
+        extras.changedValuesNote = notes[1];
+        extras.overlaidNotes = notes;
+        extras.overlaidNumber = 2;
+        const RecordedPass pass(analysis, extras, second);
+        std::vector<int> noteTops;
+        int tags = 0;
+        for (const TextOp& t : textsFrom(pass.surface.ops(), 0)) {
+            if (t.text.rfind("[1] 設計値から変更: gm = 1m S", 0) == 0 ||
+                t.text.rfind("[2] 設計値から変更: C_c = 0.1u F", 0) == 0)
+                noteTops.push_back(t.at.y);
+            if (t.text == "[2]") ++tags;
+            EXPECT_NE(t.text, "[1]");  // only this pass's curves are numbered
+            EXPECT_NE(t.text.rfind("設計値から変更", 0), 0u) << "the plain note is not drawn";
+        }
+        ASSERT_EQ(noteTops.size(), 2u);
+        EXPECT_GE(std::abs(noteTops[0] - noteTops[1]), 12);  // a line of 12 units each: apart
+        EXPECT_GE(tags, analysis == Analysis::GainPhase ? 7 : 4) << "beside (nearly) every curve";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of the explore panel under a virtual X display: 探索パネル...
 # from the 探索 menu opens the panel beside the window, a coupling capacitor
-# typed into its field changes the picture at once (the paint log's ink box
-# grows by the list of changed values under the graphs), and 設計値に戻す brings
+# typed into its field repaints the picture at once (its new curves and the
+# list of changed values, between the graphs and the print hint, lie inside the
+# classic ink box: explore_window_test looks for them pixel by pixel), and
+# 設計値に戻す brings
 # the classic picture back. The program runs with MORVANT_TRACE=1, which logs
 # where the panel's field and button are and how long a change took to paint.
 #
@@ -41,11 +43,6 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "100n"
 xdotool key --clearmodifiers Return
 wait_for_paint_after "$count" '^paint full erase=1 mapping=960x720 analysis=1 '
-changed=$(last_ink)
-[ "$changed" != "$classic" ] || fail "the picture did not change: ink $changed"
-IFS=, read -r _ _ _ classic_bottom <<<"$classic"
-IFS=, read -r _ _ _ changed_bottom <<<"$changed"
-[ "$changed_bottom" -gt "$classic_bottom" ] || fail "no list of changed values under the graphs (ink $changed)"
 wait_for 20 "the change's timing" log_has '^explore-step '
 echo "explore-step $(log_field '^explore-step ' 2) ms"
 

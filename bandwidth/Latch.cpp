@@ -1,0 +1,56 @@
+#include "bandwidth/Latch.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace morvant {
+namespace {
+
+std::string numberText(double value, std::chars_format format, int precision) {
+    if (!std::isfinite(value)) return "--";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
+// "4.0", "12.3", "1.2e+04": one decimal as long as that stays short.
+std::string loopGainText(double loop) {
+    return std::fabs(loop) < 1.0e4 ? numberText(loop, std::chars_format::fixed, 1)
+                                   : numberText(loop, std::chars_format::general, 3);
+}
+
+}  // namespace
+
+double midbandLoopGain(const Circuit& circuit, double beta) {
+    return beta * deriveAmplifier(circuit.amplifier).midbandGain;
+}
+
+bool latchesAtMidband(const Circuit& circuit, double beta) {
+    return beta < 0.0 && midbandLoopGain(circuit, beta) >= 1.0;
+}
+
+std::vector<LatchingCurve> latchingCurves(const Circuit& circuit) {
+    std::vector<LatchingCurve> curves;
+    for (int i = 0; i < kCurveCount; ++i) {
+        const FeedbackCurve& c = circuit.curves[static_cast<size_t>(i)];
+        if (c.shown && latchesAtMidband(circuit, c.ratio)) curves.push_back({i, c.ratio, midbandLoopGain(circuit, c.ratio)});
+    }
+    return curves;
+}
+
+std::string latchPictureLine(const LatchingCurve& curve) {
+    return "β=" + numberText(curve.beta * 100.0, std::chars_format::general, 4) + "% 正帰還 βA0=" +
+           loopGainText(curve.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
+}
+
+std::string latchWarningText(const Circuit& circuit) {
+    std::string text;
+    for (const LatchingCurve& c : latchingCurves(circuit)) {
+        if (!text.empty()) text += "\n";
+        text += "正帰還 β = " + numberText(c.beta * 100.0, std::chars_format::general, 4) + " %、βA₀ = " +
+                loopGainText(c.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
+    }
+    return text;
+}
+
+}  // namespace morvant
