@@ -12,10 +12,10 @@ namespace morvant {
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice) {
     notice.clear();
     if (options.measuredFile.empty()) return true;
-    const Circuit circuit = designCircuit();
     // The name as the command line gave it: bytes, whatever the locale.
     const QString path = QFile::decodeName(QByteArray::fromStdString(options.measuredFile));
-    const MeasurementFile file = loadMeasurementFile(path, circuit.sweep);
+    // Points outside the sweep drawn (--sweep, --scenario), not the design's.
+    const MeasurementFile file = loadMeasurementFile(path, options.circuit.sweep);
     const std::string name = escapedForMessage(options.measuredFile);
     if (!file.ok()) {
         error = "--measured '" + name + "': " + file.messageLine;
@@ -34,7 +34,8 @@ bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string&
 
 std::string renderComparison(const RenderOptions& options) {
     const MeasuredMarks& marks = options.extras.measured;
-    return comparisonCsv(compareWithModel(designCircuit(), marks.comparedRatio, marks.points));
+    // The circuit the picture draws: --set, --scenario and --sweep change it.
+    return comparisonCsv(compareWithModel(options.circuit, marks.comparedRatio, marks.points));
 }
 
 }  // namespace morvant
