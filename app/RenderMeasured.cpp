@@ -12,7 +12,8 @@ namespace {
 
 Comparison renderedComparison(const RenderOptions& options) {
     const MeasuredMarks& marks = options.extras.measured;
-    return compareWithModel(designCircuit(), marks.comparedRatio, marks.points);
+    // The circuit the picture draws: --set, --scenario and --sweep change it.
+    return compareWithModel(options.circuit, marks.comparedRatio, marks.points);
 }
 
 }  // namespace
@@ -20,10 +21,10 @@ Comparison renderedComparison(const RenderOptions& options) {
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice) {
     notice.clear();
     if (options.measuredFile.empty()) return true;
-    const Circuit circuit = designCircuit();
     // The name as the command line gave it: bytes, whatever the locale.
     const QString path = QFile::decodeName(QByteArray::fromStdString(options.measuredFile));
-    const MeasurementFile file = loadMeasurementFile(path, circuit.sweep);
+    // Points outside the sweep drawn (--sweep, --scenario), not the design's.
+    const MeasurementFile file = loadMeasurementFile(path, options.circuit.sweep);
     const std::string name = escapedForMessage(options.measuredFile);
     if (!file.ok()) {
         error = "--measured '" + name + "': " + file.messageLine;

@@ -40,6 +40,13 @@ void checkCurve(const CurveAnnotation& a, const SweepRange& sweep) {
     FUZZ_CHECK(a.bandwidthHz.exists() == (a.lowerHz.exists() && a.upperHz.exists()));
 }
 
+// The same number: the same bits, or both not a number. A NaN's sign and
+// payload carry nothing (which operand's NaN an operation passes on is the
+// compiler's choice of operand order), and no output shows them.
+bool sameNumber(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < r.curves.size(); ++i) {
         if (!r.curves[i].shown) continue;
         const Complex model = closedLoopGain(circuit, circuit.curves[i].ratio, hz);
-        FUZZ_CHECK(std::memcmp(&r.curves[i].response, &model, sizeof model) == 0);
+        FUZZ_CHECK(sameNumber(r.curves[i].response.re, model.re) && sameNumber(r.curves[i].response.im, model.im));
         const double moved = phaseNearReference(r.curves[i].value.phaseDeg, -200.0);
         if (std::isfinite(moved)) FUZZ_CHECK(std::fabs(moved + 200.0) <= 180.0);
     }

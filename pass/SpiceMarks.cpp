@@ -4,17 +4,17 @@
 #include <cmath>
 #include <iterator>
 
+#include "axes/NumberFormat.h"
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
 #include "plot/Response.h"
+#include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {
 
-constexpr int kMarksPerCurve = 40;
+constexpr int kMarksPerCurve = 20;
 constexpr int kHalfSize = 2;  // logical units: a mark is 5 x 5, small beside the curve's labels
-
-enum class MarkShape { Square, Cross };
 
 void drawMark(const DrawContext& dc, int x, int y, MarkShape shape, ColourSlot colour) {
     const int l = x - kHalfSize, r = x + kHalfSize, t = y - kHalfSize, b = y + kHalfSize;
@@ -63,7 +63,7 @@ int markSeries(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSeri
     const size_t n = std::min(series.frequencies.size(), series.values.size());
     const size_t stride = static_cast<size_t>(spiceMarkStride(n));
     int drawnMarks = 0;
-    for (size_t i = 0; i < n; i += stride) {
+    for (size_t i = spiceMarkStart(spiceMarkStride(n), series.curve, shape); i < n; i += stride) {
         const double worldY = y(series.frequencies[i], series.values[i]);
         if (!std::isfinite(worldY)) continue;
         drawMark(dc, worldToLogicalX(v, series.frequencies[i]), worldToLogicalY(v, worldY), shape,
@@ -79,7 +79,7 @@ int markLocus(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSerie
     const size_t n = std::min(series.frequencies.size(), series.values.size());
     const size_t stride = static_cast<size_t>(spiceMarkStride(n));
     int drawnMarks = 0;
-    for (size_t i = 0; i < n; i += stride) {
+    for (size_t i = spiceMarkStart(spiceMarkStride(n), series.curve, shape); i < n; i += stride) {
         const Complex& h = series.values[i];
         if (!std::isfinite(h.re) || !std::isfinite(h.im)) continue;
         drawMark(dc, worldToLogicalX(v, h.re), worldToLogicalY(v, h.im), shape, curveColour(series.curve));
@@ -115,7 +115,29 @@ int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, int graphI
     return count;
 }
 
+// A square and "モデルの回路", a cross and "完全な回路" on the row below: beside
+// the lower panel of a two-panel graph, under the feedback legend of a single
+// one, in both cases below the measurement's legend rows.
+void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId) {
+    const bool twoPanel = graphId >= 99;
+    const PlotViewport& v = twoPanel ? views.lower : views.single;
+    const int right = v.left + v.width;
+    const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2)) + 64;
+    drawMark(dc, right + 16, top + 8, MarkShape::Square, ColourSlot::Black);
+    drawPlainText(dc, right + 24, top, toSjis("モデルの回路"), ColourSlot::Black, 0);
+    drawMark(dc, right + 16, top + 24, MarkShape::Cross, ColourSlot::Black);
+    drawPlainText(dc, right + 24, top + 16, toSjis("完全な回路"), ColourSlot::Black, 0);
+}
+
+bool marksGraph(int graphId) { return graphId == 105 || graphId == 63 || graphId == 70 || graphId == 46; }
+
 }  // namespace
+
+size_t spiceMarkStart(int stride, int curve, MarkShape shape) {
+    const int curveStep = std::max(1, stride / (2 * kCurveCount));
+    const int start = std::clamp(curve, 0, kCurveCount - 1) * curveStep + (shape == MarkShape::Cross ? stride / 2 : 0);
+    return static_cast<size_t>(start % stride);
+}
 
 int spiceMarkStride(size_t points) {
     return static_cast<int>(std::max<size_t>(1, (points + kMarksPerCurve - 1) / kMarksPerCurve));
@@ -127,8 +149,10 @@ double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg) {
 }
 
 int drawSpiceMarks(const SpiceMarks& marks, int graphId, PassContext& pass, const std::vector<SweepPoint>& drawn) {
-    return markSet(marks.model, MarkShape::Square, graphId, pass, drawn) +
-           markSet(marks.full, MarkShape::Cross, graphId, pass, drawn);
+    const int count = markSet(marks.model, MarkShape::Square, graphId, pass, drawn) +
+                      markSet(marks.full, MarkShape::Cross, graphId, pass, drawn);
+    if (marksGraph(graphId)) drawLegend(pass.draw, pass.state.viewports, graphId);
+    return count;
 }
 
 }  // namespace morvant

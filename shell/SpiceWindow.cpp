@@ -25,7 +25,10 @@ bool refreshSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtr
     const SpiceCheck check = checkAgainstSpice(circuit);
     spice.checked = circuit;
     spice.failed = check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed;
+    // The verdict's line, then where the full circuit leaves the model.
     spice.verdictUtf8 = spiceVerdictJapanese(check);
+    const std::string departures = fullCircuitDeparturesJapanese(circuit, check);
+    if (!departures.empty()) spice.verdictUtf8 += "\n" + departures.substr(0, departures.size() - 1);
     extras.spiceMarks = spiceMarksOf(circuit, check);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The window's SPICE照合: the check against ngspice for the circuit the window
-// draws, its marks in the picture and its one-line verdict. Off until chosen.
+// draws, its marks in the picture and its verdict. Off until chosen.
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@ namespace morvant {
 struct SpiceWindowCheck {
     bool on = false;
     std::optional<Circuit> checked;  // the circuit the marks and the verdict are for
-    std::string verdictUtf8;         // one line in Japanese; empty while off
+    std::string verdictUtf8;         // Japanese: the verdict's line, then the full circuit's departures; empty while off
     bool failed = false;             // the last check could not run (the verdict says why)
 };
 

@@ -209,6 +209,49 @@ std::string spiceVerdictJapanese(const SpiceCheck& check) {
 
 namespace {
 
+// The gain difference [dB] of simulated minus model at the simulator's point
+// nearest `hz` on a log scale; NaN when `hz` lies outside the simulated range.
+double gainDifferenceDbNear(const Circuit& circuit, const CurveCheck& curve, const std::vector<double>& frequencies,
+                            double hz) {
+    const size_t n = std::min(frequencies.size(), curve.simulated.size());
+    // The simulator's last point may miss the sweep's end by a rounding.
+    if (n == 0 || hz < frequencies.front() * (1.0 - 1e-6) || hz > frequencies[n - 1] * (1.0 + 1e-6)) return NAN;
+    size_t nearest = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (std::fabs(std::log(frequencies[i] / hz)) < std::fabs(std::log(frequencies[nearest] / hz))) nearest = i;
+    const Complex m = modelGainAtSimulatorFrequency(circuit, curve.ratio, frequencies[nearest]);
+    const Complex& h = curve.simulated[nearest];
+    return 20.0 * std::log10(std::hypot(h.re, h.im)) - 20.0 * std::log10(std::hypot(m.re, m.im));
+}
+
+std::string signedDecibels(double db) {
+    if (!std::isfinite(db)) return "—";
+    return (db >= 0.0 ? "+" : "") + fixed(db, 2) + " dB";
+}
+
+// A ratio in percent with at most four digits: "0", "1", "2.5", "100".
+std::string percent(double ratio) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, ratio * 100.0, std::chars_format::general, 4);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string fullCircuitDeparturesJapanese(const Circuit& circuit, const SpiceCheck& check) {
+    if (check.status != SpiceStatus::Agrees && check.status != SpiceStatus::Disagrees) return {};
+    std::string out = "完全な回路（×）とモデルの差:\n";
+    for (const CurveCheck& c : check.full.curves) {
+        out += "帰還率 " + percent(c.ratio) + " %: 1 % を超えるのは " +
+               (c.departsAtHz > 0.0 ? scientific(c.departsAtHz) + " Hz から" : std::string("どこでもない")) +
+               "、1 MHz で " + signedDecibels(gainDifferenceDbNear(circuit, c, check.full.frequencies, 1e6)) +
+               "、10 MHz で " + signedDecibels(gainDifferenceDbNear(circuit, c, check.full.frequencies, 1e7)) + "\n";
+    }
+    return out;
+}
+
+namespace {
+
 std::vector<SpiceMarkSeries> markSeriesOf(const Circuit& circuit, const CircuitCheck& check) {
     std::vector<SpiceMarkSeries> series;
     for (const CurveCheck& curve : check.curves) {

@@ -94,6 +94,14 @@ std::string verifyTable(const SpiceCheck& check);
 // relative difference, the simulator's version and the time taken.
 std::string spiceVerdictJapanese(const SpiceCheck& check);
 
+// How far the full circuit departs from the model, in Japanese for the
+// window's panel: a heading, then per shown curve its ratio, the frequency
+// where the relative difference first exceeds 1 % and the gain difference
+// (full circuit minus model) at the simulator's points nearest 1 MHz and
+// 10 MHz ("—" where the sweep does not reach them). Lines end in '\n'; empty
+// unless the simulator ran.
+std::string fullCircuitDeparturesJapanese(const Circuit& circuit, const SpiceCheck& check);
+
 // The check's simulated points as marks over the drawn curves: the model's
 // circuit and the full circuit, each shown curve with its ratio. Empty unless
 // the simulator ran (Agrees or Disagrees).

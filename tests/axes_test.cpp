@@ -174,6 +174,41 @@ TEST_F(AxesTest, LogAxisWidensToWholeDecades) {
     }
 }
 
+// Wide sweeps: labels that would touch (closer than one 7.2-unit character
+// after the text) are thinned to every second or third decade, those whose
+// power of ten is a multiple of the step; every decade line stays, and a shown
+// label keeps its place 8 units left of its line.
+TEST_F(AxesTest, WideLogAxisLabelsEveryFewDecades) {
+    struct Case {
+        double min, max;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        // 8 decades of 56 units: every label.
+        {0.1, 1e7, {"0.1 ", "1 ", "10 ", "100 ", "1k", "10k", "100k", "1M", "10M"}},
+        // 18 decades of 24.9 units: "100u" and a gap need 36, two decades give 49.8.
+        {1e-6, 1e12, {"1u", "100u", "10m", "1 ", "100 ", "10k", "1M", "100M", "10G", "1T"}},
+        // 30 decades of 14.9 units: "100p" does not fit in two; every third does.
+        {1e-15, 1e15, {"1f", "1p", "1n", "1u", "1m", "1 ", "1k", "1M", "1G", "1T", "1P"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
+        surface.clear();
+        setRange(3, c.min, c.max, 1, 0, 1);
+        ASSERT_TRUE(drawLogXAxis(context, v, ' '));
+        const std::vector<LineOp> decades = solidLines(1);
+        EXPECT_EQ(decades.size(), static_cast<size_t>(std::lround(std::log10(c.max / c.min))) + 1);
+        const std::vector<TextOp> t = opsOf<TextOp>();
+        ASSERT_EQ(t.size(), c.labels.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            EXPECT_EQ(t[i].text, c.labels[i]);
+            const bool onALine = std::any_of(decades.begin(), decades.end(),
+                                             [&](const LineOp& l) { return l.from.x - 8 == t[i].at.x; });
+            EXPECT_TRUE(onALine) << t[i].text;
+        }
+    }
+}
+
 TEST_F(AxesTest, VerticalLogAxisMirrorsTheHorizontalWalk) {
     setRange(9, 0, 1, 3, 2, 50);
     ASSERT_TRUE(drawLogYAxis(context, v, ' '));

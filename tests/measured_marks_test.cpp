@@ -11,6 +11,7 @@
 #include "app/RenderCommandLine.h"
 #include "measurement/MeasurementFile.h"
 #include "plot/Response.h"
+#include "scenario/ScenarioFile.h"
 
 namespace morvant {
 namespace {
@@ -259,6 +260,51 @@ TEST(RenderComparison, SampleAgainstTheModel) {
             if (!percent) {  // the sample was made at 1 % with 0.3 dB noise and 5 % parts
                 EXPECT_LT(std::fabs(std::stod(f[3])), 3.0) << rows[i];
             }
+        }
+    }
+}
+
+// The comparison is against the circuit the picture draws: --set and
+// --scenario change the model's numbers, --sweep which points lie outside.
+// Model gains from the independent closed form of the amplifier.
+TEST(RenderComparison, FollowsTheCircuitDrawn) {
+    QTemporaryDir dir;
+    Circuit scenario = designCircuit();
+    scenario.amplifier.drainResistor = 4.7e3;
+    const std::string scenarioPath = dir.filePath("lab.json").toStdString();
+    std::ofstream(scenarioPath, std::ios::binary) << writeScenario(scenario).toStdString();
+
+    struct Case {
+        std::vector<std::string> args;
+        AmplifierConstants constants;  // the circuit the rows must follow
+        std::string notice;            // "" or a part of the notice
+    };
+    AmplifierConstants lowGm;
+    lowGm.transconductance = 5e-3;
+    // The sample's 30 points from 0.1 Hz to 10 MHz: 4 lie below 1 Hz, 15 above 1 kHz.
+    const Case cases[] = {
+        {{"--set", "gm=5m"}, lowGm, ""},
+        {{"--scenario", scenarioPath}, scenario.amplifier, ""},
+        {{"--sweep", "1:1k:100"}, AmplifierConstants{}, "19 point(s) outside the sweep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args{"--format", "comparison", "--measured", kSample};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string error, notice;
+        std::optional<RenderCommandLine> line = parseRenderCommandLine(args, error);
+        ASSERT_TRUE(line) << error;
+        ASSERT_TRUE(loadMeasuredOption(line->options, error, notice)) << error;
+        if (c.notice.empty()) EXPECT_EQ(notice, "");
+        else EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
+        const std::vector<std::string> rows = splitLines(renderComparison(line->options));
+        ASSERT_EQ(rows.size(), 31u);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> f = splitFields(rows[i]);
+            ASSERT_EQ(f.size(), 7u) << rows[i];
+            const double hz = std::stod(f[0]);
+            const double expected = 20.0 * std::log10(std::abs(testing::referenceGain(c.constants, 0.01, hz)));
+            EXPECT_NEAR(std::stod(f[2]), expected, 1e-9) << rows[i];
         }
     }
 }

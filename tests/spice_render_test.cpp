@@ -104,13 +104,31 @@ TEST(SpiceMarks, PhaseMovesByWholeTurnsToTheCurve) {
         EXPECT_DOUBLE_EQ(phaseOnCurveTurn(c.phase, c.curve), c.expected) << c.phase << " near " << c.curve;
 }
 
-TEST(SpiceMarks, StrideKeepsAboutFortyMarksACurve) {
+TEST(SpiceMarks, StrideKeepsAboutTwentyMarksACurve) {
     struct Case {
         size_t points;
         int stride;
     };
-    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{40, 1}, Case{41, 2}, Case{249, 7}, Case{100000, 2500}})
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{20, 1}, Case{21, 2}, Case{249, 13}, Case{100000, 5000}})
         EXPECT_EQ(spiceMarkStride(c.points), c.stride) << c.points;
+}
+
+// Where there is room (a stride of 12 points or more), the twelve series, six
+// curves by two circuits, mark different points: where curves meet or the
+// full circuit follows the model, marks lie side by side, never on one another.
+TEST(SpiceMarks, SeriesMarkDifferentPoints) {
+    for (int stride : {12, 13, 25, 5000}) {
+        std::vector<size_t> starts;
+        for (int curve = 0; curve < kCurveCount; ++curve)
+            for (MarkShape shape : {MarkShape::Square, MarkShape::Cross}) {
+                starts.push_back(spiceMarkStart(stride, curve, shape));
+                EXPECT_LT(starts.back(), static_cast<size_t>(stride));
+            }
+        std::sort(starts.begin(), starts.end());
+        EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end()) << stride;
+    }
+    // Few points: every point marked, from the first.
+    EXPECT_EQ(spiceMarkStart(1, 5, MarkShape::Cross), 0u);
 }
 
 // A whole picture as the renderer draws it, with the given marks.
@@ -142,12 +160,14 @@ std::vector<LineOp> linesOf(const std::vector<DrawOp>& ops, size_t from = 0) {
     return lines;
 }
 
-// The y of the nearest line in `colour` crossing x (device units), or a far value.
+// The y of the nearest line in `colour` crossing x (device units, within two), or a far value.
 double nearestCurveY(const std::vector<LineOp>& lines, Colour colour, double x, double y) {
     double best = 1e9;
     for (const LineOp& l : lines) {
-        if (l.colour != colour || std::min(l.from.x, l.to.x) > x || std::max(l.from.x, l.to.x) < x) continue;
-        const double t = l.to.x == l.from.x ? 0.0 : (x - l.from.x) / double(l.to.x - l.from.x);
+        // Two units of slack: the drawn curve ends two units before the
+        // simulator's last point, at the plot's edge.
+        if (l.colour != colour || std::min(l.from.x, l.to.x) > x + 2 || std::max(l.from.x, l.to.x) < x - 2) continue;
+        const double t = l.to.x == l.from.x ? 0.0 : std::clamp((x - l.from.x) / double(l.to.x - l.from.x), 0.0, 1.0);
         const double at = l.from.y + t * (l.to.y - l.from.y);
         if (std::fabs(at - y) < std::fabs(best - y)) best = at;
     }
@@ -171,7 +191,11 @@ TEST_F(SpiceMarksOnCurves, EveryShownCurveGetsBothSetsOnEveryAnalysis) {
     ASSERT_EQ(marks.model.size(), 6u);
     ASSERT_EQ(marks.full.size(), 6u);
     const size_t points = check.model.frequencies.size();
-    const int perSeries = static_cast<int>((points + spiceMarkStride(points) - 1) / spiceMarkStride(points));
+    const size_t stride = static_cast<size_t>(spiceMarkStride(points));
+    int perPanel = 0;  // the points i = start, start + stride, ... below `points` of each series
+    for (int curve = 0; curve < kCurveCount; ++curve)
+        for (MarkShape shape : {MarkShape::Square, MarkShape::Cross})
+            perPanel += static_cast<int>((points - spiceMarkStart(int(stride), curve, shape) + stride - 1) / stride);
     struct Case {
         Analysis analysis;
         int panels;
@@ -181,7 +205,13 @@ TEST_F(SpiceMarksOnCurves, EveryShownCurveGetsBothSetsOnEveryAnalysis) {
         const Picture plain = drawPicture(c.analysis, {});
         const Picture marked = drawPicture(c.analysis, marks);
         EXPECT_EQ(plain.marks, 0);
-        EXPECT_EQ(marked.marks, 2 * 6 * perSeries * c.panels) << analysisName(c.analysis);
+        EXPECT_EQ(marked.marks, perPanel * c.panels) << analysisName(c.analysis);
+        // One legend, in black: what the squares and the crosses are.
+        int legend = 0;
+        for (size_t i = plain.ops.size(); i < marked.ops.size(); ++i)
+            if (const TextOp* t = std::get_if<TextOp>(&marked.ops[i]))
+                legend += (t->text == "モデルの回路" || t->text == "完全な回路") && t->colour == 0x000000;
+        EXPECT_EQ(legend, 2) << analysisName(c.analysis);
         // The picture under the marks is the classic one, unchanged.
         ASSERT_GT(marked.ops.size(), plain.ops.size());
         EXPECT_TRUE(std::equal(plain.ops.begin(), plain.ops.end(), marked.ops.begin())) << analysisName(c.analysis);
@@ -195,8 +225,10 @@ TEST_F(SpiceMarksOnCurves, ModelMarksSitOnTheDrawnCurves) {
         const Picture plain = drawPicture(analysis, {});
         const Picture marked = drawPicture(analysis, {marks.model, {}});
         const std::vector<LineOp> curves = linesOf(plain.ops);
-        const std::vector<LineOp> squares = linesOf(marked.ops, plain.ops.size());
-        ASSERT_EQ(squares.size(), 4u * static_cast<size_t>(marked.marks));
+        std::vector<LineOp> squares = linesOf(marked.ops, plain.ops.size());
+        // Then the legend: a square and a cross.
+        ASSERT_EQ(squares.size(), 4u * static_cast<size_t>(marked.marks) + 4u + 2u);
+        squares.resize(4u * static_cast<size_t>(marked.marks));
         for (size_t i = 0; i < squares.size(); i += 4) {
             const LineOp& top = squares[i];
             const double x = (top.from.x + top.to.x) / 2.0;

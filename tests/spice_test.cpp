@@ -536,6 +536,56 @@ TEST(SpiceCheck, FullCircuitDepartsFromTheModelWhereMillerWeakens) {
     }
 }
 
+// The panel's lines on the full circuit: per curve where it first leaves the
+// model by 1 % and its gain difference at 1 MHz and 10 MHz (the simulator has
+// points there), against the hand solution and the independent model; "—"
+// where the sweep stops short; nothing when the check did not run.
+TEST(SpiceCheck, DeparturesForThePanelFollowTheFullCircuit) {
+    const auto numberAfter = [](const std::string& line, const std::string& key) {
+        const size_t at = line.find(key);
+        EXPECT_NE(at, std::string::npos) << line;
+        return at == std::string::npos ? NAN : std::strtod(line.c_str() + at + key.size(), nullptr);
+    };
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const Circuit circuit = designCircuit();
+    const SpiceCheck check = checkAgainstSpice(circuit);
+    ASSERT_EQ(check.status, SpiceStatus::Agrees) << verifyTable(check);
+    const std::vector<std::string> lines = linesOf(fullCircuitDeparturesJapanese(circuit, check));
+    ASSERT_EQ(lines.size(), 1u + kCurveCount);
+    EXPECT_EQ(lines[0], "完全な回路（×）とモデルの差:");
+    const char* percents[] = {"0", "1", "3", "10", "30", "100"};
+    for (size_t i = 0; i < kCurveCount; ++i) {
+        const std::string& line = lines[i + 1];
+        const CurveCheck& c = check.full.curves[i];
+        char departs[40];
+        std::snprintf(departs, sizeof departs, "%.2e Hz から", c.departsAtHz);
+        EXPECT_EQ(line.rfind(std::string("帰還率 ") + percents[i] + " %: 1 % を超えるのは " + departs, 0), 0u) << line;
+        for (double hz : {1e6, 1e7}) {
+            const double expected = 20.0 * std::log10(std::abs(fullCircuitByHand(circuit.amplifier, c.ratio, hz))) -
+                                    20.0 * std::log10(std::abs(testing::referenceGain(circuit.amplifier, c.ratio, hz)));
+            EXPECT_NEAR(numberAfter(line, hz == 1e6 ? "、1 MHz で " : "、10 MHz で "), expected, 0.0051) << line;
+        }
+    }
+
+    Circuit narrow = circuit;
+    narrow.sweep.freqMax = 2e6;
+    const SpiceCheck narrowCheck = checkAgainstSpice(narrow);
+    ASSERT_EQ(narrowCheck.status, SpiceStatus::Agrees) << verifyTable(narrowCheck);
+    const std::vector<std::string> narrowLines = linesOf(fullCircuitDeparturesJapanese(narrow, narrowCheck));
+    ASSERT_EQ(narrowLines.size(), 1u + kCurveCount);
+    EXPECT_NE(narrowLines[1].find("、10 MHz で —"), std::string::npos) << narrowLines[1];
+    EXPECT_EQ(narrowLines[1].find("、1 MHz で —"), std::string::npos) << narrowLines[1];
+
+    Circuit bad = circuit;
+    bad.amplifier.transconductance = 0.0;
+    EXPECT_EQ(fullCircuitDeparturesJapanese(bad, checkAgainstSpice(bad)), "");
+}
+
 TEST(SpiceCheck, RepeatedChecksGiveIdenticalResults) {
     const SpiceCheck first = checkAgainstSpice(designCircuit());
     const SpiceCheck other = checkAgainstSpice(changedCircuit());  // something else in between

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "TestSupport.h"
+#include "pass/SpiceMarks.h"
 #include "shell/Commands.h"
 #include "shell/MainWindow.h"
 #include "shell/SpiceWindow.h"
@@ -49,6 +50,11 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
     EXPECT_TRUE(spiceItem()->isChecked());
     EXPECT_TRUE(window->spiceVerdict().startsWith("SPICE照合: 一致")) << window->spiceVerdict().toStdString();
     EXPECT_TRUE(window->spiceVerdict().contains("ngspice-"));
+    // The verdict's line, then the full circuit's departures: a heading and a line a curve.
+    const QStringList lines = window->spiceVerdict().split('\n');
+    ASSERT_EQ(lines.size(), 2 + kCurveCount);
+    EXPECT_TRUE(lines[1].startsWith("完全な回路")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("10 MHz で +")) << lines[2].toStdString();
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_EQ(verdicts.back(), window->spiceVerdict());
     EXPECT_GT(mainWindowState.pass.spiceMarksDrawn, 0);
@@ -71,13 +77,24 @@ TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
     mainWindowState.circuit.curves[4].shown = false;
     waitForPaint([&] { window->desktop().invalidate(true); });
     EXPECT_EQ(verdicts.size(), heard + 1);
-    EXPECT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
-    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn * 6, allCurves * 4);
+    ASSERT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
+    // Each curve's squares and crosses: every stride-th point from its own start.
+    const size_t points = mainWindowState.extras.spiceMarks.model[0].frequencies.size();
+    const size_t stride = static_cast<size_t>(spiceMarkStride(points));
+    const auto marksOf = [&](int curves) {
+        int count = 0;
+        for (int curve = 0; curve < curves; ++curve)
+            for (MarkShape shape : {MarkShape::Square, MarkShape::Cross})
+                count += static_cast<int>((points - spiceMarkStart(int(stride), curve, shape) + stride - 1) / stride);
+        return count;
+    };
+    EXPECT_EQ(allCurves, 2 * marksOf(6));
+    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn, 2 * marksOf(4));
 
     // Another analysis draws the same points without a new check.
     waitForPaint([&] { handleCommand(404, window->desktop()); });
     EXPECT_EQ(verdicts.size(), heard + 1);
-    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn * 2, allCurves * 4 / 6);  // one panel instead of two
+    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn, marksOf(4));  // one panel instead of two
 }
 
 TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
