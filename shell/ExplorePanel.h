@@ -113,6 +113,7 @@ private:
     QMap<QString, QLabel*> messages_;
     QMap<QString, QLabel*> derived_;
     std::array<QCheckBox*, kCurveCount> switches_{};
+    std::array<QColor, kCurveCount> curveColours_{};  // as the switches show them; none at first
     QLabel* status_ = nullptr;
     void buildTabs();
     void commitComparedRatio();
@@ -124,6 +125,7 @@ private:
     QLabel* spiceVerdict_ = nullptr;
     QLineEdit* comparedRatio_ = nullptr;
     QLabel* comparedRatioMessage_ = nullptr;
+    QString comparedRatioShown_;  // the compared ratio's text, for a refused one
     QTableWidget* comparisonTable_ = nullptr;
     QLabel* comparisonSummary_ = nullptr;
 };
