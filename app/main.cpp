@@ -11,6 +11,7 @@
 #include <QIcon>
 
 #include "scenario/UntrustedText.h"
+#include "shell/DialogFit.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
-    QApplication::setApplicationName("morvant");
+    morvant::nameProgramSettings();  // and the application's name
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));
     if (refuseLeftoverArguments(QApplication::arguments())) return 2;

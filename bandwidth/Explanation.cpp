@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace morvant {
 namespace {
@@ -57,6 +58,9 @@ std::string curveLine(const CurveAnnotation& c, double a0) {
 std::string siText(double value, const char* unit) {
     static const char* const kPrefixes[] = {"f", "p", "n", "µ", "m", "", "k", "M", "G", "T"};
     if (!std::isfinite(value)) return "—";
+    // A frequency below 1 Hz reads plainly ("0.1964 Hz"): a student takes
+    // "196.4 mHz" for megahertz at a glance.
+    if (std::string_view(unit) == "Hz" && value != 0.0 && std::fabs(value) < 1.0) return general4(value) + " " + unit;
     int group = value == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value)) / 3.0));
     group = std::max(-5, std::min(4, group));
     double mantissa = value / std::pow(10.0, 3.0 * group);

@@ -16,7 +16,8 @@ namespace morvant {
 std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations);
 
 // "15.79 Hz", "263 pF", "8 kΩ": four significant digits, an SI prefix (µ for
-// micro), a blank, then `unit` (UTF-8). Locale-independent; "—" for non-finite.
+// micro), a blank, then `unit` (UTF-8); a frequency below 1 Hz without a prefix
+// ("0.1964 Hz"). Locale-independent; "—" for non-finite.
 std::string siText(double value, const char* unit);
 
 }  // namespace morvant

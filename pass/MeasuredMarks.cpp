@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string_view>
 
@@ -109,9 +110,12 @@ void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId,
     drawPlainText(dc, right + 24, top, toSjis("測定"), ColourSlot::Black, 0);
     drawPlainText(dc, nameLeft, top + 16, cutSjis(toSjis(marks.nameUtf8), room), kMeasuredMarkColour, 0);
     if (!drawing.anyShifted) return;
-    const std::string shift = "位相 " + std::string(drawing.shiftTurns > 0 ? "+" : "") +
-                              std::to_string(360 * drawing.shiftTurns) + "°";
-    drawPlainText(dc, nameLeft, top + 32, cutSjis(toSjis(shift), room), ColourSlot::Black, 0);
+    // Said as a sentence ("位相を −360° ずらして表示"), on three short lines that
+    // fit beside the narrowest plot.
+    const std::string turn = (drawing.shiftTurns > 0 ? "+" : "−") + std::to_string(360 * std::abs(drawing.shiftTurns)) + "°";
+    const std::string lines[] = {"位相を", turn, "ずらして表示"};
+    for (int i = 0; i < 3; ++i)
+        drawPlainText(dc, nameLeft, top + 32 + 16 * i, cutSjis(toSjis(lines[i]), room), ColourSlot::Black, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/DialogFit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -52,6 +53,19 @@ void keepWindowOnScreen(QWidget& window) {
     const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
     const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
     if (QPoint(x, y) != frame.topLeft()) window.move(x, y);
+}
+
+void nameProgramSettings() {
+    QCoreApplication::setOrganizationName(QStringLiteral("morvant"));
+    QCoreApplication::setApplicationName(QStringLiteral("morvant"));
+    QSettings settings;
+    if (!settings.allKeys().isEmpty()) return;
+    // <config>/Unknown Organization/morvant.conf beside <config>/morvant/.
+    const QString config = QFileInfo(QFileInfo(settings.fileName()).absolutePath()).absolutePath();
+    const QString earlier = config + QStringLiteral("/Unknown Organization/morvant.conf");
+    if (!QFileInfo(earlier).isFile()) return;
+    const QSettings old(earlier, QSettings::IniFormat);
+    for (const QString& key : old.allKeys()) settings.setValue(key, old.value(key));
 }
 
 QString lastFileFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 // Small courtesies of the system dialogs: a message box wide enough for its
-// whole caption, and file dialogs that open where the user last was.
+// whole caption, file dialogs that open where the user last was, windows kept
+// on the screen, and settings kept under the program's own name.
 
 #include <QString>
 
@@ -19,6 +20,12 @@ void widenToFitCaption(QMessageBox& box);
 // is larger: a remembered place from another screen or from a window manager
 // that let the title bar leave the screen never hides part of it.
 void keepWindowOnScreen(QWidget& window);
+
+// Names the program for QSettings, so that its settings are kept in
+// <config>/morvant/morvant.conf. Settings an earlier version left under Qt's
+// "Unknown Organization" folder are taken over once, when there are none yet;
+// the old file stays as it was.
+void nameProgramSettings();
 
 // The folder of the file last chosen in a file dialog (QSettings), or an empty
 // string when none was chosen yet or that folder is gone.

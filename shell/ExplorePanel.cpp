@@ -312,8 +312,10 @@ void ExplorePanel::showComparison(bool loaded, double comparedRatio, const std::
     tabs_->setTabEnabled(3, loaded);
     fillTable(*comparisonTable_, loaded ? rows : std::vector<QStringList>{});
     comparisonSummary_->setText(loaded ? summary : QString());
-    if (!comparedRatio_->hasFocus())
-        comparedRatio_->setText(loaded ? QString::number(comparedRatio * 100.0, 'g', 6) : QString());
+    // A message about a ratio typed before belongs to that comparison only.
+    comparedRatioMessage_->clear();
+    comparedRatioShown_ = loaded ? QString::number(comparedRatio * 100.0, 'g', 6) : QString();
+    if (!comparedRatio_->hasFocus()) comparedRatio_->setText(comparedRatioShown_);
 }
 
 QString ExplorePanel::comparisonSummaryShown() const { return comparisonSummary_->text(); }
@@ -323,6 +325,7 @@ void ExplorePanel::commitComparedRatio() {
     const double percent = comparedRatio_->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(percent) || percent < 0.0 || percent > 100.0) {
         comparedRatioMessage_->setText(QStringLiteral("0 から 100 までの数を % で入力してください。"));
+        comparedRatio_->setText(comparedRatioShown_);  // the ratio compared stays, as in every field
         return;
     }
     comparedRatioMessage_->clear();
@@ -414,10 +417,16 @@ void ExplorePanel::buildAxesGroup(QGridLayout& grid) {
 
 void ExplorePanel::setCurveColours(const std::array<QColor, kCurveCount>& colours) {
     for (int i = 0; i < kCurveCount; ++i) {
+        // Set with every change of the circuit: a style sheet costs a repolish.
+        if (curveColours_[size_t(i)] == colours[size_t(i)]) continue;
+        curveColours_[size_t(i)] = colours[size_t(i)];
         QPalette palette = switches_[size_t(i)]->palette();
         palette.setColor(QPalette::WindowText, colours[size_t(i)]);
         switches_[size_t(i)]->setPalette(palette);
-        switches_[size_t(i)]->setStyleSheet(QString("QCheckBox { color: %1; font-weight: bold; }").arg(colours[size_t(i)].name()));
+        // On a white swatch: the classic green and cyan are pale on the panel's grey.
+        switches_[size_t(i)]->setStyleSheet(
+            QString("QCheckBox { color: %1; font-weight: bold; background-color: white; padding: 1px 6px; }")
+                .arg(colours[size_t(i)].name()));
     }
 }
 

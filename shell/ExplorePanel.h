@@ -116,6 +116,7 @@ private:
     QMap<QString, QLabel*> messages_;
     QMap<QString, QLabel*> derived_;
     std::array<QCheckBox*, kCurveCount> switches_{};
+    std::array<QColor, kCurveCount> curveColours_{};  // as the switches show them; none at first
     QLabel* status_ = nullptr;
     QLabel* latchWarning_ = nullptr;
     void buildTabs();
@@ -128,6 +129,7 @@ private:
     QLabel* spiceVerdict_ = nullptr;
     QLineEdit* comparedRatio_ = nullptr;
     QLabel* comparedRatioMessage_ = nullptr;
+    QString comparedRatioShown_;  // the compared ratio's text, for a refused one
     QTableWidget* comparisonTable_ = nullptr;
     QLabel* comparisonSummary_ = nullptr;
 };

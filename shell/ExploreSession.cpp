@@ -61,7 +61,6 @@ QPoint explorePanelPlace(const QWidget& mainWindow) {
 
 ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop)
     : QObject(&panel), panel_(panel), desktop_(desktop) {
-    panel_.setCurveColours(curveColours(classicPalette()));
     panel_.showCircuit(mainWindowState.circuit);
     connect(&panel_, &ExplorePanel::circuitChanged, this, [this](const Circuit& c) { takeCircuit(c); });
     connect(&panel_, &ExplorePanel::openScenarioRequested, this, [this] { openScenario(); });
@@ -92,6 +91,7 @@ std::vector<QStringList> qtRows(const std::vector<std::vector<std::string>>& row
 
 void ExploreSession::showWindowState() {
     const Circuit& circuit = mainWindowState.circuit;
+    panel_.setCurveColours(curveColours(*mainWindowState.palette));
     panel_.showExplanation(QString::fromStdString(explanationText(circuit, annotateCircuit(circuit))));
     if (!hasMeasurement()) {
         panel_.showComparison(false, comparedRatio(), {}, {});

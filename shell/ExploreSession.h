@@ -36,8 +36,9 @@ public:
     void openScenario();
     void saveScenario();
     void restoreLastSession();
-    // The panel's tabs from the window's state: the 解説 for its circuit and
-    // the measurement against the model at the compared ratio.
+    // The panel from the window's state: the curve labels in the window's
+    // palette, the 解説 for its circuit and the measurement against the model
+    // at the compared ratio.
     void showWindowState();
 
     // Remembers where the panel is, for the next time it opens; with the window
@@ -50,7 +51,7 @@ private:
 };
 
 // The open explore panel of `mainWindow`, if any, shows the window's state
-// again (after a measurement was opened or removed).
+// again (after a measurement was opened or removed, or the palette changed).
 void refreshExplorePanel(QObject& mainWindow);
 
 // The file dialogs' filter and the scenario's suffix.

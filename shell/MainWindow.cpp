@@ -62,6 +62,8 @@ void PictureWidget::invalidate(bool erase) {
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
+    QElapsedTimer painting;
+    if (readoutMoved_.isValid()) painting.start();
     // Moved to a screen of another pixel ratio: the picture is redrawn at the
     // new resolution, never shown magnified or shrunk.
     if (picture_.devicePixelRatio() != devicePixelRatio()) startAfresh();
@@ -86,6 +88,13 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
         painter.drawImage(QPointF(0, 0), picture_);
     }
     if (readoutAt_) paintReadout(painter);
+    if (readoutMoved_.isValid()) {
+        // From the move to its painted frame, and of that the paint itself.
+        traceReadout(QString("frame us=%1 paint-us=%2")
+                         .arg(readoutMoved_.nsecsElapsed() / 1000)
+                         .arg(painting.nsecsElapsed() / 1000));
+        readoutMoved_.invalidate();
+    }
 }
 
 void PictureWidget::resizeEvent(QResizeEvent* event) {

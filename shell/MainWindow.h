@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QStringList>
 #include <QMainWindow>
@@ -84,6 +85,7 @@ private:
     bool readoutOn_ = false;
     std::optional<QPoint> readoutAt_;  // the mouse over the widget while the readout is on
     bool overlayOnly_ = false;         // the next paint repaints the readout, not the picture
+    QElapsedTimer readoutMoved_;       // with the window trace on: the mouse move not yet painted
     ReadoutListener readoutListener_;
     void tellReadoutListener();
 };

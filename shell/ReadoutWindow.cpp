@@ -99,13 +99,11 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
     QElapsedTimer timer;
     timer.start();
     showReadoutAt(event->position().toPoint());
-    // The paint follows from the event loop; the trace times the readout's
-    // computation and drawing on a scratch image of the widget's size.
+    // us= times the move's own work (finding the readout, telling the panel);
+    // the paint follows from the event loop and logs "readout frame us=", the
+    // time from this move to the widget painted with it.
     if (windowTraceEnabled()) {
-        QImage scratch(size(), QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        paintReadout(painter);
-        painter.end();
+        if (!readoutMoved_.isValid()) readoutMoved_ = timer;
         const PointReadout r = readoutUnder(*readoutAt_);
         // measured= the file line of the measured point the box shows (0: none).
         const std::optional<MeasuredPoint> nearest = r.found ? measuredUnder(r.readout.hz) : std::nullopt;

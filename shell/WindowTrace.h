@@ -37,7 +37,9 @@ void traceMenuBar(const QMenuBar& bar);
 // each of its items, screen centres.
 void traceMenuWhenShown(QMenu& menu);
 
-// "readout <detail>": the readout's steps (a mouse move and its time, leaving).
+// "readout <detail>": the readout's steps (a mouse move and the time of its own
+// work; "frame us=<n> paint-us=<n>" the time from a move to the widget painted
+// with it, and of that the paint event's own; leaving).
 void traceReadout(const QString& detail);
 
 // A 64-bit FNV-1a checksum of the picture's pixels, in hexadecimal: the

@@ -568,6 +568,11 @@ TEST(BandwidthExplanation, SiText) {
     EXPECT_EQ(siText(0.0, "Hz"), "0 Hz");
     EXPECT_EQ(siText(-1500.0, "Ω"), "-1.5 kΩ");
     EXPECT_EQ(siText(std::nan(""), "Hz"), "—");
+    // Below 1 Hz a frequency is written plainly, never in mHz.
+    EXPECT_EQ(siText(0.19642, "Hz"), "0.1964 Hz");
+    EXPECT_EQ(siText(0.0012346, "Hz"), "0.001235 Hz");
+    EXPECT_EQ(siText(0.999996, "Hz"), "1 Hz");
+    EXPECT_EQ(siText(0.0012, "F"), "1.2 mF");  // other units keep their prefix
 }
 
 }  // namespace

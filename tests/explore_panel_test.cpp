@@ -2,6 +2,7 @@
 // circuit, refused ones say why beside their field and change nothing, and the
 // design's values come back with one button.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -158,6 +159,23 @@ TEST_F(ExplorePanelTest, TabsShowWhatTheyAreGivenAndTheComparedRatioIsChecked) {
     EXPECT_FALSE(panel.explorationTabs()->isTabEnabled(3));
     EXPECT_EQ(panel.comparisonTable()->rowCount(), 0);
     EXPECT_TRUE(panel.comparisonSummaryShown().isEmpty());
+}
+
+TEST_F(ExplorePanelTest, ARefusedComparedRatioGivesWayAsInEveryFieldAndItsMessageToTheNextComparison) {
+    const auto message = [this] { return panel.findChild<QLabel*>("comparedRatioMessage")->text(); };
+    panel.showComparison(true, 0.025, {}, {});
+    QLineEdit* ratio = panel.comparedRatioEditor();
+    for (const char* text : {"abc", "-1", "101"}) {
+        ratio->selectAll();
+        ratio->setText(text);
+        QTest::keyClick(ratio, Qt::Key_Return);
+        EXPECT_EQ(ratio->text(), "2.5") << text;  // the ratio compared, as a field keeps its value
+        EXPECT_FALSE(message().isEmpty()) << text;
+    }
+    // Another measurement file (or none): the old message goes.
+    panel.showComparison(true, 0.01, {}, {});
+    EXPECT_TRUE(message().isEmpty());
+    EXPECT_EQ(ratio->text(), "1");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "shell/MeasurementCommands.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/Commands.h"
+#include "shell/DialogFit.h"
 #include "shell/ExploreMenu.h"
 #include "draw/RecordingSurface.h"
 #include "shell/Printing.h"
@@ -276,6 +278,44 @@ TEST_F(ExploreWindowTest, ThePanelOpensBesideTheWindowWhichKeepsItsPlace) {
     window = std::make_unique<MainWindow>();
     window->showWithFirstDrawing();
     EXPECT_EQ(openPanel()->frameGeometry().topLeft(), moved);
+}
+
+TEST_F(ExploreWindowTest, TheCurveLabelsTakeThePalettesColoursOnWhiteSwatches) {
+    ExplorePanel* panel = openPanel();
+    const auto labelColour = [panel](int i) { return panel->curveSwitch(i)->palette().color(QPalette::WindowText).rgb(); };
+    QAction* accessible = nullptr;
+    for (QAction* item : window->menuBar()->actions()[7]->menu()->actions())
+        if (item->data().toInt() == int(ExploreCommand::AccessiblePalette)) accessible = item;
+    ASSERT_NE(accessible, nullptr);
+    for (const Palette* palette : {&accessiblePalette(), &classicPalette()}) {
+        if (accessible->isChecked() != (palette == &accessiblePalette())) accessible->trigger();
+        for (int i = 0; i < kCurveCount; ++i) {
+            EXPECT_EQ(labelColour(i), QColor::fromRgb(QRgb((*palette)[curveColour(i)])).rgb()) << i;
+            // The label's right end, past its text, is white.
+            const QImage shown = panel->curveSwitch(i)->grab().toImage();
+            EXPECT_EQ(shown.pixel(shown.width() - 2, shown.height() / 2) & 0xffffffu, 0xffffffu) << i;
+        }
+    }
+}
+
+TEST(ProgramSettings, AreKeptUnderTheProgramsNameAndTakeOverTheEarlierOnesOnce) {
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Unknown Organization"));
+    QSettings(dir.path() + "/Unknown Organization/morvant.conf", QSettings::IniFormat)
+        .setValue(kPanelPlaceKey, QPoint(40, 50));
+
+    nameProgramSettings();
+    EXPECT_EQ(QSettings().fileName(), dir.path() + "/morvant/morvant.conf");
+    EXPECT_EQ(QSettings().value(kPanelPlaceKey).toPoint(), QPoint(40, 50));
+    QSettings().setValue(kPanelPlaceKey, QPoint(1, 2));
+    nameProgramSettings();  // once only: the newer value stays
+    EXPECT_EQ(QSettings().value(kPanelPlaceKey).toPoint(), QPoint(1, 2));
+
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
 }
 
 TEST_F(ExploreWindowTest, TheChangedPictureIsMarkedAndTheDesignGivesTheClassicOneBack) {

@@ -127,7 +127,11 @@ TEST_F(MeasuredMarksTest, MarksSitWhereThePointsLie) {
             EXPECT_EQ(oliveStrokes(), 4 * (expected.size() + 1));  // and the legend's mark
             EXPECT_TRUE(hasText("測定"));
             EXPECT_TRUE(hasText("lab-3.csv"));
-            EXPECT_EQ(hasText("位相 -360°"), analysis == Analysis::GainPhase || analysis == Analysis::Phase);
+            // Said as a sentence, with a minus sign (the program's 0x817C, which
+            // reads back as the full-width "－").
+            const bool phasePlotted = analysis == Analysis::GainPhase || analysis == Analysis::Phase;
+            for (const char* line : {"位相を", "－360°", "ずらして表示"}) EXPECT_EQ(hasText(line), phasePlotted) << line;
+            EXPECT_FALSE(hasText("位相 -360°"));
         }
     }
 }

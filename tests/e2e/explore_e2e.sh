@@ -16,7 +16,7 @@ set -u
 binary=${1:?usage: explore_e2e.sh path/to/morvant}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-start_display
+start_display 1600x1024  # room for the panel whole beside the main window
 # Settings of its own: no panel place or last session from another run.
 start_morvant XDG_CONFIG_HOME="$workdir/config"
 wait_for 20 "the first drawing" log_has '^paint full erase=1 mapping=960x720 analysis=1 '

@@ -84,6 +84,8 @@ readout_over_gain_plot() {
     wait_for 20 "the readout under the mouse" log_has '^readout move [0-9]+ [0-9]+ found=1 '
     readout_move=$(grep '^readout move .* found=1 ' "$log" | tail -n 1)
     echo "$readout_move"
+    wait_for 20 "the readout's painted frame" log_has '^readout frame us='
+    grep '^readout frame us=' "$log" | tail -n 1
 }
 
 # choose <title index> <command id>: opens the drop-down and clicks the item.
@@ -99,9 +101,10 @@ choose() {
     wait_for 20 "command $id" log_has "^command $id\$"
 }
 
-# start_display: an Xvfb of our own, DISPLAY pointing at it.
+# start_display [WIDTHxHEIGHT]: an Xvfb of our own (1280x1024 unless given),
+# DISPLAY pointing at it.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
     xvfb_pid=$!
     wait_for 20 "Xvfb to start" test -s "$workdir/display"
     export DISPLAY=":$(head -n 1 "$workdir/display")"

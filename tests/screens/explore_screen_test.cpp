@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -44,9 +45,13 @@ constexpr ScreenSize kScreens[] = {{1366, 768}, {1280, 720}, {1600, 1000}};
 constexpr int kScale = MORVANT_SCREEN_SCALE;
 
 // The screens side by side, in a file of this process's own (tests run in
-// parallel); Qt reads it when the application starts, before any test.
-const std::string kScreenFile = [] {
+// parallel); Qt reads it when the application starts, before any test, and it
+// goes when the process ends (listing the tests reads it too).
+std::string screenFile;
+const bool kScreensSet = [] {
     const std::string path = std::string(MORVANT_BINARY_DIR) + "/tests/screens-" + std::to_string(getpid()) + ".json";
+    screenFile = path;
+    std::atexit([] { std::remove(screenFile.c_str()); });
     std::ofstream out(path);
     out << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": true, "screens": [)";
     int x = 0;
@@ -59,14 +64,13 @@ const std::string kScreenFile = [] {
     out << "]}\n";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.c_str());
     if (kScale != 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(kScale));
-    return path;
+    return true;
 }();
 
 class ExploreOnScreen : public ProgramStateTest {
 protected:
-    static void SetUpTestSuite() { std::remove(kScreenFile.c_str()); }
-
     void SetUp() override {
+        ASSERT_TRUE(kScreensSet);
         ProgramStateTest::SetUp();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
         QSettings().clear();
