@@ -103,11 +103,27 @@ choose() {
 
 # start_display [WIDTHxHEIGHT]: an Xvfb of our own (1280x1024 unless given),
 # DISPLAY pointing at it.
+# Two servers started at the same moment (tests running side by side) can
+# race for the same free display number, and the loser exits: start again.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-    xvfb_pid=$!
-    wait_for 20 "Xvfb to start" test -s "$workdir/display"
-    export DISPLAY=":$(head -n 1 "$workdir/display")"
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        : >"$workdir/display"
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 200); do
+            [ -s "$workdir/display" ] && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$workdir/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+            export DISPLAY=":$(head -n 1 "$workdir/display")"
+            return 0
+        fi
+        stop "$xvfb_pid"
+        sleep "0.$((RANDOM % 9 + 1))"
+    done
+    fail "Xvfb did not start: $(tail -n 3 "$workdir/xvfb.log")"
 }
 
 # start_morvant [env assignments...]: the program with its trace in $log, and
