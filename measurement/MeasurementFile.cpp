@@ -214,16 +214,6 @@ bool consumeNoCase(std::string_view& s, std::string_view lowerPrefix) {
     return true;
 }
 
-// The exponent of a prefix letter as the program writes them, with 'K' for
-// kilo as people type it too.
-bool consumePrefix(std::string_view& s, int& exponent) {
-    if (consume(s, "K")) {
-        exponent = 3;
-        return true;
-    }
-    return takePrefixLetter(s, exponent);
-}
-
 // What may follow the number in a field of this quantity; `exponent` gets the prefix's.
 bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
     exponent = 0;
@@ -231,7 +221,7 @@ bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
     switch (quantity) {
         case Quantity::Frequency:
             // "Hz" alone must not be taken for a prefix: no letter of the table starts it.
-            consumePrefix(suffix, exponent);
+            takePrefixLetter(suffix, exponent);
             consumeNoCase(suffix, "hz");
             break;
         case Quantity::Gain:
