@@ -2,6 +2,7 @@
 
 #include "scenario/UntrustedText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,9 @@ constexpr UnitSymbol kUnitSymbols[] = {
     {EntryUnit::Farad, "F", false},          {EntryUnit::Ohm, "\xCE\xA9", false},  // Ω (Greek omega)
     {EntryUnit::Ohm, "\xE2\x84\xA6", false},  // Ω (ohm sign)
     {EntryUnit::Ohm, "ohms", true},          {EntryUnit::Ohm, "ohm", true},           {EntryUnit::Siemens, "S", false},       {EntryUnit::Hertz, "hz", true},
+    {EntryUnit::Decibel, "db", true},       {EntryUnit::Degree, "deg", true},
+    {EntryUnit::Degree, "\xC2\xB0", false},  // °
+    {EntryUnit::Degree, "\xE5\xBA\xA6", false},  // 度
 };
 
 bool startsWithSymbol(std::string_view s, const UnitSymbol& u) {
@@ -68,6 +72,8 @@ std::string_view unitSymbolEn(EntryUnit unit) {
         case EntryUnit::Ohm: return "ohm";
         case EntryUnit::Siemens: return "S";
         case EntryUnit::Hertz: return "Hz";
+        case EntryUnit::Decibel: return "dB";
+        case EntryUnit::Degree: return "deg";
     }
     return "";
 }
@@ -159,18 +165,27 @@ NumberEntry nearestDouble(const DecimalParts& d) {
 
 }  // namespace
 
-NumberEntry parseSiNumber(std::string_view text, EntryUnit unit) {
+NumberEntry parseSiNumber(std::string_view text, EntryUnit unit) { return parseSiNumber(text, NumberReading{unit}); }
+
+NumberEntry parseSiNumber(std::string_view text, const NumberReading& reading) {
     if (text.size() > kMaxNumberEntryLength) return {0.0, NumberEntryError::TooLong, {}};
     std::string_view s = trimBlanks(text);
     if (s.empty()) return {0.0, NumberEntryError::Empty, {}};
     DecimalParts d;
-    if (!takeMantissa(s, d) || !takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber, {}};
+    if (!takeMantissa(s, d)) return {0.0, NumberEntryError::NotANumber, {}};
+    const std::size_t afterMantissa = s.size();
+    if (!takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber, {}};
+    const bool writtenExponent = s.size() != afterMantissa;
     s = trimBlanks(s);
-    takePrefixLetter(s, d.exponent);
-    if (unit != EntryUnit::None) {
+    const bool takesPrefix = reading.unit != EntryUnit::Decibel && reading.unit != EntryUnit::Degree &&
+                             (reading.exponentAndPrefix || !writtenExponent);
+    if (takesPrefix) takePrefixLetter(s, d.exponent);
+    if (reading.unit != EntryUnit::None) {
         s = trimBlanks(s);
-        takeUnitSymbol(s, unit);
+        takeUnitSymbol(s, reading.unit);
     }
+    d.exponent = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(d.exponent) + reading.extraExponent, -kExponentCap, kExponentCap));
     s = trimBlanks(s);
     if (!s.empty()) return {0.0, NumberEntryError::TrailingText, std::string(s)};
     return nearestDouble(d);

@@ -31,7 +31,16 @@ struct NumberEntry {
 
 // The unit of a field, whose symbol may follow the value's prefix letter
 // ("10nF", "4.7 kΩ", "1 kohm", "2mS", "1MHz"). None: no unit may be written.
-enum class EntryUnit { None, Farad, Ohm, Siemens, Hertz };
+// Decibel (dB) and Degree (deg, °, 度) are a measurement file's gain and phase:
+// they take no prefix letter.
+enum class EntryUnit { None, Farad, Ohm, Siemens, Hertz, Decibel, Degree };
+
+// How a text is read beyond its unit: what a measurement file's column adds.
+struct NumberReading {
+    EntryUnit unit = EntryUnit::None;
+    int extraExponent = 0;          // a column's unit prefix ("[kHz]": 3), added to the written exponent
+    bool exponentAndPrefix = true;  // false: "1e3k" is refused (a file's column: which did they mean?)
+};
 
 // Reads a whole entry: optional blanks, an optional sign, digits with an
 // optional '.', an optional exponent (e or E, signed), optional blanks, then at
@@ -44,6 +53,7 @@ enum class EntryUnit { None, Farad, Ohm, Siemens, Hertz };
 // 0.1. "inf", "nan", hexadecimal and "1,5" are refused; so is a result beyond
 // the doubles' range or a non-zero entry that would round to zero.
 NumberEntry parseSiNumber(std::string_view text, EntryUnit unit = EntryUnit::None);
+NumberEntry parseSiNumber(std::string_view text, const NumberReading& reading);
 
 // The text of a finite value as the tick labels write it: a mantissa in
 // [0.1, 1000) and its prefix letter ("10n", "40k", "0.1", "2.2M", "-3p", "0"), with
