@@ -1,13 +1,13 @@
 #include "scenario/SiNumber.h"
 
-#include "scenario/UntrustedText.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
+
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -22,10 +22,11 @@ struct PrefixLetter {
 // signs a keyboard may give for u, K for kilo, and SPICE's meg for mega (before
 // m and M, which would take its first letter).
 constexpr PrefixLetter kPrefixLetters[] = {
-    {"meg", 6, false},   {"Meg", 6, false},  {"MEG", 6, false}, {"f", -15, true}, {"p", -12, true},
-    {"n", -9, true},     {"u", -6, true},    {"\xC2\xB5", -6, false}, {"\xCE\xBC", -6, false},
-    {"m", -3, true},     {"k", 3, true},     {"K", 3, false},   {"M", 6, true},   {"G", 9, true},
-    {"T", 12, true},     {"P", 15, true},
+    {"meg", 6, false}, {"Meg", 6, false}, {"MEG", 6, false},
+    {"f", -15, true},  {"p", -12, true},  {"n", -9, true},
+    {"u", -6, true},   {"\xC2\xB5", -6, false}, {"\xCE\xBC", -6, false},  // µ (micro sign), μ (Greek mu)
+    {"m", -3, true},   {"k", 3, true},    {"K", 3, false},
+    {"M", 6, true},    {"G", 9, true},    {"T", 12, true},   {"P", 15, true},
 };
 
 struct UnitSymbol {
@@ -35,11 +36,16 @@ struct UnitSymbol {
 };
 
 constexpr UnitSymbol kUnitSymbols[] = {
-    {EntryUnit::Farad, "F", false},          {EntryUnit::Ohm, "\xCE\xA9", false},  // Ω (Greek omega)
-    {EntryUnit::Ohm, "\xE2\x84\xA6", false},  // Ω (ohm sign)
-    {EntryUnit::Ohm, "ohms", true},          {EntryUnit::Ohm, "ohm", true},           {EntryUnit::Siemens, "S", false},       {EntryUnit::Hertz, "hz", true},
-    {EntryUnit::Decibel, "db", true},       {EntryUnit::Degree, "deg", true},
-    {EntryUnit::Degree, "\xC2\xB0", false},  // °
+    {EntryUnit::Farad, "F", false},
+    {EntryUnit::Ohm, "\xCE\xA9", false},      // Ω, the Greek capital omega
+    {EntryUnit::Ohm, "\xE2\x84\xA6", false},  // Ω, the ohm sign
+    {EntryUnit::Ohm, "ohms", true},
+    {EntryUnit::Ohm, "ohm", true},
+    {EntryUnit::Siemens, "S", false},
+    {EntryUnit::Hertz, "hz", true},
+    {EntryUnit::Decibel, "db", true},
+    {EntryUnit::Degree, "deg", true},
+    {EntryUnit::Degree, "\xC2\xB0", false},      // °
     {EntryUnit::Degree, "\xE5\xBA\xA6", false},  // 度
 };
 
