@@ -209,100 +209,32 @@ bool consume(std::string_view& s, std::string_view prefix) {
     return true;
 }
 
-bool consumeNoCase(std::string_view& s, std::string_view lowerPrefix) {
-    if (!startsWithNoCase(s, lowerPrefix)) return false;
-    s.remove_prefix(lowerPrefix.size());
-    return true;
-}
-
-// The exponent of a prefix letter as the program writes them, with 'K' for
-// kilo as people type it too.
-bool consumePrefix(std::string_view& s, int& exponent) {
-    if (consume(s, "K")) {
-        exponent = 3;
-        return true;
-    }
-    return takePrefixLetter(s, exponent);
-}
-
-// What may follow the number in a field of this quantity; `exponent` gets the prefix's.
-bool acceptSuffix(std::string_view suffix, Quantity quantity, int& exponent) {
-    exponent = 0;
-    suffix = trimmed(suffix);
+EntryUnit unitOf(Quantity quantity) {
     switch (quantity) {
-        case Quantity::Frequency:
-            // "Hz" alone must not be taken for a prefix: no letter of the table starts it.
-            consumePrefix(suffix, exponent);
-            consumeNoCase(suffix, "hz");
-            break;
-        case Quantity::Gain:
-            consumeNoCase(suffix, "db");
-            break;
-        case Quantity::Phase:
-            consumeNoCase(suffix, "deg") || consume(suffix, "\xC2\xB0") || consume(suffix, "\xE5\xBA\xA6");
-            break;
+        case Quantity::Frequency: return EntryUnit::Hertz;
+        case Quantity::Gain: return EntryUnit::Decibel;
+        case Quantity::Phase: return EntryUnit::Degree;
     }
-    return suffix.empty();
+    return EntryUnit::None;
 }
 
-// Reads one field: [+-]digits[.digits][e[+-]digits] then the quantity's suffix.
-// Prefix and column exponents are added to the written exponent and the result
-// rounded once by from_chars, so "2.2M" is exactly the double nearest 2.2e6.
+// Reads one field as the number entry reads it, with the file's own spellings
+// first made plain: the typographic or full-width minus Japanese text often
+// carries, and decimal commas where the file has them. A column's prefix
+// ("[kHz]") is added to the written exponent, so "2.2" in kHz is exactly the
+// double nearest 2.2e3; a field may not write both an exponent and a prefix
+// ("1e3k": which did they mean?).
 NumberStatus parseField(std::string_view field, Quantity quantity, bool decimalComma, int columnExponent,
                         double& value) {
-    std::string number;
-    std::size_t i = 0;
-    // Japanese text often carries the typographic or the full-width minus.
-    if (field.starts_with("\xE2\x88\x92") || field.starts_with("\xEF\xBC\x8D")) {
-        number.push_back('-');
-        i = 3;
-    } else if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-        if (field[i] == '-') number.push_back('-');
-        ++i;
-    }
-    int digits = 0, points = 0;
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (isDigit(c)) {
-            ++digits;
-            number.push_back(c);
-        } else if (c == '.' || (c == ',' && decimalComma)) {
-            ++points;
-            number.push_back('.');
-        } else {
-            break;
-        }
-    }
-    if (digits == 0 || points > 1) return NumberStatus::Unreadable;
-    int writtenExponent = 0;
-    bool hadExponent = false;
-    if (i + 1 < field.size() && (field[i] == 'e' || field[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (field[j] == '+' || field[j] == '-') ++j;
-        if (j < field.size() && isDigit(field[j])) {
-            std::size_t end = j;
-            while (end < field.size() && isDigit(field[end])) ++end;
-            const auto [ptr, ec] = std::from_chars(field.data() + j, field.data() + end, writtenExponent);
-            if (ec != std::errc()) return NumberStatus::OutOfRange;
-            (void)ptr;
-            if (field[i + 1] == '-') writtenExponent = -writtenExponent;
-            hadExponent = true;
-            i = end;
-        }
-    }
-    int prefixExponent = 0;
-    if (!acceptSuffix(field.substr(i), quantity, prefixExponent)) return NumberStatus::Unreadable;
-    if (prefixExponent != 0 && hadExponent) return NumberStatus::Unreadable;  // "1e3k": which did they mean?
-    // Exponents far beyond a double's range saturate; from_chars then says out of range.
-    const long long exponent = std::clamp<long long>(
-        static_cast<long long>(writtenExponent) + prefixExponent + columnExponent, -100000, 100000);
-    number.push_back('e');
-    std::array<char, 24> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exponent);
-    number.append(buffer.data(), written.ptr);
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)ptr;
-    if (ec != std::errc() || !std::isfinite(value)) return NumberStatus::OutOfRange;
+    std::string plain;
+    if (consume(field, "\xE2\x88\x92") || consume(field, "\xEF\xBC\x8D")) plain.push_back('-');
+    if (field.size() > kMaxNumberEntryLength) return NumberStatus::Unreadable;
+    plain.append(field);
+    if (decimalComma) std::replace(plain.begin(), plain.end(), ',', '.');
+    const NumberEntry entry = parseSiNumber(plain, NumberReading{unitOf(quantity), columnExponent, false});
+    if (entry.error == NumberEntryError::OutOfRange) return NumberStatus::OutOfRange;
+    if (!entry.ok()) return NumberStatus::Unreadable;
+    value = entry.value;
     return NumberStatus::Ok;
 }
 

@@ -24,10 +24,11 @@
 //   the columns are frequency, gain, phase, and a line of more than three fields
 //   is not read (its columns would be guesses); after one, a line with more
 //   fields than the header names is not read either.
-// - Numbers: C syntax ("1.5e3", leading '+'; the minus may also be U+2212 or the
-//   full-width U+FF0D), locale-independent. A frequency may
-//   carry one of the program's prefix letters f p n u m k M G T P ("1k", "2.2M",
-//   "1e-3" but not "1e3k"), optionally "Hz" after it, with or without a blank
+// - Numbers: as the number entry reads them (scenario/SiNumber.h: "1.5e3", leading
+//   '+'), and the minus may also be U+2212 or the full-width U+FF0D;
+//   locale-independent. A frequency may carry one of the prefix letters
+//   f p n u m k M G T P (also K, µ, meg) ("1k", "2.2M", "1e-3" but not "1e3k"),
+//   optionally "Hz" after it, with or without a blank
 //   inside a field ("1 kHz" in a comma file; in a blank-separated file the blank
 //   splits the field, so that line is not read). Gain may end in "dB", phase in
 //   "deg" or "°". Frequencies must be positive, every value finite.

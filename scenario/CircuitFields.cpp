@@ -154,6 +154,13 @@ std::size_t shortestLength(double v) {
 
 }  // namespace
 
+EntryUnit entryUnit(const AmplifierField& field) {
+    if (field.unitEn == "F") return EntryUnit::Farad;
+    if (field.unitEn == "ohm") return EntryUnit::Ohm;
+    if (field.unitEn == "S") return EntryUnit::Siemens;
+    return EntryUnit::None;
+}
+
 std::span<const AmplifierField> amplifierFields() { return kAmplifierFields; }
 
 const AmplifierField* findAmplifierField(std::string_view nameOrSymbol) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/Circuit.h"
+#include "scenario/SiNumber.h"
 
 namespace morvant {
 
@@ -46,6 +47,9 @@ struct AmplifierField {
     std::string_view unitEn;     // ASCII for one-line messages: "F", "ohm", "S"
     double AmplifierConstants::*member;
 };
+
+// The unit whose symbol an entry of the field may carry ("10nF").
+EntryUnit entryUnit(const AmplifierField& field);
 
 // The eight, in the order AmplifierConstants declares them.
 std::span<const AmplifierField> amplifierFields();

@@ -24,14 +24,15 @@ std::vector<std::string_view> splitAt(std::string_view s, char separator, std::s
     return parts;
 }
 
-bool numberOf(std::string_view option, std::string_view what, std::string_view text, double& out, std::string& error) {
-    NumberEntry e = parseSiNumber(text);
+bool numberOf(std::string_view option, std::string_view what, std::string_view text, EntryUnit unit, double& out,
+              std::string& error) {
+    NumberEntry e = parseSiNumber(text, unit);
     if (e.ok()) {
         out = e.value;
         return true;
     }
     error = std::string(option) + ": " + std::string(what) + " " + quoteUntrusted(text) + ": " +
-            numberEntryMessageEn(e.error);
+            numberEntryMessageEn(e, unit);
     return false;
 }
 
@@ -70,7 +71,7 @@ bool applySetOption(std::string_view value, Circuit& circuit, std::string& error
         return false;
     }
     Circuit candidate = circuit;
-    if (!numberOf("--set", f->name, value.substr(eq + 1), candidate.amplifier.*f->member, error)) return false;
+    if (!numberOf("--set", f->name, value.substr(eq + 1), entryUnit(*f), candidate.amplifier.*f->member, error)) return false;
     return acceptChecked("--set", candidate, circuit, error);
 }
 
@@ -86,7 +87,7 @@ bool applyFeedbackOption(std::string_view value, Circuit& circuit, std::string& 
         curve.shown = i < parts.size();
         if (!curve.shown) continue;
         double percent = 0.0;
-        if (!numberOf("--feedback", "percent " + std::to_string(i + 1), parts[i], percent, error)) return false;
+        if (!numberOf("--feedback", "percent " + std::to_string(i + 1), parts[i], EntryUnit::None, percent, error)) return false;
         curve.ratio = percentToRatio(percent);
     }
     return acceptChecked("--feedback", candidate, circuit, error);
@@ -99,8 +100,8 @@ bool applySweepOption(std::string_view value, Circuit& circuit, std::string& err
         return false;
     }
     Circuit candidate = circuit;
-    if (!numberOf("--sweep", "START", parts[0], candidate.sweep.freqMin, error) ||
-        !numberOf("--sweep", "END", parts[1], candidate.sweep.freqMax, error))
+    if (!numberOf("--sweep", "START", parts[0], EntryUnit::Hertz, candidate.sweep.freqMin, error) ||
+        !numberOf("--sweep", "END", parts[1], EntryUnit::Hertz, candidate.sweep.freqMax, error))
         return false;
     std::string_view points = parts[2];
     int n = 0;

@@ -62,20 +62,21 @@ qsizetype countParsedKeys(const QJsonValue& v) {
     return keys;
 }
 
-bool readNumber(Reader& r, const QJsonValue& v, const std::string& where, double& out) {
+bool readNumber(Reader& r, const QJsonValue& v, const std::string& where, double& out,
+                EntryUnit unit = EntryUnit::None) {
     if (v.isDouble()) {
         out = v.toDouble();
         return true;
     }
     if (v.isString()) {
-        NumberEntry e = parseSiNumber(v.toString().toStdString());
+        NumberEntry e = parseSiNumber(v.toString().toStdString(), unit);
         if (e.ok()) {
             out = e.value;
             return true;
         }
         return r.fail("「" + where + "」の " + quoteUntrusted(v.toString().toStdString()) + ": " +
-                          numberEntryMessageJa(e.error),
-                      where + " " + quoteUntrusted(v.toString().toStdString()) + ": " + numberEntryMessageEn(e.error));
+                          numberEntryMessageJa(e, unit),
+                      where + " " + quoteUntrusted(v.toString().toStdString()) + ": " + numberEntryMessageEn(e, unit));
     }
     return r.fail("「" + where + "」は数値（または 10n のような文字列）にしてください。",
                   where + " must be a number or a text such as \"10n\"");
@@ -130,7 +131,8 @@ bool readSweep(Reader& r, const QJsonValue& v, SweepRange& s) {
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString& key = it.key();
         if (key == "freqMin" || key == "freqMax") {
-            if (!readNumber(r, it.value(), "sweep." + key.toStdString(), key == "freqMin" ? s.freqMin : s.freqMax))
+            if (!readNumber(r, it.value(), "sweep." + key.toStdString(), key == "freqMin" ? s.freqMin : s.freqMax,
+                            EntryUnit::Hertz))
                 return false;
         } else if (key == "pointCount") {
             double n = it.value().toDouble(-1.0);
@@ -193,7 +195,7 @@ bool readRoot(Reader& r, const QJsonObject& root, Circuit& c) {
                 return r.fail(std::string(f->name) + " が名前と記号（" + std::string(f->symbol) + "）で二度あります。",
                               std::string(f->name) + " given twice (as " + std::string(f->name) + " and " +
                                   std::string(f->symbol) + ")");
-            if (!readNumber(r, it.value(), std::string(f->name), c.amplifier.*f->member)) return false;
+            if (!readNumber(r, it.value(), std::string(f->name), c.amplifier.*f->member, entryUnit(*f))) return false;
         } else {
             return r.fail("知らないキー " + keyText(key) +
                               " があります（綴りを確かめてください。使えるキーは docs/scenario.md にあります）。",

@@ -1,10 +1,13 @@
 #include "scenario/SiNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
+
+#include "scenario/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -12,13 +15,80 @@ namespace {
 struct PrefixLetter {
     std::string_view spelling;  // UTF-8
     int exponent;
+    bool written;  // the one the program writes for its exponent
 };
 
-// The tick labels' letters, plus the two micro signs a keyboard may give for u.
+// The tick labels' letters, plus what people type for them: the two micro
+// signs a keyboard may give for u, K for kilo, and SPICE's meg for mega (before
+// m and M, which would take its first letter).
 constexpr PrefixLetter kPrefixLetters[] = {
-    {"f", -15}, {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
-    {"k", 3},   {"M", 6},   {"G", 9},  {"T", 12}, {"P", 15},
+    {"meg", 6, false}, {"Meg", 6, false}, {"MEG", 6, false},
+    {"f", -15, true},  {"p", -12, true},  {"n", -9, true},
+    {"u", -6, true},   {"\xC2\xB5", -6, false}, {"\xCE\xBC", -6, false},  // µ (micro sign), μ (Greek mu)
+    {"m", -3, true},   {"k", 3, true},    {"K", 3, false},
+    {"M", 6, true},    {"G", 9, true},    {"T", 12, true},   {"P", 15, true},
 };
+
+struct UnitSymbol {
+    EntryUnit unit;
+    std::string_view spelling;  // UTF-8; ASCII ones in lower case are read in any case
+    bool anyCase;
+};
+
+constexpr UnitSymbol kUnitSymbols[] = {
+    {EntryUnit::Farad, "F", false},
+    {EntryUnit::Ohm, "\xCE\xA9", false},      // Ω, the Greek capital omega
+    {EntryUnit::Ohm, "\xE2\x84\xA6", false},  // Ω, the ohm sign
+    {EntryUnit::Ohm, "ohms", true},
+    {EntryUnit::Ohm, "ohm", true},
+    {EntryUnit::Siemens, "S", false},
+    {EntryUnit::Hertz, "hz", true},
+    {EntryUnit::Decibel, "db", true},
+    {EntryUnit::Degree, "deg", true},
+    {EntryUnit::Degree, "\xC2\xB0", false},      // °
+    {EntryUnit::Degree, "\xE5\xBA\xA6", false},  // 度
+};
+
+bool startsWithSymbol(std::string_view s, const UnitSymbol& u) {
+    if (s.size() < u.spelling.size()) return false;
+    for (std::size_t i = 0; i < u.spelling.size(); ++i) {
+        char c = s[i];
+        if (u.anyCase && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != u.spelling[i]) return false;
+    }
+    return true;
+}
+
+// Takes `unit`'s symbol off the front of `text`; false when it is not there.
+bool takeUnitSymbol(std::string_view& text, EntryUnit unit) {
+    for (const UnitSymbol& u : kUnitSymbols) {
+        if (u.unit == unit && startsWithSymbol(text, u)) {
+            text.remove_prefix(u.spelling.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The symbol as messages show it: ASCII for one-line English, UTF-8 for the window.
+std::string_view unitSymbolEn(EntryUnit unit) {
+    switch (unit) {
+        case EntryUnit::None: return "";
+        case EntryUnit::Farad: return "F";
+        case EntryUnit::Ohm: return "ohm";
+        case EntryUnit::Siemens: return "S";
+        case EntryUnit::Hertz: return "Hz";
+        case EntryUnit::Decibel: return "dB";
+        case EntryUnit::Degree: return "deg";
+    }
+    return "";
+}
+std::string_view unitSymbolJa(EntryUnit unit) {
+    return unit == EntryUnit::Ohm ? std::string_view("\xCE\xA9 \xE3\x81\x8B ohm") : unitSymbolEn(unit);  // Ω か ohm
+}
+
+// What a field has, after the number: its prefix letters and its unit.
+constexpr std::string_view kLettersEn = "f p n u m k K M meg G T P";
 
 constexpr int kLowestPrefixExponent = -15;
 constexpr int kHighestPrefixExponent = 15;
@@ -93,23 +163,37 @@ NumberEntry nearestDouble(const DecimalParts& d) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range || end != text.data() + text.size() || !std::isfinite(value) ||
         (value == 0.0 && d.anyNonZero))
-        return {0.0, NumberEntryError::OutOfRange};
-    if (ec != std::errc()) return {0.0, NumberEntryError::NotANumber};
+        return {0.0, NumberEntryError::OutOfRange, {}};
+    if (ec != std::errc()) return {0.0, NumberEntryError::NotANumber, {}};
     if (value == 0.0) value = 0.0;  // "-0" is zero
-    return {value, NumberEntryError::None};
+    return {value, NumberEntryError::None, {}};
 }
 
 }  // namespace
 
-NumberEntry parseSiNumber(std::string_view text) {
-    if (text.size() > kMaxNumberEntryLength) return {0.0, NumberEntryError::TooLong};
+NumberEntry parseSiNumber(std::string_view text, EntryUnit unit) { return parseSiNumber(text, NumberReading{unit}); }
+
+NumberEntry parseSiNumber(std::string_view text, const NumberReading& reading) {
+    if (text.size() > kMaxNumberEntryLength) return {0.0, NumberEntryError::TooLong, {}};
     std::string_view s = trimBlanks(text);
-    if (s.empty()) return {0.0, NumberEntryError::Empty};
+    if (s.empty()) return {0.0, NumberEntryError::Empty, {}};
     DecimalParts d;
-    if (!takeMantissa(s, d) || !takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber};
+    if (!takeMantissa(s, d)) return {0.0, NumberEntryError::NotANumber, {}};
+    const std::size_t afterMantissa = s.size();
+    if (!takeExponent(s, d)) return {0.0, NumberEntryError::NotANumber, {}};
+    const bool writtenExponent = s.size() != afterMantissa;
     s = trimBlanks(s);
-    takePrefixLetter(s, d.exponent);
-    if (!trimBlanks(s).empty()) return {0.0, NumberEntryError::TrailingText};
+    const bool takesPrefix = reading.unit != EntryUnit::Decibel && reading.unit != EntryUnit::Degree &&
+                             (reading.exponentAndPrefix || !writtenExponent);
+    if (takesPrefix) takePrefixLetter(s, d.exponent);
+    if (reading.unit != EntryUnit::None) {
+        s = trimBlanks(s);
+        takeUnitSymbol(s, reading.unit);
+    }
+    d.exponent = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(d.exponent) + reading.extraExponent, -kExponentCap, kExponentCap));
+    s = trimBlanks(s);
+    if (!s.empty()) return {0.0, NumberEntryError::TrailingText, std::string(s)};
     return nearestDouble(d);
 }
 
@@ -152,7 +236,7 @@ std::string formatSiNumber(double value) {
     std::string text = (negative ? "-" : "") + mantissa;
     if (prefix != 0) {
         for (const PrefixLetter& p : kPrefixLetters) {
-            if (p.exponent == prefix) {
+            if (p.exponent == prefix && p.written) {
                 text += p.spelling;
                 break;
             }
@@ -202,6 +286,22 @@ std::string numberEntryMessageEn(NumberEntryError error) {
         case NumberEntryError::OutOfRange: return "number beyond the range of doubles";
     }
     return {};
+}
+
+std::string numberEntryMessageJa(const NumberEntry& entry, EntryUnit unit) {
+    if (entry.error != NumberEntryError::TrailingText) return numberEntryMessageJa(entry.error);
+    std::string allowed = "接頭辞 " + std::string(kLettersEn) + " のどれか一つ";
+    if (unit != EntryUnit::None) allowed += "と単位 " + std::string(unitSymbolJa(unit));
+    return "数値の後に読めない文字があります: " + quoteUntrusted(entry.unread) + "。続けてよいのは" + allowed +
+           "だけです（m はミリ、M はメガ）。";
+}
+
+std::string numberEntryMessageEn(const NumberEntry& entry, EntryUnit unit) {
+    if (entry.error != NumberEntryError::TrailingText) return numberEntryMessageEn(entry.error);
+    std::string allowed = "one prefix letter " + std::string(kLettersEn) + " (m milli, M mega)";
+    allowed += unit != EntryUnit::None ? " and the unit " + std::string(unitSymbolEn(unit)) : "; no unit";
+    return "unexpected text after the number: " + quoteUntrusted(entry.unread) + " is not understood; only " + allowed +
+           " may follow";
 }
 
 }  // namespace morvant

@@ -25,18 +25,35 @@ inline constexpr std::size_t kMaxNumberEntryLength = 64;
 struct NumberEntry {
     double value = 0.0;  // finite when error is None, else 0
     NumberEntryError error = NumberEntryError::None;
+    std::string unread;  // TrailingText: what follows the understood part, trimmed (outside text: quote it)
     bool ok() const { return error == NumberEntryError::None; }
+};
+
+// The unit of a field, whose symbol may follow the value's prefix letter
+// ("10nF", "4.7 kΩ", "1 kohm", "2mS", "1MHz"). None: no unit may be written.
+// Decibel (dB) and Degree (deg, °, 度) are a measurement file's gain and phase:
+// they take no prefix letter.
+enum class EntryUnit { None, Farad, Ohm, Siemens, Hertz, Decibel, Degree };
+
+// How a text is read beyond its unit: what a measurement file's column adds.
+struct NumberReading {
+    EntryUnit unit = EntryUnit::None;
+    int extraExponent = 0;          // a column's unit prefix ("[kHz]": 3), added to the written exponent
+    bool exponentAndPrefix = true;  // false: "1e3k" is refused (a file's column: which did they mean?)
 };
 
 // Reads a whole entry: optional blanks, an optional sign, digits with an
 // optional '.', an optional exponent (e or E, signed), optional blanks, then at
-// most one prefix letter f p n u m k M G T P (µ and μ also stand for u; m is
-// milli, M mega), then optional blanks. Nothing else may follow. The value is the
-// double nearest to the decimal number written: the prefix only moves the decimal
-// exponent, so "10n" gives exactly the double of 1e-8 and "0.1" that of 0.1.
-// "inf", "nan", hexadecimal and "1,5" are refused; so is a result beyond the
-// doubles' range or a non-zero entry that would round to zero.
-NumberEntry parseSiNumber(std::string_view text);
+// most one prefix letter f p n u m k M G T P (µ and μ also stand for u, K for k,
+// and meg, Meg or MEG for M as SPICE writes it; m is milli, M mega), then, when
+// the field has a unit, optionally its symbol (F; Ω, Ω or ohm in any case; S;
+// Hz in any case), then optional blanks. Nothing else may follow. The value is
+// the double nearest to the decimal number written: the prefix only moves the
+// decimal exponent, so "10n" gives exactly the double of 1e-8 and "0.1" that of
+// 0.1. "inf", "nan", hexadecimal and "1,5" are refused; so is a result beyond
+// the doubles' range or a non-zero entry that would round to zero.
+NumberEntry parseSiNumber(std::string_view text, EntryUnit unit = EntryUnit::None);
+NumberEntry parseSiNumber(std::string_view text, const NumberReading& reading);
 
 // The text of a finite value as the tick labels write it: a mantissa in
 // [0.1, 1000) and its prefix letter ("10n", "40k", "0.1", "2.2M", "-3p", "0"), with
@@ -46,8 +63,8 @@ NumberEntry parseSiNumber(std::string_view text);
 // scientific text ("1e-20"); non-finite values give "inf", "-inf" or "nan".
 std::string formatSiNumber(double value);
 
-// Takes the prefix letter at the start of `text` (f p n u m k M G T P, and µ
-// and μ for u) off it, adding the letter's decimal exponent to `exponent`;
+// Takes the prefix letter at the start of `text` (f p n u m k M G T P, µ and
+// μ for u, K for k, meg Meg MEG for M) off it, adding the letter's decimal exponent to `exponent`;
 // false, with both unchanged, when `text` does not start with one.
 bool takePrefixLetter(std::string_view& text, int& exponent);
 
@@ -55,5 +72,10 @@ bool takePrefixLetter(std::string_view& text, int& exponent);
 // command line; both name what is allowed. Empty for None.
 std::string numberEntryMessageJa(NumberEntryError error);
 std::string numberEntryMessageEn(NumberEntryError error);
+
+// The same for a field with `unit`, naming the text after the number that was
+// not understood ("\"H\" after the number is not understood: ...").
+std::string numberEntryMessageJa(const NumberEntry& entry, EntryUnit unit);
+std::string numberEntryMessageEn(const NumberEntry& entry, EntryUnit unit);
 
 }  // namespace morvant

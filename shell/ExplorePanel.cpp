@@ -118,12 +118,14 @@ bool setFieldFromText(Circuit& c, const QString& key, const QString& text, QStri
         c.sweep.pointCount = count;
         return true;
     }
-    const NumberEntry entry = parseSiNumber(text.toStdString());
+    const AmplifierField* field = findAmplifierField(key.toStdString());
+    const EntryUnit unit = field != nullptr ? entryUnit(*field) : sweepEnd(c, key) ? EntryUnit::Hertz : EntryUnit::None;
+    const NumberEntry entry = parseSiNumber(text.toStdString(), unit);
     if (!entry.ok()) {
-        whyNot = fromUtf8(numberEntryMessageJa(entry.error));
+        whyNot = fromUtf8(numberEntryMessageJa(entry, unit));
         return false;
     }
-    if (const AmplifierField* f = findAmplifierField(key.toStdString())) c.amplifier.*f->member = entry.value;
+    if (field != nullptr) c.amplifier.*field->member = entry.value;
     else if (const int i = feedbackIndex(key); i >= 0) c.curves[size_t(i)].ratio = percentToRatio(entry.value);
     else if (double* end = sweepEnd(c, key)) *end = entry.value;
     else if (const AxisField* a = axisOf(key)) c.axes.*a->member = entry.value;

@@ -67,6 +67,14 @@ TEST_F(ExplorePanelTest, AcceptedValuesAnnounceTheWholeCircuit) {
         {"sweep.freqMax", "1M", [](const Circuit& c) { EXPECT_EQ(c.sweep.freqMax, 1e6); }},
         {"sweep.pointCount", "500", [](const Circuit& c) { EXPECT_EQ(c.sweep.pointCount, 500); }},
         {"axes.gainMin", "-40", [](const Circuit& c) { EXPECT_EQ(c.axes.gainMin, -40.0); }},
+        // As people write values: the field's unit, K for kilo, SPICE's meg.
+        {"couplingCapacitance", "10 nF", [](const Circuit& c) { EXPECT_EQ(c.amplifier.couplingCapacitance, 1e-8); }},
+        {"drainResistor", "10K", [](const Circuit& c) { EXPECT_EQ(c.amplifier.drainResistor, 1e4); }},
+        {"drainResistance", "47k\xCE\xA9", [](const Circuit& c) { EXPECT_EQ(c.amplifier.drainResistance, 4.7e4); }},
+        {"gateResistor", "2meg", [](const Circuit& c) { EXPECT_EQ(c.amplifier.gateResistor, 2e6); }},
+        {"transconductance", "4.7mS", [](const Circuit& c) { EXPECT_EQ(c.amplifier.transconductance, 4.7e-3); }},
+        {"gateSourceCapacitance", "4.7\xC2\xB5", [](const Circuit& c) { EXPECT_EQ(c.amplifier.gateSourceCapacitance, 4.7e-6); }},
+        {"sweep.freqMin", "1 Hz", [](const Circuit& c) { EXPECT_EQ(c.sweep.freqMin, 1.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -86,6 +94,7 @@ TEST_F(ExplorePanelTest, RefusedValuesSayWhyBesideTheFieldAndChangeNothing) {
         {"transconductance", "1,5m"},      {"gateResistor", "1e400"},        {"feedback[1]", "5000"},
         {"sweep.freqMin", "20M"},          {"sweep.pointCount", "2.5"},      {"sweep.pointCount", "1000000"},
         {"axes.gainMax", "-20"},           {"axes.phaseMin", "nan"},         {"gateSourceCapacitance", ""},
+        {"couplingCapacitance", "10nH"},   {"drainResistor", "10kF"},        {"feedback[1]", "5F"},
     };
     for (const auto& [key, text] : cases) {
         SCOPED_TRACE(std::string(key) + " = " + text);
@@ -98,6 +107,10 @@ TEST_F(ExplorePanelTest, RefusedValuesSayWhyBesideTheFieldAndChangeNothing) {
         EXPECT_FALSE(panel.messageFor(key).isEmpty());
         EXPECT_EQ(panel.editor(key)->text(), before);
     }
+    // The refusal names what it did not understand.
+    panel.showCircuit(designCircuit());
+    type("couplingCapacitance", "10nH");
+    EXPECT_TRUE(panel.messageFor("couplingCapacitance").contains("\"H\"")) << panel.messageFor("couplingCapacitance").toStdString();
 }
 
 TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {

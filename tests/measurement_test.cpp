@@ -94,6 +94,10 @@ const ShapeCase kShapes[] = {
     {"units_inside_fields", "1 kHz, 20 dB, -45 \xC2\xB0\n2.2MHz,19.5dB,-90deg\n47 Hz,1,2\n1K,3\n4.7\xC2\xB5,5\n",
      {pt(1, 1000, 20, -45), pt(2, 2.2e6, 19.5, -90), pt(3, 47, 1, 2), pt(4, 1000, 3), pt(5, 4.7e-6, 5)},
      {}, 0, Separator::Comma, false, 0},
+    // The number entry's spellings: SPICE's meg, K for kilo; gain and phase take no prefix.
+    {"spellings_of_the_number_entry", "1meg,1\n10K Hz,2\n1000,20k\n1000,5,-45 DEG\n2000,3,1k\n",
+     {pt(1, 1e6, 1), pt(2, 1e4, 2), pt(4, 1000, 5, -45)},
+     {{3, LineFault::GainUnreadable}, {5, LineFault::PhaseUnreadable}}, 2, Separator::Comma, false, 0},
     {"signs_and_exponents", "+1e3,+20\n1.5E+3,-0.5\n.5e4,1e-1\n2e3,\xE2\x88\x92" "3,\xEF\xBC\x8D" "45\n",
      {pt(1, 1000, 20), pt(2, 1500, -0.5), pt(3, 5000, 0.1), pt(4, 2000, -3, -45)}, {}, 0, Separator::Comma, false, 0},
     {"trailing_separators_mean_no_phase", "1000;20;\n2000;19;;\n",

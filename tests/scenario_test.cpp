@@ -70,7 +70,82 @@ const AcceptedEntry kAcceptedEntries[] = {
     {"0000012.50000", 12.5},
     {"1e308", 1e308},
     {"100000000000000000000000000000000000000000000000000000000000000", 1e62},  // 64 bytes
+    {"10K", 1e4},        // kilo as people type it
+    {"1meg", 1e6},       // SPICE's mega (its M would be milli; here M stays mega)
+    {"2.2Meg", 2.2e6},
+    {"1 MEG", 1e6},
+    {"4.7u", 4.7e-6},
+    {"4.7\xC2\xB5", 4.7e-6},
 };
+
+// Values as people write them, with the field's unit after the prefix letter.
+TEST(SiNumber, ReadsTheFieldsOwnUnitAfterThePrefix) {
+    struct Case {
+        const char* text;
+        EntryUnit unit;
+        double value;
+    };
+    const Case cases[] = {
+        {"10nF", EntryUnit::Farad, 1e-8},          {"10 nF", EntryUnit::Farad, 1e-8},
+        {"1F", EntryUnit::Farad, 1.0},             {"1fF", EntryUnit::Farad, 1e-15},
+        {"4.7\xC2\xB5" "F", EntryUnit::Farad, 4.7e-6},  {"3 pF ", EntryUnit::Farad, 3e-12},
+        {"10f", EntryUnit::Farad, 1e-14},          // f alone is femto, not farad
+        {"4.7k\xCE\xA9", EntryUnit::Ohm, 4.7e3},  // Greek omega
+        {"4.7 k\xE2\x84\xA6", EntryUnit::Ohm, 4.7e3},  // ohm sign
+        {"1megohm", EntryUnit::Ohm, 1e6},          {"10K Ohm", EntryUnit::Ohm, 1e4},
+        {"220 ohms", EntryUnit::Ohm, 220.0},       {"2mS", EntryUnit::Siemens, 2e-3},
+        {"1 S", EntryUnit::Siemens, 1.0},          {"1MHz", EntryUnit::Hertz, 1e6},
+        {"100 mHz", EntryUnit::Hertz, 0.1},        {"10 khz", EntryUnit::Hertz, 1e4},
+        {"10 Hz", EntryUnit::Hertz, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberEntry e = parseSiNumber(c.text, c.unit);
+        ASSERT_TRUE(e.ok()) << static_cast<int>(e.error) << " " << e.unread;
+        EXPECT_EQ(e.value, c.value);
+    }
+}
+
+// A refusal names the text it did not understand and what may follow.
+TEST(SiNumber, RefusalNamesWhatWasNotUnderstood) {
+    struct Case {
+        const char* text;
+        EntryUnit unit;
+        const char* unread;
+        const char* messageEn;
+    };
+    const Case cases[] = {
+        {"10nH", EntryUnit::Farad, "H",
+         "unexpected text after the number: \"H\" is not understood; only one prefix letter f p n u m k K M meg G T "
+         "P (m milli, M mega) and the unit F may follow"},
+        {"10nF", EntryUnit::Ohm, "F",
+         "unexpected text after the number: \"F\" is not understood; only one prefix letter f p n u m k K M meg G T "
+         "P (m milli, M mega) and the unit ohm may follow"},
+        {"10nF", EntryUnit::None, "F",
+         "unexpected text after the number: \"F\" is not understood; only one prefix letter f p n u m k K M meg G T "
+         "P (m milli, M mega); no unit may follow"},
+        {"1 F F", EntryUnit::Farad, "F", nullptr},
+        {"1kk", EntryUnit::Hertz, "k", nullptr},
+        {"1 kHz x", EntryUnit::Hertz, "x", nullptr},
+        {"1Hz k", EntryUnit::Hertz, "k", nullptr},  // the prefix comes before the unit
+        {"1,5n", EntryUnit::Farad, ",5n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberEntry e = parseSiNumber(c.text, c.unit);
+        EXPECT_EQ(e.error, NumberEntryError::TrailingText);
+        EXPECT_EQ(e.unread, c.unread);
+        const std::string quoted = std::string("\"") + c.unread + "\"";
+        EXPECT_NE(numberEntryMessageEn(e, c.unit).find(quoted), std::string::npos) << numberEntryMessageEn(e, c.unit);
+        EXPECT_NE(numberEntryMessageJa(e, c.unit).find(quoted), std::string::npos) << numberEntryMessageJa(e, c.unit);
+        if (c.messageEn != nullptr) {
+            EXPECT_EQ(numberEntryMessageEn(e, c.unit), c.messageEn);
+        }
+    }
+    // Other faults keep their messages.
+    EXPECT_EQ(numberEntryMessageEn(parseSiNumber("abc", EntryUnit::Farad), EntryUnit::Farad),
+              numberEntryMessageEn(NumberEntryError::NotANumber));
+}
 
 TEST(SiNumber, ReadsTheNearestDoubleOfTheDecimalWritten) {
     for (const AcceptedEntry& c : kAcceptedEntries) {
@@ -109,7 +184,6 @@ TEST(SiNumber, RefusesWhatIsNotOneWholeFiniteNumber) {
         {"1kk", NumberEntryError::TrailingText},
         {"1 k x", NumberEntryError::TrailingText},
         {"1E", NumberEntryError::NotANumber},
-        {"1K", NumberEntryError::TrailingText},  // only the tick labels' letters
         {"1\n", NumberEntryError::TrailingText},
         {"1\0", NumberEntryError::None},  // (the literal ends at the NUL; see below)
         {"1e400", NumberEntryError::OutOfRange},
@@ -775,6 +849,17 @@ TEST(CircuitOptions, AcceptedValuesChangeOnlyWhatTheyName) {
         {"sweep", applySweepOption, "1:1M:500", [](Circuit& c) { c.sweep = {1.0, 1e6, 500}; }},
         {"scenario", applyScenarioText, R"({"format": "morvant-scenario", "version": 1, "gm": "5m"})",
          [](Circuit& c) { c.amplifier.transconductance = 0.005; }},
+        {"set with the unit", applySetOption, "Cc=10nF", [](Circuit& c) { c.amplifier.couplingCapacitance = 1e-8; }},
+        {"set with ohm and K", applySetOption, "RD=4.7K\xCE\xA9", [](Circuit& c) { c.amplifier.drainResistor = 4.7e3; }},
+        {"set siemens", applySetOption, "gm=2 mS", [](Circuit& c) { c.amplifier.transconductance = 2e-3; }},
+        {"set SPICE's meg", applySetOption, "RG=1meg", [](Circuit&) {}},
+        {"sweep in Hz", applySweepOption, "1Hz:1 MHz:500", [](Circuit& c) { c.sweep = {1.0, 1e6, 500}; }},
+        {"scenario with units", applyScenarioText,
+         R"({"format": "morvant-scenario", "version": 1, "Cc": "100nF", "sweep": {"freqMax": "1MHz"}})",
+         [](Circuit& c) {
+             c.amplifier.couplingCapacitance = 1e-7;
+             c.sweep.freqMax = 1e6;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -808,7 +893,13 @@ TEST(CircuitOptions, BadValuesChangeNothingAndSayWhatIsAllowed) {
         {applySetOption, "\xff=1", "--set: unknown name \"\\xFF\"; allowed ..."},
         {applySetOption, "Cc=", "--set: couplingCapacitance \"\": a number is required (e.g. 10n, 40k, 1e-8)"},
         {applySetOption, "Cc=1,5n", "--set: couplingCapacitance \"1,5n\": unexpected text after the number: ..."},
-        {applySetOption, "Cc=10nF", "--set: couplingCapacitance \"10nF\": unexpected text ..."},
+        {applySetOption, "Cc=10nH", "--set: couplingCapacitance \"10nH\": unexpected text after the number: \"H\" is not "
+                                    "understood; only one prefix letter f p n u m k K M meg G T P (m milli, M mega) and "
+                                    "the unit F may follow"},
+        {applySetOption, "RD=10kF", "--set: drainResistor \"10kF\": unexpected text after the number: \"F\" is not ..."},
+        {applySweepOption, "1:10kohm:5", "--sweep: END \"10kohm\": unexpected text after the number: \"ohm\" is not ..."},
+        {applyScenarioText, R"({"format": "morvant-scenario", "version": 1, "gm": "5mF"})",
+         "--scenario \"a.json\": scenario: transconductance \"5mF\": unexpected text after the number: \"F\" is not ..."},
         {applySetOption, "Cc=0", "--set: couplingCapacitance (Cc) = 0 must be positive; allowed 1f to 1P F"},
         {applySetOption, "RD=-1k", "--set: drainResistor (RD) = -1k must be positive; allowed 1f to 1P ohm"},
         {applySetOption, "gm=2P", "--set: transconductance (gm) = 2P is too large; allowed 1f to 1P S"},
