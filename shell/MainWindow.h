@@ -17,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 
 namespace morvant {
 enum class ExploreCommand;
@@ -136,6 +137,8 @@ private:
     void setAccessiblePalette(bool on);
 
     void updateSpiceCheck();
+    void takeFinishedSpiceCheck();
+    void tellSpiceVerdict();
 
     void placeAtStart();
     void fitOuterSize();
@@ -146,6 +149,7 @@ private:
     bool captionInverted_ = false;
     bool attentionRequested_ = false;
     std::unique_ptr<SpiceWindowCheck> spice_;
+    QTimer* spiceTimer_ = nullptr;  // looks for the running check's result
     std::function<void(const QString&)> spiceVerdictListener_;
 };
 
