@@ -1,7 +1,10 @@
 // The desktop program: one always-on-top window showing the selected analysis
 // of the amplifier, until it is closed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -25,14 +28,17 @@ bool haveDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// A display that is set but cannot be reached (no server, a closed session)
-// makes Qt end the program with abort(), a core dump and advice to reinstall.
-// While the application starts, that fatal message is replaced by one saying
-// which display failed, and the program ends with status 1 as when none is
-// set. Qt's warnings before it (naming the platform's error) print as usual.
+// What Qt says while the application starts, held back: a display that is set
+// but cannot be reached (no server, a closed session) makes Qt print its
+// warnings and then end the program with abort(), a core dump and advice to
+// reinstall. Then only one line, saying which display failed, is printed and
+// the program ends with status 1 as when none is set; once the application
+// has started, the held lines are printed as they came.
+QStringList heldStartupLines;
+
 void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+        heldStartupLines.append(qFormatLogMessage(type, context, message));
         return;
     }
     std::fprintf(stderr, "morvant: cannot open a window on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); "
@@ -40,6 +46,11 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
                  qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
     std::fflush(stderr);
     std::_Exit(1);
+}
+
+void printHeldStartupLines() {
+    for (const QString& line : heldStartupLines) std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    heldStartupLines.clear();
 }
 
 constexpr const char* kUsage =
@@ -67,12 +78,49 @@ EarlyAnswer earlyAnswer(int argc, char** argv) {
     return EarlyAnswer::None;
 }
 
+void refuseArgument(std::string_view arg) {
+    const std::string shown = morvant::escapedForMessage(std::string(arg));
+    std::fprintf(stderr, "morvant: unexpected argument '%s'; try 'morvant --help'\n", shown.c_str());
+}
+
 // What QApplication left of the arguments: the program takes none.
 bool refuseLeftoverArguments(const QStringList& arguments) {
     if (arguments.size() <= 1) return false;
-    const std::string shown = morvant::escapedForMessage(QFile::encodeName(arguments.at(1)).toStdString());
-    std::fprintf(stderr, "morvant: unexpected argument '%s'; try 'morvant --help'\n", shown.c_str());
+    refuseArgument(QFile::encodeName(arguments.at(1)).toStdString());
     return true;
+}
+
+// Qt's own options (QGuiApplication, QApplication and the X11 platform's), with
+// one or two dashes; the number says how many values follow.
+constexpr std::pair<std::string_view, int> kQtOptions[] = {
+    {"platform", 1},   {"platformpluginpath", 1}, {"platformtheme", 1}, {"plugin", 1},
+    {"qmljsdebugger", 1}, {"qwindowgeometry", 1}, {"qwindowicon", 1},   {"qwindowtitle", 1},
+    {"reverse", 0},    {"session", 1},            {"style", 1},         {"stylesheet", 1},
+    {"widgetcount", 0}, {"display", 1},           {"geometry", 1},      {"title", 1},
+    {"icon", 1},       {"name", 1},               {"visual", 1},        {"ncols", 1},
+    {"cmap", 0},       {"nograb", 0},             {"dograb", 0},        {"sync", 0},
+    {"testability", 0},
+};
+
+// Without a display Qt never looks at the arguments; a wrong one is still the
+// first thing to say (status 2), before that there is no display.
+bool refuseUnknownArgumentsEarly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg;
+        if (name.starts_with("--")) name.remove_prefix(2);
+        else if (name.starts_with("-")) name.remove_prefix(1);
+        else name = {};
+        if (const std::size_t equals = name.find('='); equals != std::string_view::npos) name = name.substr(0, equals);
+        const auto* known = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                                         [name](const auto& option) { return option.first == name; });
+        if (name.empty() || known == std::end(kQtOptions)) {
+            refuseArgument(arg);
+            return true;
+        }
+        if (arg.find('=') == std::string_view::npos) i += known->second;
+    }
+    return false;
 }
 
 }  // namespace
@@ -84,6 +132,7 @@ int main(int argc, char** argv) {
         case EarlyAnswer::None: break;
     }
     if (!haveDisplay()) {
+        if (refuseUnknownArgumentsEarly(argc, argv)) return 2;
         std::fprintf(stderr, "morvant: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "morvant-render draws the graphs into files without one.\n");
         return 1;
@@ -91,6 +140,7 @@ int main(int argc, char** argv) {
     const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
+    printHeldStartupLines();
     morvant::nameProgramSettings();  // and the application's name
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 
 namespace morvant {
 enum class ExploreCommand;
@@ -138,6 +139,8 @@ private:
     void setAccessiblePalette(bool on);
 
     void updateSpiceCheck();
+    void takeFinishedSpiceCheck();
+    void tellSpiceVerdict();
 
     void placeAtStart();
     void fitOuterSize();
@@ -148,6 +151,7 @@ private:
     bool captionInverted_ = false;
     bool attentionRequested_ = false;
     std::unique_ptr<SpiceWindowCheck> spice_;
+    QTimer* spiceTimer_ = nullptr;  // looks for the running check's result
     std::function<void(const QString&)> spiceVerdictListener_;
 };
 

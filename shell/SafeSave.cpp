@@ -1,11 +1,14 @@
 #include "shell/SafeSave.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -94,13 +97,52 @@ bool writeInPlace(const std::string& path, const QByteArray& data) {
     return fd.valid() && writeAll(fd.get(), data) && fd.close();
 }
 
-// A name of 16 bytes in `folder` for the moment between linking the finished
-// file and renaming it over the target.
+// The temporaries' names: ".morvant-" and six letters or digits, 16 bytes
+// whatever the length of the target's name.
+constexpr char kTemporaryPrefix[] = ".morvant-";
+constexpr std::size_t kTemporaryLetters = 6;
+
+// A name in `folder` for the moment between linking the finished file and
+// renaming it over the target.
 std::string shortTemporaryName(const std::string& folder) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = folder + "/.morvant-";
-    for (int i = 0; i < 6; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
+    std::string name = folder + "/" + kTemporaryPrefix;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
     return name;
+}
+
+bool isTemporaryName(const std::string& name) {
+    constexpr std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    if (name.size() != prefix + kTemporaryLetters || name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
+    return std::all_of(name.begin() + prefix, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// Every temporary is locked (flock) by its writer from before it has a name
+// until it is renamed, and a lock ends with its process. A temporary of ours
+// that nobody holds was left by a writer killed between the link and the
+// rename: it is removed. One still held belongs to a writer at work, and a
+// name that is a link, not ours or not of the pattern is never touched.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name)) continue;
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        struct stat now {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            // Still the same file under that name: it may have been renamed meanwhile.
+            ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+            now.st_dev == st.st_dev && st.st_nlink == 1)
+            ::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // The permission bits a new file gets: 0666 less the process's umask.
@@ -130,10 +172,13 @@ bool renameOver(const std::string& temporary, const std::string& target) {
     return false;
 }
 
-// The new bytes in an unnamed file of `folder`, linked under a short name once
-// synced and renamed over the target. A kill at any moment before the link
-// leaves nothing behind. Nothing when the system cannot make unnamed files
-// there (errno EOPNOTSUPP and friends): then the caller uses a named one.
+// The new bytes in an unnamed file of `folder`. Where the target does not
+// exist yet, the finished file is linked straight under its name: no other
+// name ever exists. Otherwise it is linked under a short temporary name once
+// synced and renamed over the target (locked all along, see
+// removeStaleTemporaries). A kill at any moment before the link leaves nothing
+// behind. Nothing when the system cannot make unnamed files there (errno
+// EOPNOTSUPP and friends): then the caller uses a named one.
 std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const std::string& target,
                                               const QByteArray& data, const std::optional<struct stat>& old) {
     Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, old ? 0600 : 0666));
@@ -144,7 +189,14 @@ std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const s
     if (!writeAll(fd.get(), data)) return false;
     takeOverPermissions(fd.get(), old, false);
     if (::fsync(fd.get()) != 0) return false;
+    if (::flock(fd.get(), LOCK_EX) != 0) return false;
     const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (!old) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno == ENOENT) return std::nullopt;
+        if (errno != EEXIST) return false;
+        // Another writer made it first: replaced as an existing file is.
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = shortTemporaryName(folder);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -156,9 +208,11 @@ std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const s
 
 bool replaceThroughNamedFile(const std::string& folder, const std::string& target, const QByteArray& data,
                              const std::optional<struct stat>& old) {
-    std::string temporary = folder + "/.morvant-XXXXXX";
+    std::string temporary = folder + "/" + kTemporaryPrefix + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
+    // Locked at once, so that no other writer takes it for a stale one.
+    ::flock(fd.get(), LOCK_EX);
     takeOverPermissions(fd.get(), old, true);
     if (writeAll(fd.get(), data) && ::fsync(fd.get()) == 0 && fd.close()) return renameOver(temporary, target);
     const int saved = errno;
@@ -182,6 +236,7 @@ bool replaceFile(const std::string& target, const QByteArray& data) {
         return false;
     }
     const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
     if (const std::optional<bool> done = replaceThroughUnnamedFile(folder, target, data, old)) {
         if (!*done) return false;
     } else if (!replaceThroughNamedFile(folder, target, data, old)) {

@@ -19,9 +19,13 @@ bool isSpecialFile(const QString& path);
 // Writes `data` to the file named by the bytes `nativePath` (a name on Linux
 // is bytes: one that is not UTF-8 is used as it is). A regular file, new or
 // existing, is replaced in one step once every byte is on the disk: the bytes
-// go to an unnamed temporary in the same folder (a short name there for the
-// moment of the swap, whatever the length of the target's name), are synced,
-// then renamed over the target. A symbolic link is followed and stays a link;
+// go to an unnamed temporary in the same folder and are synced; a new target
+// then gets the file linked straight under its name, an existing one has it
+// renamed over it from a short name (".morvant-" and six letters, whatever the
+// length of the target's name) that exists only for the moment of the swap.
+// A writer killed in that moment leaves the short name behind: the next save
+// into the folder removes such names that no running writer holds. A
+// symbolic link is followed and stays a link;
 // the permission bits (and, where allowed, the owner) of an existing file are
 // kept; an existing file that may not be written is refused. A special file is
 // written in place. False, with `error` one line naming the path (escaped) and

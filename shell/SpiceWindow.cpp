@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QTimer>
+#include <chrono>
 
 #include "shell/ExploreMenu.h"
 #include "shell/MainWindow.h"
@@ -11,26 +13,46 @@
 #include "text/ShiftJis.h"
 
 namespace morvant {
+namespace {
 
-bool refreshSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtras& extras) {
-    const std::string before = spice.verdictUtf8;
-    if (!spice.on) {
-        spice.checked.reset();
-        spice.verdictUtf8.clear();
-        spice.failed = false;
-        extras.spiceMarks = {};
-        return before != spice.verdictUtf8;
-    }
-    if (spice.checked == circuit) return false;
-    const SpiceCheck check = checkAgainstSpice(circuit);
-    spice.checked = circuit;
+// How often the window looks for a finished check.
+constexpr int kSpicePollMs = 10;
+
+}  // namespace
+
+bool startSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit) {
+    if (!spice.on || spice.running || spice.checked == circuit) return false;
+    spice.running = circuit;
+    spice.result = std::async(std::launch::async, [circuit] { return checkAgainstSpice(circuit); });
+    return true;
+}
+
+bool spiceCheckFinished(const SpiceWindowCheck& spice) {
+    return spice.running && spice.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool takeSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtras& extras) {
+    const SpiceCheck check = spice.result.get();
+    const Circuit checked = *spice.running;
+    spice.running.reset();
+    if (!spice.on || checked != circuit) return false;
+    spice.checked = checked;
     spice.failed = check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed;
     // The verdict's line, then where the full circuit leaves the model.
     spice.verdictUtf8 = spiceVerdictJapanese(check);
-    const std::string departures = fullCircuitDeparturesJapanese(circuit, check);
+    const std::string departures = fullCircuitDeparturesJapanese(checked, check);
     if (!departures.empty()) spice.verdictUtf8 += "\n" + departures.substr(0, departures.size() - 1);
-    extras.spiceMarks = spiceMarksOf(circuit, check);
+    extras.spiceMarks = spiceMarksOf(checked, check);
     return true;
+}
+
+bool clearSpiceCheck(SpiceWindowCheck& spice, PassExtras& extras) {
+    const bool hadVerdict = !spice.verdictUtf8.empty();
+    spice.checked.reset();
+    spice.verdictUtf8.clear();
+    spice.failed = false;
+    extras.spiceMarks = {};
+    return hadVerdict;
 }
 
 // ---------------------------------------------------------------------------
@@ -44,19 +66,45 @@ void MainWindow::setSpiceVerdictListener(std::function<void(const QString&)> lis
 void MainWindow::setSpiceMarksShown(bool on) {
     spice_->on = on;
     updateSpiceCheck();
-    if (on && spice_->failed) {
+    desktop_->invalidate(true);
+}
+
+void MainWindow::tellSpiceVerdict() {
+    if (spiceVerdictListener_) spiceVerdictListener_(spiceVerdict());
+}
+
+// Starts a check when the circuit drawn is not the one checked; its result is
+// looked for every few milliseconds on the window's thread.
+void MainWindow::updateSpiceCheck() {
+    if (!spice_->on) {
+        if (clearSpiceCheck(*spice_, mainWindowState.extras)) tellSpiceVerdict();
+        return;
+    }
+    if (!startSpiceCheck(*spice_, mainWindowState.circuit)) return;
+    if (!spiceTimer_) {
+        spiceTimer_ = new QTimer(this);
+        spiceTimer_->setInterval(kSpicePollMs);
+        connect(spiceTimer_, &QTimer::timeout, this, [this] { takeFinishedSpiceCheck(); });
+    }
+    spiceTimer_->start();
+}
+
+void MainWindow::takeFinishedSpiceCheck() {
+    if (!spiceCheckFinished(*spice_)) return;
+    spiceTimer_->stop();
+    if (!takeSpiceCheck(*spice_, mainWindowState.circuit, mainWindowState.extras)) {
+        updateSpiceCheck();  // the circuit changed meanwhile: check the one drawn now
+        return;
+    }
+    tellSpiceVerdict();
+    if (spice_->failed) {
         // The simulator could not run: say why, and leave the item off.
         desktop_->messageBox(toSjis(spice_->verdictUtf8), toSjis("SPICE照合"), MessageIcon::Error);
         if (QAction* action = exploreAction(ExploreCommand::SpiceCheck)) action->setChecked(false);
         spice_->on = false;
-        refreshSpiceCheck(*spice_, mainWindowState.circuit, mainWindowState.extras);
+        clearSpiceCheck(*spice_, mainWindowState.extras);
     }
     desktop_->invalidate(true);
-}
-
-void MainWindow::updateSpiceCheck() {
-    if (!refreshSpiceCheck(*spice_, mainWindowState.circuit, mainWindowState.extras)) return;
-    if (spiceVerdictListener_) spiceVerdictListener_(spiceVerdict());
 }
 
 // A circuit changed by anyone (the explore panel, a scenario) reaches the

@@ -2,12 +2,14 @@
 
 #include <dlfcn.h>
 #include <locale.h>
+#include <unistd.h>
 #include <ngspice/sharedspice.h>
 
 #include <charconv>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace morvant {
 namespace {
@@ -78,6 +80,7 @@ std::chrono::milliseconds timeLimit{2000};
 std::mutex backgroundMutex;
 std::condition_variable backgroundChanged;
 bool backgroundEnded = true;
+pid_t backgroundThread = 0;  // the thread's id, from its start
 
 int receiveOutput(char* text, int, void*) {
     if (text && library.output.size() < kMaxOutputLines) library.output.emplace_back(text);
@@ -85,7 +88,11 @@ int receiveOutput(char* text, int, void*) {
 }
 int receiveStatus(char*, int, void*) { return 0; }
 int receiveBackgroundState(NG_BOOL notRunning, int, void*) {
-    if (!notRunning) return 0;
+    if (!notRunning) {
+        std::lock_guard<std::mutex> lock(backgroundMutex);
+        backgroundThread = ::gettid();
+        return 0;
+    }
     {
         std::lock_guard<std::mutex> lock(backgroundMutex);
         backgroundEnded = true;
@@ -304,23 +311,41 @@ SpiceMessage unfinished() {
             "SPICE照合: ngspice が " + limitSeconds() + " 秒以内に終わりませんでした"};
 }
 
+// Waits until the background thread has left the library: ngspice signals its
+// end just before the thread returns and does not always join it, and a
+// library unloaded (after it asked to quit) under a thread still returning
+// into it would crash. Bounded: a thread is gone within microseconds.
+void waitForBackgroundThreadGone() {
+    pid_t thread = 0;
+    {
+        std::lock_guard<std::mutex> lock(backgroundMutex);
+        std::swap(thread, backgroundThread);
+    }
+    if (thread == 0) return;
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    for (int i = 0; i < 2000 && ::access(task.c_str(), F_OK) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Runs `command` on ngspice's background thread and waits for its end, at
-// most timeLimit; past it, halts the thread (ngspice checks for a halt at
-// every frequency) and returns false. The library stays usable either way.
-// The thread's output reaches library.output before its end is signalled, and
-// a halt joins the thread, so the caller reads the lines safely after this.
+// most timeLimit; false when the time ran out. Either way the thread is then
+// halted ("bg_halt": ngspice checks for a halt at every frequency) and waited
+// for until it is gone. The library stays usable, and the caller reads the
+// thread's output safely after this.
 bool runInBackground(const std::string& command) {
     {
         std::lock_guard<std::mutex> lock(backgroundMutex);
         backgroundEnded = false;
     }
     send(("bg_" + command).c_str());
+    bool finished = false;
     {
         std::unique_lock<std::mutex> lock(backgroundMutex);
-        if (backgroundChanged.wait_for(lock, timeLimit, [] { return backgroundEnded; })) return true;
+        finished = backgroundChanged.wait_for(lock, timeLimit, [] { return backgroundEnded; });
     }
     send("bg_halt");
-    return false;
+    waitForBackgroundThreadGone();
+    return finished;
 }
 
 // Runs the analysis on a loaded library; the circuit is still loaded after it.

@@ -1,6 +1,8 @@
 // The explore panel wired to the window: changes become the window's circuit
 // and its picture at once, scenario files come and go through the desktop's
 // file dialogs, and the last session's values come back only when asked for.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -112,6 +114,9 @@ TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
     typeInto(*panel, "couplingCapacitance", "22n");
     const Circuit before = mainWindowState.circuit;
     const QByteArray good = writeScenario(before);
+    // A named pipe nobody writes to: refused at once, the window never waits.
+    const QString fifo = dir.filePath("pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString cases[] = {
         file("broken.json", "{\"format\": \"morvant-scenario\", \"version\": 1, "),
         file("truncated.json", good.left(good.size() / 2)),
@@ -121,6 +126,7 @@ TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
         file("unknown-key.json", R"({"format":"morvant-scenario","version":1,"Ccc":"1n"})"),
         dir.filePath("missing.json"),
         dir.path(),
+        fifo,
     };
     for (const QString& path : cases) {
         SCOPED_TRACE(path.toStdString());
@@ -131,6 +137,9 @@ TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
         EXPECT_EQ(panel->circuit(), before);
         EXPECT_EQ(mainWindowState.circuit, before);
         EXPECT_EQ(desktop.invalidations.size(), repaints);
+        if (path == fifo) {
+            EXPECT_TRUE(panel->statusText().contains("名前付きパイプ")) << panel->statusText().toStdString();
+        }
     }
     desktop.fileAnswers = {std::nullopt};  // cancelled: nothing at all
     session->openScenario();
@@ -443,15 +452,19 @@ TEST_F(ExploreTabsTest, TheExplanationAndTheVerdictFollowTheCircuit) {
     ExplorePanel* panel = openPanel();
     QAction* spice = exploreItem(ExploreCommand::SpiceCheck);
     ASSERT_NE(spice, nullptr);
-    waitForPaint([&] { spice->trigger(); });
+    spice->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->spiceVerdictShown().isEmpty(); }, 20000));
     const QString verdict = panel->spiceVerdictShown();
     EXPECT_EQ(verdict, window->spiceVerdict());
     EXPECT_TRUE(verdict.startsWith("SPICE照合: 一致")) << verdict.toStdString();
 
     const QString before = panel->explanationShown();
+    const SpiceMarks marksBefore = mainWindowState.extras.spiceMarks;
     waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
     EXPECT_EQ(panel->explanationShown(), explanationFor(mainWindowState.circuit));
     EXPECT_NE(panel->explanationShown(), before);
+    // The new circuit's check (C_c moves the simulated low-frequency points).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowState.extras.spiceMarks != marksBefore; }, 20000));
     EXPECT_EQ(panel->spiceVerdictShown(), window->spiceVerdict());
     EXPECT_FALSE(panel->spiceVerdictShown().isEmpty());
 

@@ -4,6 +4,9 @@
 // renderers writing the same file. Every format, the PDF included, ends with
 // the old file or the whole new one, through the link, with its permissions.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -210,6 +214,77 @@ TEST_F(RendererProcessTest, AKillAtAnyMomentLeavesTheOldOrTheWholeNewPdf) {
         EXPECT_EQ(entries(), std::vector<std::string>{"page.pdf"});
     }
     EXPECT_GT(killedMidway, 10);  // the trials did interrupt writers
+}
+
+// The renderer under strace, its renames failing or held back; skipped where
+// strace is missing or may not trace.
+class TracedRendererTest : public RendererProcessTest {
+protected:
+    void SetUp() override {
+        RendererProcessTest::SetUp();
+        if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "no strace here";
+    }
+    static QStringList traced(const char* injection, const std::string& output) {
+        return {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                QString("inject=rename,renameat,renameat2:") + injection, kRenderer, "-o",
+                QFile::decodeName(output.c_str())};
+    }
+};
+
+// A new file is linked straight under its name: it needs no rename at all.
+// An existing one still does, and a failed rename keeps it and leaves nothing.
+TEST_F(TracedRendererTest, ANewFileNeedsNoRenameAndAFailedOneKeepsTheOld) {
+    const std::string target = pathOf("page.pdf");
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing" : "new");
+        if (existing) writeBytes(target, "old");
+        QProcess tool;
+        tool.start("strace", traced("error=EIO", target));
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), existing ? 2 : 0) << tool.readAllStandardError().constData();
+        const QByteArray now = readAll(target);
+        EXPECT_TRUE(existing ? now == "old" : isCompletePdf(now)) << now.left(40).toStdString();
+        EXPECT_EQ(entries(), std::vector<std::string>{"page.pdf"});
+    }
+}
+
+// A writer killed between linking its temporary and renaming it leaves the
+// temporary; the next save into the folder removes it, but not one a running
+// writer holds, nor names of another pattern.
+TEST_F(TracedRendererTest, ATemporaryLeftByAKillIsRemovedByTheNextSave) {
+    const std::string target = pathOf("page.pdf");
+    writeBytes(target, "old");
+    QProcess tool;
+    tool.start("strace", traced("delay_enter=3000000", target));
+    ASSERT_TRUE(tool.waitForStarted());
+    std::string stray;
+    for (int wait = 0; wait < 1200 && stray.empty(); ++wait) {
+        for (const std::string& name : entries())
+            if (name.rfind(".morvant-", 0) == 0) stray = name;
+        if (stray.empty()) QThread::msleep(50);
+    }
+    ASSERT_FALSE(stray.empty()) << "the renderer never reached its rename";
+    // The renderer is strace's child: killed itself, not strace.
+    std::ifstream children("/proc/" + std::to_string(tool.processId()) + "/task/" +
+                           std::to_string(tool.processId()) + "/children");
+    pid_t renderer = 0;
+    ASSERT_TRUE(children >> renderer);
+    ASSERT_EQ(::kill(renderer, SIGKILL), 0);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(readAll(target), "old");
+    ASSERT_EQ(entries(), (std::vector<std::string>{stray, "page.pdf"}));
+
+    // Beside it: one held by a writer at work, and one of another pattern.
+    const std::string held = pathOf(".morvant-held00"), other = pathOf(".morvant-abc");
+    writeBytes(held, "busy");
+    writeBytes(other, "mine");
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(render("pdf", target), 0) << stderrText;
+    ::close(holder);
+    EXPECT_TRUE(isCompletePdf(readAll(target)));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".morvant-abc", ".morvant-held00", "page.pdf"}));
 }
 
 TEST_F(RendererProcessTest, TwoRenderersWritingOnePdfBothSucceedWithOneWholeFile) {

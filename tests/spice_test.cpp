@@ -238,7 +238,9 @@ TEST(SpiceNetlist, FewPointsOverLittleOfADecadeStillReachBothEnds) {
         const AcSweep sweep = acSweepFor(c.sweep);
         EXPECT_EQ(sweep.pointsPerDecade, c.perDecade);
         EXPECT_TRUE(acSweepFinishes(sweep));
-        if (c.least) EXPECT_FALSE(acSweepFinishes({sweep.pointsPerDecade - 1, sweep.freqMin, sweep.freqMax}));
+        if (c.least) {
+            EXPECT_FALSE(acSweepFinishes({sweep.pointsPerDecade - 1, sweep.freqMin, sweep.freqMax}));
+        }
         Circuit circuit;
         circuit.sweep = c.sweep;
         const SpiceCheck check = checkAgainstSpice(circuit);

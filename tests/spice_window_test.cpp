@@ -1,11 +1,14 @@
 // SPICE照合 in the window: the marks in the picture, the verdict, the check
-// following the circuit, and a simulator that cannot run.
+// following the circuit, a simulator that cannot run, and the window painting
+// while the simulator is busy (the check runs on a thread of its own).
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "TestSupport.h"
 #include "pass/SpiceMarks.h"
@@ -23,7 +26,10 @@ protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
         window = std::make_unique<MainWindow>();
-        window->setSpiceVerdictListener([this](const QString& verdict) { verdicts.push_back(verdict); });
+        window->setSpiceVerdictListener([this](const QString& verdict) {
+            verdicts.push_back(verdict);
+            passesAtVerdict = window->client().passesDrawn();
+        });
         window->showWithFirstDrawing();
     }
 
@@ -35,9 +41,18 @@ protected:
         action();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->client().passesDrawn() > before; }, 10000));
     }
+    // The action, then a new verdict and the paint after it.
+    template <typename Action>
+    void waitForVerdict(Action action) {
+        const size_t heard = verdicts.size();
+        action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return verdicts.size() > heard; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->client().passesDrawn() > passesAtVerdict; }, 10000));
+    }
 
     std::unique_ptr<MainWindow> window;
     std::vector<QString> verdicts;
+    int passesAtVerdict = 0;
 };
 
 TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
@@ -46,7 +61,7 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
     EXPECT_FALSE(spiceItem()->isChecked());
     EXPECT_TRUE(window->spiceVerdict().isEmpty());
 
-    waitForPaint([&] { spiceItem()->trigger(); });
+    waitForVerdict([&] { spiceItem()->trigger(); });
     EXPECT_TRUE(spiceItem()->isChecked());
     EXPECT_TRUE(window->spiceVerdict().startsWith("SPICE照合: 一致")) << window->spiceVerdict().toStdString();
     EXPECT_TRUE(window->spiceVerdict().contains("ngspice-"));
@@ -60,7 +75,7 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
     EXPECT_GT(mainWindowState.pass.spiceMarksDrawn, 0);
     EXPECT_NE(window->client().picture(), classic);
 
-    waitForPaint([&] { spiceItem()->trigger(); });
+    waitForVerdict([&] { spiceItem()->trigger(); });
     EXPECT_TRUE(window->spiceVerdict().isEmpty());
     EXPECT_EQ(verdicts.size(), 2u);
     EXPECT_TRUE(mainWindowState.extras.spiceMarks.empty());
@@ -68,14 +83,14 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
 }
 
 TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
-    waitForPaint([&] { spiceItem()->trigger(); });
+    waitForVerdict([&] { spiceItem()->trigger(); });
     const int allCurves = mainWindowState.pass.spiceMarksDrawn;
     const size_t heard = verdicts.size();
 
     // The circuit changes (as the explore panel changes it): the next paint checks it.
     mainWindowState.circuit.curves[5].shown = false;
     mainWindowState.circuit.curves[4].shown = false;
-    waitForPaint([&] { window->desktop().invalidate(true); });
+    waitForVerdict([&] { window->desktop().invalidate(true); });
     EXPECT_EQ(verdicts.size(), heard + 1);
     ASSERT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
     // Each curve's squares and crosses: every stride-th point from its own start.
@@ -110,6 +125,7 @@ TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
     });
     closer.start(20);
     spiceItem()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spiceItem()->isChecked(); }, 20000));
     closer.stop();
     useNgspiceLibrary("libngspice.so.0");
 
@@ -121,8 +137,26 @@ TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
     EXPECT_EQ(window->client().picture(), classic);
 
     // The library is back: the check runs.
-    waitForPaint([&] { spiceItem()->trigger(); });
+    waitForVerdict([&] { spiceItem()->trigger(); });
     EXPECT_TRUE(window->spiceVerdict().startsWith("SPICE照合: 一致")) << window->spiceVerdict().toStdString();
+}
+
+// ngspice busy for two seconds with an analysis that never ends (another
+// thread's): the window's check waits for it on its own thread while the
+// window paints, then gives its verdict.
+TEST_F(SpiceWindowTest, TheWindowPaintsWhileTheSimulatorIsBusy) {
+    std::thread busy([] {
+        runAcAnalysis("endless\nVIN in 0 DC 0 AC 1\nR1 in out 1e3\nC1 out 0 1e-6\n.end\n", {3, 1.0, 2.0}, {"out"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it take the simulator first
+    spiceItem()->trigger();
+    EXPECT_TRUE(verdicts.empty());
+    waitForPaint([&] { window->desktop().invalidate(true); });
+    EXPECT_TRUE(verdicts.empty()) << "the window waited for the simulator";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !verdicts.empty(); }, 20000));
+    busy.join();
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_TRUE(verdicts.back().startsWith("SPICE照合: 一致")) << verdicts.back().toStdString();
 }
 
 }  // namespace

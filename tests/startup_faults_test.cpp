@@ -1,6 +1,7 @@
 // The desktop program started where no window can open: no display set, or one
 // set that nothing answers. Either way one plain line says so and the program
-// ends with status 1: no abort, no core dump, no advice to reinstall.
+// ends with status 1: no abort, no core dump, no advice to reinstall, none of
+// Qt's own lines. A wrong argument is said first, with status 2.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ TEST(StartupFaults, NoReachableDisplayEndsWithStatusOneAndAPlainLine) {
         const char* display;  // null: unset
         const char* wayland;
         const char* expected;
+        QStringList args = {};
+        int status = 1;
     };
     // An X display given as a socket path that does not exist: no server can
     // be there, whatever else runs on this machine.
@@ -26,6 +29,13 @@ TEST(StartupFaults, NoReachableDisplayEndsWithStatusOneAndAPlainLine) {
         {"nothing set", nullptr, nullptr, "morvant: no display"},
         {"X display without a server", deadSocket.constData(), nullptr, "morvant: cannot open a window"},
         {"Wayland display without a compositor", nullptr, "morvant-no-compositor", "morvant: cannot open a window"},
+        {"a wrong option and no display", nullptr, nullptr, "morvant: unexpected argument '--bogus'", {"--bogus"}, 2},
+        {"a stray word and no display", nullptr, nullptr, "morvant: unexpected argument 'file.dat'",
+         {"-style", "fusion", "file.dat"}, 2},
+        {"Qt's options and no display", nullptr, nullptr, "morvant: no display",
+         {"-style", "fusion", "--reverse", "-qwindowtitle", "x"}},
+        {"a wrong option and an unreachable display", deadSocket.constData(), nullptr,
+         "morvant: cannot open a window", {"--bogus"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,14 +46,28 @@ TEST(StartupFaults, NoReachableDisplayEndsWithStatusOneAndAPlainLine) {
         env.insert("XDG_RUNTIME_DIR", dir.path());
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(MORVANT_BINARY_DIR "/morvant"), {});
+        program.start(QStringLiteral(MORVANT_BINARY_DIR "/morvant"), c.args);
         ASSERT_TRUE(program.waitForFinished(60000));
         const QByteArray err = program.readAllStandardError();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.constData();
-        EXPECT_EQ(program.exitCode(), 1) << err.constData();
-        EXPECT_TRUE(err.contains(c.expected)) << err.constData();
+        EXPECT_EQ(program.exitCode(), c.status) << err.constData();
+        EXPECT_TRUE(err.startsWith(c.expected)) << err.constData();
+        EXPECT_EQ(err.count('\n'), 1) << err.constData();
         EXPECT_FALSE(err.contains("Reinstalling")) << err.constData();
     }
+}
+
+// Every status the program ends with above (and 0 for a closed window) is in
+// its manual page's EXIT STATUS section.
+TEST(StartupFaults, TheManualListsEveryExitStatus) {
+    QFile page(QStringLiteral(MORVANT_SOURCE_DIR "/docs/man/morvant.1.in"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    const qsizetype start = text.indexOf(".SH EXIT STATUS");
+    ASSERT_GE(start, 0);
+    const QByteArray section = text.mid(start, text.indexOf("\n.SH ", start + 1) - start);
+    for (const char* status : {".TP\n.B 0\n", ".TP\n.B 1\n", ".TP\n.B 2\n"})
+        EXPECT_TRUE(section.contains(status)) << status << " missing from:\n" << section.constData();
 }
 
 }  // namespace
