@@ -8,12 +8,6 @@
 namespace morvant {
 namespace {
 
-std::string numberText(double value, std::chars_format format, int precision) {
-    if (!std::isfinite(value)) return "—";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
-}
 
 std::string fixed2(double value) { return numberText(value, std::chars_format::fixed, 2); }
 std::string general4(double value) { return numberText(value, std::chars_format::general, 4); }
@@ -54,6 +48,13 @@ std::string curveLine(const CurveAnnotation& c, double a0) {
 }
 
 }  // namespace
+
+std::string numberText(double value, std::chars_format format, int precision, const char* missing) {
+    if (!std::isfinite(value)) return missing;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
 
 std::string siText(double value, const char* unit) {
     static const char* const kPrefixes[] = {"f", "p", "n", "µ", "m", "", "k", "M", "G", "T"};

@@ -2,6 +2,7 @@
 // The explore panel's "解説": why feedback trades gain for bandwidth and where
 // the corners come from, in Japanese, with this circuit's live numbers.
 
+#include <charconv>
 #include <string>
 
 #include "bandwidth/Annotations.h"
@@ -14,6 +15,10 @@ namespace morvant {
 // from C_c with R' + R_in, and the high one from C_o and C_in with the Miller
 // factor (1 + |A_0|) C_gd. A missing value shows as "—" with a short reason.
 std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations);
+
+// `value` as std::to_chars writes it in `format` at `precision` (locale-
+// independent); `missing` for a value that is not finite.
+std::string numberText(double value, std::chars_format format, int precision, const char* missing = "—");
 
 // "15.79 Hz", "263 pF", "8 kΩ": four significant digits, an SI prefix (µ for
 // micro), a blank, then `unit` (UTF-8); a frequency below 1 Hz without a prefix

@@ -3,20 +3,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "bandwidth/Explanation.h"
+
 namespace morvant {
 namespace {
 
-std::string numberText(double value, std::chars_format format, int precision) {
-    if (!std::isfinite(value)) return "--";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
-}
+// Plain ASCII where a value is missing: the picture's texts are Shift-JIS.
+constexpr const char* kMissing = "--";
 
 // "4.0", "12.3", "1.2e+04": one decimal as long as that stays short.
 std::string loopGainText(double loop) {
-    return std::fabs(loop) < 1.0e4 ? numberText(loop, std::chars_format::fixed, 1)
-                                   : numberText(loop, std::chars_format::general, 3);
+    return std::fabs(loop) < 1.0e4 ? numberText(loop, std::chars_format::fixed, 1, kMissing)
+                                   : numberText(loop, std::chars_format::general, 3, kMissing);
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ std::vector<LatchingCurve> latchingCurves(const Circuit& circuit) {
 }
 
 std::string latchPictureLine(const LatchingCurve& curve) {
-    return "β=" + numberText(curve.beta * 100.0, std::chars_format::general, 4) + "% 正帰還 βA0=" +
+    return "β=" + numberText(curve.beta * 100.0, std::chars_format::general, 4, kMissing) + "% 正帰還 βA0=" +
            loopGainText(curve.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
 }
 
@@ -47,7 +45,7 @@ std::string latchWarningText(const Circuit& circuit) {
     std::string text;
     for (const LatchingCurve& c : latchingCurves(circuit)) {
         if (!text.empty()) text += "\n";
-        text += "正帰還 β = " + numberText(c.beta * 100.0, std::chars_format::general, 4) + " %、βA₀ = " +
+        text += "正帰還 β = " + numberText(c.beta * 100.0, std::chars_format::general, 4, kMissing) + " %、βA₀ = " +
                 loopGainText(c.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
     }
     return text;

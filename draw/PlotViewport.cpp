@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "draw/Primitives.h"
+#include "draw/SegmentClip.h"
 
 namespace morvant {
 
@@ -117,21 +118,9 @@ constexpr double kPictureWidth = 640.0, kPictureHeight = 480.0;
 // Clips the segment from a to b (as t in [0, 1]) to the box around the picture;
 // false when nothing of it lies inside.
 bool clipToDashBox(double ax, double ay, double bx, double by, double& t0, double& t1) {
-    t0 = 0.0, t1 = 1.0;
-    const double dx = bx - ax, dy = by - ay;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax + kDashMargin, kPictureWidth + kDashMargin - ax, ay + kDashMargin,
-                         kPictureHeight + kDashMargin - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-    }
-    return t0 < t1;
+    return clipSegmentToBox(ax, ay, bx, by, -kDashMargin, -kDashMargin, kPictureWidth + kDashMargin,
+                            kPictureHeight + kDashMargin, t0, t1) &&
+           t0 < t1;
 }
 
 void brokenSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour,

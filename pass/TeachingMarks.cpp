@@ -12,6 +12,7 @@
 #include "axes/NumberFormat.h"
 #include "bandwidth/Annotations.h"
 #include "draw/Primitives.h"
+#include "draw/SegmentClip.h"
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
 #include "model/PhaseBranch.h"
@@ -249,21 +250,8 @@ std::vector<Polyline> locusPolylines(const PlotViewport& v, const Circuit& circu
 
 // Whether the segment from a to b passes through the box (clipped to it, something is left).
 bool segmentCrosses(LogicalPoint a, LogicalPoint b, const TextBox& box) {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return true;
+    double t0 = 0.0, t1 = 0.0;
+    return clipSegmentToBox(a.x, a.y, b.x, b.y, box.left, box.top, box.right, box.bottom, t0, t1);
 }
 
 bool crossedByCurves(const TextBox& box, const std::vector<Polyline>& curves) {

@@ -224,10 +224,17 @@ protected:
         RendererProcessTest::SetUp();
         if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "no strace here";
     }
-    static QStringList traced(const char* injection, const std::string& output) {
-        return {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                QString("inject=rename,renameat,renameat2:") + injection, kRenderer, "-o",
-                QFile::decodeName(output.c_str())};
+    // Starts the renderer under strace with `injection` on its renames.
+    static void startTraced(QProcess& tool, const char* injection, const std::string& output) {
+        // LeakSanitizer stops the threads with ptrace itself, which a traced
+        // process cannot: in sanitizer builds the traced renderer skips it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", options.isEmpty() ? "detect_leaks=0" : options + ":detect_leaks=0");
+        tool.setProcessEnvironment(environment);
+        tool.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                              QString("inject=rename,renameat,renameat2:") + injection, kRenderer, "-o",
+                              QFile::decodeName(output.c_str())});
     }
 };
 
@@ -239,7 +246,7 @@ TEST_F(TracedRendererTest, ANewFileNeedsNoRenameAndAFailedOneKeepsTheOld) {
         SCOPED_TRACE(existing ? "existing" : "new");
         if (existing) writeBytes(target, "old");
         QProcess tool;
-        tool.start("strace", traced("error=EIO", target));
+        startTraced(tool, "error=EIO", target);
         ASSERT_TRUE(tool.waitForFinished(120000));
         EXPECT_EQ(tool.exitCode(), existing ? 2 : 0) << tool.readAllStandardError().constData();
         const QByteArray now = readAll(target);
@@ -255,7 +262,7 @@ TEST_F(TracedRendererTest, ATemporaryLeftByAKillIsRemovedByTheNextSave) {
     const std::string target = pathOf("page.pdf");
     writeBytes(target, "old");
     QProcess tool;
-    tool.start("strace", traced("delay_enter=3000000", target));
+    startTraced(tool, "delay_enter=3000000", target);
     ASSERT_TRUE(tool.waitForStarted());
     std::string stray;
     for (int wait = 0; wait < 1200 && stray.empty(); ++wait) {
