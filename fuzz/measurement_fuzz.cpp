@@ -48,12 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(measurementNotice(r).empty() == measurementNoticeLine(r).empty());
 
     const Comparison cmp = compareWithModel(designCircuit(), 0.01, f.points);
-    FUZZ_CHECK(cmp.rows.size() == f.points.size());
+    // A point where the model has no finite value is left out and counted, never a row of nan.
+    FUZZ_CHECK(cmp.rows.size() + static_cast<std::size_t>(cmp.modelUndefinedCount) == f.points.size());
+    FUZZ_CHECK(cmp.modelUndefinedLines.size() <= kReportedLines);
+    for (const ComparisonRow& row : cmp.rows)
+        FUZZ_CHECK(std::isfinite(row.modelGainDb) && std::isfinite(row.gainDifferenceDb) &&
+                   std::isfinite(row.modelPhaseDeg));
     const std::string csv = comparisonCsv(cmp);
-    FUZZ_CHECK(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == f.points.size() + 1);
+    FUZZ_CHECK(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == cmp.rows.size() + 1);
+    FUZZ_CHECK(csv.find("nan") == std::string::npos && csv.find("inf") == std::string::npos);
 
+    // One reference a point, in file order; none where the point was left out.
     std::vector<double> reference;
-    for (const ComparisonRow& row : cmp.rows) reference.push_back(row.modelPhaseDeg - 720.0);
+    std::size_t next = 0;
+    for (const MeasuredPoint& p : f.points) {
+        const bool compared = next < cmp.rows.size() && cmp.rows[next].line == p.line;
+        reference.push_back(compared ? cmp.rows[next++].modelPhaseDeg - 720.0 : std::nan(""));
+    }
+    FUZZ_CHECK(next == cmp.rows.size());
     const ShiftedPhases shifted = shiftPhasesToReference(f.points, reference);
     FUZZ_CHECK(shifted.points.size() == f.points.size());
     for (std::size_t i = 0; i < f.points.size(); ++i) {
