@@ -7,7 +7,7 @@
 #include <QPdfWriter>
 #include <optional>
 
-#include "draw/QtSurface.h"
+#include "qtdraw/QtSurface.h"
 #include "scenario/UntrustedText.h"
 #include "shell/SafeSave.h"
 #include "text/ShiftJis.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing surface: the small set of device operations the primitives need,
 // shaped like the platform's device context (select a pen, brush or font, draw,
-// put the old one back). Backends: QtSurface (window, PNG, SVG, PDF, printer) and
+// put the old one back). Backends: QtSurface in qtdraw/ (window, PNG, SVG, PDF, printer) and
 // RecordingSurface (the draw list used by tests and `morvant-render --format drawlist`).
 
 #include <cstdint>

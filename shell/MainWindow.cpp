@@ -11,8 +11,8 @@
 #include <QWindow>
 #include <cmath>
 
-#include "draw/QtOutput.h"
-#include "draw/QtSurface.h"
+#include "qtdraw/QtOutput.h"
+#include "qtdraw/QtSurface.h"
 #include "text/ShiftJis.h"
 #include "shell/Commands.h"
 #include "shell/ExploreMenu.h"

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "draw/QtSurface.h"
+#include "qtdraw/QtSurface.h"
 #include "shell/DesktopServices.h"
 
 class QPrintDialog;

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "draw/QtSurface.h"
+#include "qtdraw/QtSurface.h"
 #include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MainWindow.h"

@@ -13,7 +13,7 @@
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
 #include "app/PdfOutput.h"
-#include "draw/QtSurface.h"
+#include "qtdraw/QtSurface.h"
 #include "shell/Commands.h"
 #include "pass/PaintPass.h"
 #include "shell/Printing.h"

@@ -1,5 +1,6 @@
 // The code's layers, one folder each, include only downward: a lower layer
 // never reaches into one above it (the window's code above all).
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,8 +15,11 @@ namespace {
 // measurement, spice, bandwidth) sit just above it: the passes draw with them.
 // The text conversions include nothing of the program's and lie lowest: the
 // measurement reader reads Shift-JIS files with them.
-const QStringList kLayers = {"text", "model",  "scenario", "measurement", "spice", "bandwidth",
-                             "draw", "axes",   "graph",    "plot",        "pass",  "shell", "app"};
+// The Qt backends of the drawing surface sit beside the faces that use them
+// (the window and the renderer), above everything that draws through the
+// surface interface alone.
+const QStringList kLayers = {"text", "model", "scenario", "measurement", "spice",  "bandwidth", "draw",
+                             "axes", "graph", "plot",     "pass",        "qtdraw", "shell",     "app"};
 
 struct Include {
     QString file;    // relative to the source tree
@@ -52,6 +56,19 @@ TEST(Layering, IncludesGoOnlyDownward) {
         }
     }
     EXPECT_GT(checked, 50);  // the scan found the sources
+}
+
+// A new folder of the program's code takes its place among the layers (else
+// its includes would go unchecked); only the programs that drive the code from
+// outside (tests, benchmarks, fuzz targets) stand apart.
+TEST(Layering, EverySourceFolderHasItsLayer) {
+    const QStringList outside = {"tests", "bench", "fuzz", "build"};
+    const QDir root(QStringLiteral(MORVANT_SOURCE_DIR));
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (outside.contains(folder)) continue;
+        const bool hasCode = !QDir(root.filePath(folder)).entryList({"*.h", "*.cpp"}, QDir::Files).isEmpty();
+        EXPECT_TRUE(!hasCode || kLayers.contains(folder)) << folder.toStdString() << "/ holds code but has no layer";
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include <set>
 #include <string>
 
-#include "draw/QtOutput.h"
-#include "draw/QtSurface.h"
+#include "qtdraw/QtOutput.h"
+#include "qtdraw/QtSurface.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {

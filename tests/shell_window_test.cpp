@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "shell/Commands.h"
-#include "draw/QtOutput.h"
-#include "draw/QtSurface.h"
+#include "qtdraw/QtOutput.h"
+#include "qtdraw/QtSurface.h"
 #include "draw/RecordingSurface.h"
 #include "shell/MainWindow.h"
 #include "draw/HeadlessWindow.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "../TestSupport.h"
-#include "draw/QtOutput.h"
-#include "draw/QtSurface.h"
+#include "qtdraw/QtOutput.h"
+#include "qtdraw/QtSurface.h"
 #include "graph/GraphFrame.h"
 #include "shell/Commands.h"
 #include "shell/MainWindow.h"

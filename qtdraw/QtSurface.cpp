@@ -1,4 +1,4 @@
-#include "draw/QtSurface.h"
+#include "qtdraw/QtSurface.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "draw/QtOutput.h"
+#include "qtdraw/QtOutput.h"
 
 #include <QIODevice>
 #include <QImageWriter>
