@@ -21,6 +21,11 @@
 //   generator writes no clip, so the clip is cut into strokes and fills here
 //   (text is not clipped there).
 //
+// The jobs it hands down lie beside it: the device mapping (DeviceMapping.h),
+// pixel writing (PixelWriter.h), the pixels of what Qt drew once (PixelStamps.h),
+// the font and its fitting (TextFont.h), the process-wide cache of pens, fonts
+// and laid-out texts (DrawCache.h), and strokes cut to the clip (StrokeClip.h).
+//
 // A new surface starts like a fresh device context: black cosmetic pen, white
 // brush, black text, top-left alignment, copy-pen, no clip, and an opaque
 // white background (so the gaps of dotted lines drawn before the first text
@@ -29,9 +34,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QTransform>
-#include <vector>
 
 #include "draw/Surface.h"
+#include "qtdraw/DeviceMapping.h"
+#include "qtdraw/PixelWriter.h"
 
 class QPaintDevice;
 
@@ -41,12 +47,6 @@ namespace morvant {
 // (ascent plus descent, the nearest Qt's whole pixel sizes allow) whose
 // half-width glyphs are `halfWidth` units wide (0: the face's own width).
 QFont textCellFont(int cellHeight, int halfWidth, const QPaintDevice* device);
-
-// A row of pixels a drawing covers, relative to where it is put.
-struct PixelSpan {
-    int dy;
-    int x0, x1;  // [x0, x1)
-};
 
 class QtSurface final : public Surface {
 public:
@@ -81,54 +81,27 @@ public:
     void selectClipRect(Point from, Point to) override;
 
     // The logical-to-device scale in use (1 until a valid setMapping).
-    double scale() const { return scale_; }
+    double scale() const { return mapping_.scale(); }
     // A logical point or length in device units: the nearest pixel of v x scale,
     // halves upwards as the platform rounds, held inside the int range.
     QPoint toDevice(Point p) const { return {toDevice(p.x), toDevice(p.y)}; }
-    int toDevice(int v) const {
-        // Logical coordinates of the program's pictures are small: their device
-        // units are looked up in a table the mapping fills, the same values
-        // the arithmetic below gives, without its conversions on every point.
-        const unsigned index = static_cast<unsigned>(v) - static_cast<unsigned>(kTableFirst);
-        if (index < kTableSize) return deviceTable_[index];
-        return computeDevice(v);
-    }
+    int toDevice(int v) const { return mapping_.toDevice(v); }
 
 private:
     enum class PainterPen { Unknown, Line, Text, Fill };
 
-    int toDeviceRounded(int v) const;
-    void useDeviceTable();
-    int computeDevice(int v) const {
-        if (scale_ == 1.0) return v;
-        // floor(r) without a library call
-        const double r = v * scale_ + 0.5;
-        if (!(r > -2147483648.0 && r < 2147483647.0)) return toDeviceRounded(v);
-        const int i = static_cast<int>(r);
-        return r < i ? i - 1 : i;
-    }
-
-    static constexpr int kTableFirst = -512;
-    static constexpr unsigned kTableSize = 2048;
     void strokeLine(Point from, Point to);
     void strokeDevice(QPoint a, QPoint b, int width);
     // A dot, end pixel or pixel of a thin line: into the image's memory when
     // the surface has it and the pixel lies in the image and the clip.
     void putPixel(QPoint at, Colour colour) {
-        if (pixels_ == nullptr) {
+        if (!pixels_.attached()) {
             paintPixel(at, colour);
-        } else if (inBounds(at)) {
-            reinterpret_cast<QRgb*>(pixels_ + at.y() * bytesPerLine_)[at.x()] = 0xff000000u | (colour & 0xffffffu);
+        } else if (pixels_.inBounds(at)) {
+            pixels_.put(at, colour);
         }
     }
     void paintPixel(QPoint at, Colour colour);
-    bool inBounds(QPoint p) const {
-        return p.x() >= boundsLeft_ && p.x() < boundsRight_ && p.y() >= boundsTop_ && p.y() < boundsBottom_;
-    }
-    bool reachInBounds(QPoint a, QPoint b, int width) const;
-    void putStamp(const std::vector<PixelSpan>& spans, QPoint origin, Colour colour);
-    void fillDirect(const QRect& r, Colour colour);
-    void plotSolidLine(QPoint a, QPoint b, bool thick, Colour colour);
     void applyPen(const Pen& pen);
     void applyFill(Colour colour);
     void applyTextPen();
@@ -141,11 +114,7 @@ private:
     bool cutsToClip_ = false;  // the device ignores clips (SVG): strokes and fills are cut here
     int dpiX_ = 96;
     int dpiY_ = 96;
-    double scale_ = 1.0;
-    // computeDevice(kTableFirst + i) for the current scale: a copy of the
-    // table the surfaces of that scale share, so that another surface filling
-    // a shared table for its own scale never changes this one's.
-    int deviceTable_[kTableSize];
+    qtdraw::DeviceMapping mapping_;
 
     Pen pen_{};
     Brush brush_{};
@@ -173,16 +142,8 @@ private:
     Colour coveredColour_ = 0;
 
     // Pixels of a plain 32-bit image, written directly for dots, end pixels and
-    // thin solid lines; null when the painter draws everything.
-    uchar* pixels_ = nullptr;
-    qsizetype bytesPerLine_ = 0;
-    int imageWidth_ = 0;
-    int imageHeight_ = 0;
-    // The image cut to the clip, half-open: x in [left, right), y in [top, bottom).
-    int boundsLeft_ = 0;
-    int boundsTop_ = 0;
-    int boundsRight_ = 0;
-    int boundsBottom_ = 0;
+    // thin solid lines; not attached when the painter draws everything.
+    qtdraw::PixelWriter pixels_;
 };
 
 }  // namespace morvant
