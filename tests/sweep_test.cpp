@@ -75,8 +75,15 @@ TEST_F(SweepTest, EvaluationSetsTheProgramsAngularFrequency) {
     const AmplifierDerived derived = deriveAmplifier(k);
     startSweep(sweepState, d);
     const CurveResponse curve{k, derived, 0.03};
-    // s = (0, 6.2831854 x 0.1) at the first point, for every curve of the family.
-    EXPECT_EQ(curve.at(sweepState.sweepFrequency), feedbackGainAt(k, derived, 0.03, Complex(0.0, 0.62831854)));
+    // s = j 0.62831854 (6.2831854 x 0.1) at the first point. Af = A / (1 - 0.03 A)
+    // with A = -gm z1 z2 / (z1 + 1/(s Cc) + z2), z1 = R' / (1 + s R' Co),
+    // z2 = RG / (1 + s RG Cin), R' = 8 kohm, Co = 6 pF, Cin = 263 pF, worked
+    // out in exact rational arithmetic and rounded to doubles. With the true
+    // 2 pi the parts move by 3.2e-10 and 7.4e-9; the program's own order of
+    // operations stays within a few units of the last place.
+    const Complex got = curve.at(sweepState.sweepFrequency);
+    EXPECT_NEAR(real(got), -0.010841425978647555, 1e-14);
+    EXPECT_NEAR(imag(got), -0.5024208959288898, 1e-14);
 }
 
 TEST(GainAndPhase, ConvertsWithTheProgramsPi) {
