@@ -56,8 +56,17 @@ log_has() { grep -Eq -- "$1" "$log"; }
 # The last value of field <n> of the last log line matching <pattern>.
 log_field() { grep -E -- "$1" "$log" | tail -n 1 | awk -v n="$2" '{ print $n }'; }
 
+# count_lines <pattern>: how many log lines match, 0 when none (or no log yet).
+# Not a bare `grep -c`: it fails when it counts none, which would end a script
+# that runs with errexit without a word.
+count_lines() {
+    local n
+    n=$(grep -Ec -- "$1" "$log" 2>/dev/null) || true
+    echo "${n:-0}"
+}
+
 # paint lines: "paint full erase=E mapping=WxH analysis=N picture=WxH ink=l,t,r,b"
-paints() { grep -c '^paint ' "$log"; }
+paints() { count_lines '^paint '; }
 wait_for_paint_after() {  # wait_for_paint_after <count> <pattern>
     local count=$1 pattern=$2
     wait_for 20 "a paint matching '$pattern'" \
@@ -88,15 +97,28 @@ readout_over_gain_plot() {
     grep '^readout frame us=' "$log" | tail -n 1
 }
 
+# logged_since <line count> <pattern>: whether a line after the first <line
+# count> lines of the log matches.
+logged_since() { tail -n +"$(($1 + 1))" "$log" 2>/dev/null | grep -Eq -- "$2"; }
+
 # choose <title index> <command id>: opens the drop-down and clicks the item.
+# A drop-down logs all its items as it shows, so an item that is not among
+# them is not on that menu: said at once, with the items that are.
 choose() {
-    local title=$1 id=$2 x y items
+    local title=$1 id=$2 x y before deadline
     x=$(log_field "^menu-title $title " 3)
     y=$(log_field "^menu-title $title " 4)
     [ -n "$x" ] || fail "no position logged for menu title $title"
-    items=$(grep -c "^menu-item $id " "$log")
+    before=$(count_lines '')
     click_at "$x" "$y"
-    wait_for 20 "menu item $id on screen" bash -c "[ \$(grep -c '^menu-item $id ' '$log') -gt $items ]"
+    wait_for 20 "the drop-down of menu title $title" logged_since "$before" '^menu-item '
+    deadline=$((SECONDS + 2))
+    until logged_since "$before" "^menu-item $id "; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "menu title $title has no item $id; its items: $(tail -n +"$((before + 1))" "$log" |
+                awk '$1 == "menu-item" { printf "%s ", $2 }')"
+        sleep 0.1
+    done
     click_at "$(log_field "^menu-item $id " 3)" "$(log_field "^menu-item $id " 4)"
     wait_for 20 "command $id" log_has "^command $id\$"
 }
