@@ -25,16 +25,30 @@ Complex responseAt(double beta, double hz) {
     return CurveResponse{c.amplifier, deriveAmplifier(c.amplifier), beta}.at(hz);
 }
 
-// The logical position of a world value, from the viewport's fields alone.
-int expectedX(const PlotViewport& v, double x) {
-    const double t = v.xKind == AxisKind::Logarithmic
-                         ? (std::log10(x) - std::log10(v.xMin)) / (std::log10(v.xMax) - std::log10(v.xMin))
-                         : (x - v.xMin) / (v.xMax - v.xMin);
-    return v.left + static_cast<int>(std::floor(v.width * t + 0.5));
-}
-int expectedY(const PlotViewport& v, double y) {
-    return v.bottom - static_cast<int>(std::floor(v.height * (y - v.yMin) / (v.yMax - v.yMin) + 0.5));
-}
+// Where the fixture's marks sit, in logical units, worked out by hand from the
+// pictures' layout. The frequency axis runs from 0.1 Hz to 10 MHz over 448
+// units from x = 64, 56 a decade: 1 Hz at 120, 10 Hz at 176, 100 Hz at 232,
+// 1 kHz at 288, 3 MHz at 64 + 56 x 7.477 = 482.7. Two panels: gain -10..40 dB
+// over 156 units up from y = 180 (3.12 a dB), phase -360..0 over 156 up from
+// 352 (0.4333 a degree); one panel: 304 units up from 328 (6.08 a dB, 0.8444 a
+// degree). The locus: real -80..0 over 320 units from x = 64 (4 a unit),
+// imaginary -40..40 over 304 up from 328 (3.8 a unit). The 1 % curve's points
+// are 13.97 dB and -96.57 degrees at 1 Hz, 32.76 dB and -175.08 at 100 Hz,
+// 5.88 dB and +92.59 at 3 MHz (drawn a turn down, -267.41), and on the locus
+// -0.572 - 4.961j, -43.29 - 3.724j and -0.089 + 1.967j. So the 1 Hz gain mark
+// on the upper panel sits at 180 - round(3.12 x 23.97 = 74.8) = 105.
+struct ExpectedMarks {
+    Analysis analysis;
+    std::vector<Point> centres;
+};
+const ExpectedMarks kExpectedMarks[] = {
+    {Analysis::GainPhase,
+     {{120, 105}, {232, 47}, {483, 130}, {176, 86},      // gain: 1 Hz, 100 Hz, 3 MHz; 20 dB at 10 Hz
+      {120, 238}, {232, 272}, {483, 312}, {288, 270}}},  // phase: 1 Hz, 100 Hz, 3 MHz; -170 at 1 kHz
+    {Analysis::Gain, {{120, 182}, {232, 68}, {483, 231}, {176, 146}}},
+    {Analysis::Phase, {{120, 106}, {232, 172}, {483, 250}, {288, 168}}},
+    {Analysis::Locus, {{382, 195}, {211, 190}, {384, 169}}},
+};
 
 class MeasuredMarksTest : public testing::DrawingTest {
 protected:
@@ -92,39 +106,13 @@ protected:
 // the axes, none for the others, and one in the legend.
 TEST_F(MeasuredMarksTest, MarksSitWhereThePointsLie) {
     for (double scale : {1.0, 6.25}) {
-        for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
+        for (const ExpectedMarks& e : kExpectedMarks) {
+            const Analysis analysis = e.analysis;
             SCOPED_TRACE(std::string(analysisName(analysis)) + " at scale " + std::to_string(scale));
             drawWith(analysis, true, scale == 1.0 ? std::nullopt : std::optional<double>(scale));
-            const GraphViewports& v = mainWindowState.pass.viewports;
-            struct Expected {
-                const PlotViewport* view;
-                double x, y;
-            };
-            std::vector<Expected> expected;
-            const bool twoPanel = analysis == Analysis::GainPhase;
-            const PlotViewport* gainView = twoPanel ? &v.upper : &v.single;
-            const PlotViewport* phaseView = twoPanel ? &v.lower : &v.single;
-            if (analysis == Analysis::GainPhase || analysis == Analysis::Gain) {
-                for (int i : {0, 1, 2, 5}) expected.push_back({gainView, points[i].frequencyHz, points[i].gainDb});
-            }
-            if (analysis == Analysis::GainPhase || analysis == Analysis::Phase) {
-                // The 1 % curve is drawn below -180 at 3 MHz: that phase moves down a turn.
-                expected.push_back({phaseView, 1.0, *points[0].phaseDeg});
-                expected.push_back({phaseView, 100.0, *points[1].phaseDeg});
-                expected.push_back({phaseView, 3.0e6, *points[2].phaseDeg - 360.0});
-                expected.push_back({phaseView, 1000.0, -170.0});
-            }
-            if (analysis == Analysis::Locus) {
-                for (int i : {0, 1, 2}) {
-                    const Complex r = responseAt(0.01, points[i].frequencyHz);
-                    expected.push_back({&v.single, r.re, r.im});
-                }
-            }
-            for (const Expected& e : expected) {
-                EXPECT_EQ(count(firstStroke(expectedX(*e.view, e.x), expectedY(*e.view, e.y), scale)), 1u)
-                    << "mark at " << e.x << ", " << e.y;
-            }
-            EXPECT_EQ(oliveStrokes(), 4 * (expected.size() + 1));  // and the legend's mark
+            for (const Point& c : e.centres)
+                EXPECT_EQ(count(firstStroke(c.x, c.y, scale)), 1u) << "mark at " << c.x << ", " << c.y;
+            EXPECT_EQ(oliveStrokes(), 4 * (e.centres.size() + 1));  // and the legend's mark
             EXPECT_TRUE(hasText("測定"));
             EXPECT_TRUE(hasText("lab-3.csv"));
             // Said as a sentence, with a minus sign (the program's 0x817C, which
@@ -142,7 +130,7 @@ TEST_F(MeasuredMarksTest, MarksAreClippedToThePlotArea) {
     drawWith(Analysis::Gain, true);
     const std::vector<DrawOp>& ops = surface.ops();
     const PlotViewport& v = mainWindowState.pass.viewports.single;
-    const LineOp first = firstStroke(expectedX(v, 1.0), expectedY(v, points[0].gainDb), 1.0);
+    const LineOp first = firstStroke(120, 182, 1.0);  // 1 Hz, 13.97 dB (see kExpectedMarks)
     const auto at = std::find(ops.begin(), ops.end(), DrawOp(first));
     ASSERT_NE(at, ops.end());
     const ClipOp* clip = nullptr;
