@@ -79,6 +79,37 @@ TEST(RenderCommandLine, RefusalsNameTheProblemOnOneEscapedLine) {
     }
 }
 
+// The checker and the writer read a name's format from one table: what the
+// line accepts is written in the format the checker saw.
+TEST(RenderCommandLine, TheFormatWrittenIsTheOneTheNameWasCheckedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        RenderFormat written;
+    };
+    const Case cases[] = {
+        {{"-o", "list.jsonl"}, RenderFormat::DrawList},
+        {{"-o", "list.JSONL"}, RenderFormat::DrawList},
+        {{"-o", "list.drawlist"}, RenderFormat::DrawList},
+        {{"-o", "dir.v2/picture"}, RenderFormat::Png},
+        // A hidden file's name has no extension: the default format, not SVG.
+        {{"-o", "out/.svg"}, RenderFormat::Png},
+        {{"-o", ".csv"}, RenderFormat::Png},
+        {{"--format", "csv", "-o", "out/.svg"}, RenderFormat::Csv},
+        {{"-o", "table.summary"}, RenderFormat::Summary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::string error;
+        std::optional<RenderCommandLine> line = parseRenderCommandLine(c.args, error);
+        ASSERT_TRUE(line.has_value()) << error;
+        EXPECT_EQ(effectiveFormat(line->options), c.written);
+    }
+    // "jsonl" names a draw list's file, never a format.
+    std::string error;
+    EXPECT_FALSE(parseRenderCommandLine({"--format", "jsonl", "-o", "x.jsonl"}, error).has_value());
+    EXPECT_NE(error.find("not 'jsonl'"), std::string::npos) << error;
+}
+
 TEST(RenderCommandLine, EscapingKeepsValidUtf8AndShowsEverythingElseAsBytes) {
     EXPECT_EQ(escapedForMessage("plain/path-1.png"), "plain/path-1.png");
     EXPECT_EQ(escapedForMessage("測定.csv"), "測定.csv");
