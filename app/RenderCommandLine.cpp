@@ -16,7 +16,7 @@
 #include "scenario/CircuitOptions.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 

@@ -6,7 +6,7 @@
 #include "scenario/CircuitFields.h"
 #include "scenario/ScenarioFile.h"
 #include "scenario/SiNumber.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {

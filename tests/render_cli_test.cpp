@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
