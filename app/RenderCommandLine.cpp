@@ -12,7 +12,7 @@
 #include "app/RenderFormats.h"
 #include "app/RenderLook.h"
 #include "pass/TeachingMarks.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 #include "scenario/CircuitOptions.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"

@@ -5,7 +5,7 @@
 
 #include "scenario/CircuitFields.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 #include "io/UntrustedText.h"
 
 namespace morvant {

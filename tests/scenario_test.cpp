@@ -23,7 +23,7 @@
 #include "scenario/CircuitOptions.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 #include "io/UntrustedText.h"
 
 namespace morvant {
