@@ -10,7 +10,7 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "axes/NumberFormat.h"
+#include "text/CsvNumber.h"
 #include "axes/ScaleErrors.h"
 #include "draw/PlotViewport.h"
 #include "draw/QtOutput.h"
@@ -36,9 +36,11 @@ namespace {
 std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
     double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
-    char row[512];
-    formatInCLocale(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p.beta, p.index,
-                  p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);
+    std::string row = csvNumber(p.beta) + ',' + std::to_string(p.index);
+    for (double value : {p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted}) {
+        row += ',';
+        appendCsvNumber(row, value);
+    }
     return row;
 }
 
