@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -32,10 +31,10 @@ QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.d
 std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 bool parseMagnification(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, status] = std::from_chars(text.data(), end, value);
-    return status == std::errc() && stop == end && std::isfinite(value) && value >= kMinRenderMagnification &&
-           value <= kMaxRenderMagnification;
+    const NumberEntry entry = parseSiNumber(text);
+    if (!entry.ok() || entry.value < kMinRenderMagnification || entry.value > kMaxRenderMagnification) return false;
+    value = entry.value;
+    return true;
 }
 
 // The extension a format's files carry.
@@ -194,11 +193,9 @@ bool parseMeasuredOptions(const QCommandLineParser& parser, RenderOptions& optio
         std::string value = toBytes(parser.value("compare-feedback"));
         std::string number = value;
         if (!number.empty() && number.back() == '%') number.pop_back();
-        const char* end = number.data() + number.size();
-        double percent = 0.0;
-        auto [stop, status] = std::from_chars(number.data(), end, percent);
-        if (number.empty() || status != std::errc() || stop != end || !std::isfinite(percent) || percent < 0.0 ||
-            percent > 100.0) {
+        const NumberEntry entry = parseSiNumber(number);
+        const double percent = entry.value;
+        if (!entry.ok() || percent < 0.0 || percent > 100.0) {
             error = "--compare-feedback must be a percentage from 0 to 100, not '" + escapedForMessage(value) + "'";
             return false;
         }
