@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "qtdraw/QtSurface.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 #include "shell/SafeSave.h"
 #include "text/ShiftJis.h"
 

@@ -93,6 +93,10 @@ QByteArray renderSvg(const RenderOptions& options);
 // named by the bytes `nativePath`; false on failure, with `error` one line.
 bool renderPdf(const RenderOptions& options, const QByteArray& nativePath, std::string& error);
 
+// Writes `data` to the file named by the bytes `path` (through the safe
+// writer), or to standard output for "" or "-"; false with `error` one line.
+bool writeRenderOutput(const std::string& path, const QByteArray& data, std::string& error);
+
 // The whole tool: returns the process exit status (0, or 2 on any error).
 int runRender(const std::vector<std::string>& args);
 

@@ -5,17 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "app/RenderFormats.h"
 #include "app/RenderLook.h"
 #include "pass/TeachingMarks.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 #include "scenario/CircuitOptions.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -31,48 +31,14 @@ QString fromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.d
 std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 bool parseMagnification(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [stop, status] = std::from_chars(text.data(), end, value);
-    return status == std::errc() && stop == end && std::isfinite(value) && value >= kMinRenderMagnification &&
-           value <= kMaxRenderMagnification;
+    const NumberEntry entry = parseSiNumber(text);
+    if (!entry.ok() || entry.value < kMinRenderMagnification || entry.value > kMaxRenderMagnification) return false;
+    value = entry.value;
+    return true;
 }
 
-std::optional<RenderFormat> formatNamed(std::string_view name) {
-    if (name == "png") return RenderFormat::Png;
-    if (name == "svg") return RenderFormat::Svg;
-    if (name == "pdf") return RenderFormat::Pdf;
-    if (name == "drawlist" || name == "jsonl") return RenderFormat::DrawList;
-    if (name == "csv") return RenderFormat::Csv;
-    if (name == "summary") return RenderFormat::Summary;
-    if (name == "cir") return RenderFormat::Cir;
-    if (name == "comparison") return RenderFormat::Comparison;
-    return std::nullopt;
-}
-
-const char* extensionOf(RenderFormat format) {
-    switch (format) {
-        case RenderFormat::Png: return "png";
-        case RenderFormat::Svg: return "svg";
-        case RenderFormat::Pdf: return "pdf";
-        case RenderFormat::DrawList: return "drawlist";
-        case RenderFormat::Csv: return "csv";
-        case RenderFormat::Summary: return "csv";
-        case RenderFormat::Cir: return "cir";
-        case RenderFormat::Comparison: return "csv";
-    }
-    return "png";
-}
-
-// The extension of the last path component, lower-cased; "" when it has none.
-std::string extensionOfPath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size()) return "";
-    if (dot == (slash == std::string::npos ? 0 : slash + 1)) return "";  // a hidden file's name, not an extension
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
+// The extension a format's files carry.
+const char* extensionOf(RenderFormat format) { return renderFormatInfo(format).extension.data(); }
 
 // A name ending in '/' is always a folder to write into; an existing folder
 // named without one is taken as such only for several analyses, so that a
@@ -82,17 +48,6 @@ bool namesFolder(const std::string& pattern, size_t analysisCount) {
     if (pattern.back() == '/') return true;
     return analysisCount > 1 && QFileInfo(QFile::decodeName(QByteArray::fromStdString(pattern))).isDir();
 }
-// Pictures must carry the extension of what they hold, or none; the text
-// formats may go to any name (a table saved as .txt is still a table).
-bool formatFitsName(RenderFormat format, const std::string& ext) {
-    if (ext.empty()) return true;
-    std::optional<RenderFormat> named = formatNamed(ext);
-    if (format == RenderFormat::Comparison) return !named || *named == RenderFormat::Csv;  // a CSV table
-    if (named) return *named == format || (format == RenderFormat::Summary && *named == RenderFormat::Csv);
-    return format == RenderFormat::DrawList || format == RenderFormat::Csv || format == RenderFormat::Summary ||
-           format == RenderFormat::Cir;
-}
-
 // The check against ngspice.
 void describeSpiceOptions(QCommandLineParser& parser) {
     parser.addOption({"verify",
@@ -238,11 +193,9 @@ bool parseMeasuredOptions(const QCommandLineParser& parser, RenderOptions& optio
         std::string value = toBytes(parser.value("compare-feedback"));
         std::string number = value;
         if (!number.empty() && number.back() == '%') number.pop_back();
-        const char* end = number.data() + number.size();
-        double percent = 0.0;
-        auto [stop, status] = std::from_chars(number.data(), end, percent);
-        if (number.empty() || status != std::errc() || stop != end || !std::isfinite(percent) || percent < 0.0 ||
-            percent > 100.0) {
+        const NumberEntry entry = parseSiNumber(number);
+        const double percent = entry.value;
+        if (!entry.ok() || percent < 0.0 || percent > 100.0) {
             error = "--compare-feedback must be a percentage from 0 to 100, not '" + escapedForMessage(value) + "'";
             return false;
         }
@@ -276,12 +229,12 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
     }
     if (toStdout) return true;
     const std::string ext = extensionOfPath(path);
-    if (!line.options.format && !ext.empty() && !formatNamed(ext)) {
+    if (!line.options.format && !ext.empty() && !renderFormatOfExtension(ext)) {
         error = "cannot tell the format of '" + escapedForMessage(path) +
                 "': name it .png, .svg, .pdf, .drawlist, .csv or .cir, or give --format";
         return false;
     }
-    if (!formatFitsName(format, ext)) {
+    if (!renderFormatFitsExtension(format, ext)) {
         error = std::string("--format ") + extensionOf(format) + " does not fit the name '" + escapedForMessage(path) +
                 "': a " + extensionOf(format) + " file is named ." + extensionOf(format);
         return false;
@@ -418,8 +371,8 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
     if (!parseLookOptions(parser, line.options, error)) return std::nullopt;
     if (parser.isSet("format")) {
         const std::string value = toBytes(parser.value("format"));
-        line.options.format = formatNamed(value);
-        if (!line.options.format || value == "jsonl") {
+        line.options.format = renderFormatNamed(value);
+        if (!line.options.format) {
             error = "--format must be png, svg, pdf, drawlist, csv, summary, cir or comparison, not '" + escapedForMessage(value) + "'";
             return std::nullopt;
         }

@@ -1,9 +1,7 @@
 #include "app/RenderLook.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 
@@ -11,11 +9,9 @@ static_assert(kMinRenderScale == 1.0 && kMaxRenderScale == 4.0 && kMaxRenderMagn
               "the help and the messages name these limits");
 
 std::optional<double> parseRenderScale(std::string_view text, double magnification, std::string& error) {
-    double scale = 0.0;
-    const char* end = text.data() + text.size();
-    auto [stop, status] = std::from_chars(text.data(), end, scale);
-    if (status != std::errc() || stop != end || !std::isfinite(scale) || scale < kMinRenderScale ||
-        scale > kMaxRenderScale) {
+    const NumberEntry entry = parseSiNumber(text);
+    const double scale = entry.value;
+    if (!entry.ok() || scale < kMinRenderScale || scale > kMaxRenderScale) {
         error = "--scale must be a number from 1 to 4, not '" + escapedForMessage(std::string(text)) + "'";
         return std::nullopt;
     }

@@ -5,7 +5,7 @@
 #include "app/Render.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 #include "shell/DialogFit.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Render.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace {
 

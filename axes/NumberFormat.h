@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "draw/DrawContext.h"
+#include "text/CLocale.h"  // the axes write their numbers in the C locale
 
 namespace morvant {
 
@@ -22,12 +23,6 @@ double splitPrefix(double value, char inputLetter, char& outputLetter);
 
 // The "%g%c" text of a value: mantissa then prefix letter (a blank when none).
 std::string tickLabelText(double value, char inputLetter);
-
-// snprintf and strtod in the C locale, whatever locale the process runs in (Qt
-// sets the user's, where the decimal point may be a comma): the same digits
-// and the same reading as in the C locale, always with a '.'.
-int formatInCLocale(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-double strtodInCLocale(const char* text, char** end);
 
 // Draws tickLabelText horizontally with its top-left corner at (x, y).
 void drawTickLabel(const DrawContext& dc, int x, int y, double value, double widthFactor, double heightFactor,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "text/SiNumber.h"
+
 namespace morvant {
 namespace {
 
@@ -57,17 +59,11 @@ std::string numberText(double value, std::chars_format format, int precision, co
 }
 
 std::string siText(double value, const char* unit) {
-    static const char* const kPrefixes[] = {"f", "p", "n", "µ", "m", "", "k", "M", "G", "T"};
     if (!std::isfinite(value)) return "—";
     // A frequency below 1 Hz reads plainly ("0.1964 Hz"): a student takes
     // "196.4 mHz" for megahertz at a glance.
     if (std::string_view(unit) == "Hz" && value != 0.0 && std::fabs(value) < 1.0) return general4(value) + " " + unit;
-    int group = value == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value)) / 3.0));
-    group = std::max(-5, std::min(4, group));
-    double mantissa = value / std::pow(10.0, 3.0 * group);
-    // 999.96 prints as 1000 at four digits: show it as 1 of the next prefix.
-    if (std::fabs(mantissa) >= 999.95 && group < 4) mantissa /= 1000.0, ++group;
-    return general4(mantissa) + " " + kPrefixes[group + 5] + unit;
+    return siQuantityText(value, unit, {4, MantissaRange::FromOne, MicroSign::Micro});
 }
 
 std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations) {

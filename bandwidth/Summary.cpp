@@ -1,18 +1,10 @@
 #include "bandwidth/Summary.h"
 
-#include <charconv>
-
 namespace morvant {
 
 std::string summaryCsvHeader() {
     return "beta,midband_gain_db,midband_hz,lower_3db_hz,upper_3db_hz,bandwidth_hz,gain_bandwidth_hz,"
            "feedback_factor_db,predicted_lower_3db_hz,predicted_upper_3db_hz";
-}
-
-std::string csvNumber(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
 }
 
 std::string summaryCsvRow(const CurveAnnotation& c) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bandwidth/Annotations.h"
+#include "text/CsvNumber.h"  // csvNumber: the tables' one number writer
 
 namespace morvant {
 
@@ -19,9 +20,5 @@ std::string summaryCsvRow(const CurveAnnotation& curve);
 
 // The header and one row per curve of `annotations.curves`, each ended by "\n".
 std::string summaryCsv(const CircuitAnnotations& annotations);
-
-// A double as the shortest "%.17g" text, independent of the locale ("nan",
-// "inf", "-inf" for the non-finite).
-std::string csvNumber(double value);
 
 }  // namespace morvant

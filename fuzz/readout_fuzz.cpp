@@ -15,7 +15,7 @@
 #include "FuzzCheck.h"
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 using namespace morvant;
 

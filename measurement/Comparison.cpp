@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/CsvNumber.h"
+
 namespace morvant {
 namespace {
 
@@ -40,12 +42,7 @@ bool finiteRow(const ComparisonRow& r) {
            (!r.phaseDifferenceDeg || std::isfinite(*r.phaseDifferenceDeg));
 }
 
-void appendNumber(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 17);
-    out.append(buffer.data(), result.ptr);
-}
+void appendNumber(std::string& out, double value) { appendCsvNumber(out, value); }
 
 void appendOptional(std::string& out, const std::optional<double>& value) {
     if (value) appendNumber(out, *value);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scenario/CircuitFields.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 namespace {

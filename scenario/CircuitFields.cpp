@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 namespace {

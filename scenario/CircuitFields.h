@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "model/Circuit.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 

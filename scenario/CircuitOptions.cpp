@@ -5,8 +5,8 @@
 
 #include "scenario/CircuitFields.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/SiNumber.h"
-#include "scenario/UntrustedText.h"
+#include "text/SiNumber.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {

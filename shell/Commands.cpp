@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
+#include "text/CLocale.h"
 #include "text/ShiftJis.h"
 #include "shell/DataFile.h"
 #include "shell/Printing.h"
@@ -100,12 +100,6 @@ void applyKey(char key, DesktopServices& desktop) {
     }
 }
 
-// atof's reading in the C locale, whatever locale the desktop set up.
-double atofInCLocale(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
-
 // Stores one dialog entry into `target`, or explains why it is refused.
 void storeMagnification(const std::string& text, double& target, const char* fieldName,
                         DesktopServices& desktop) {
@@ -157,7 +151,7 @@ std::string formatMagnification(double value) {
 
 double parseMagnification(std::string_view text) {
     const std::string buffer(text.substr(0, kEditBufferBytes - 1));
-    return std::fabs(atofInCLocale(buffer));
+    return std::fabs(strtodInCLocale(buffer.c_str(), nullptr));  // atof's reading, in the C locale
 }
 
 bool isStorableMagnification(double value) {

@@ -86,15 +86,7 @@ bool readPointCount(const QString& text, int& count) {
 // A derived value to six significant digits, with its prefix letter against
 // the unit: "8 kΩ", "263 pF" (0.26299999999999997n is the same capacitance).
 QString siText(double value, const char* unit) {
-    char buffer[32];
-    auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    double rounded = value;
-    if (status == std::errc()) std::from_chars(buffer, end, rounded);
-    QString text = fromUtf8(formatSiNumber(rounded));
-    const bool prefixed = !text.isEmpty() && text.back().isLetter() && text != "inf" && text != "nan";
-    if (prefixed) text.insert(text.size() - 1, ' ');
-    else text += ' ';
-    return text + QString::fromUtf8(unit);
+    return fromUtf8(siQuantityText(value, unit, {.significantDigits = 6}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr double kStepMargin = 1.0 + 1e-9;
 
 bool positiveFinite(double v) { return std::isfinite(v) && v > 0.0; }
 
-std::optional<SpiceMessage> constantProblem(const AmplifierConstants& k) {
+std::optional<Message> constantProblem(const AmplifierConstants& k) {
     const struct {
         double value;
         const char* name;
@@ -28,7 +28,7 @@ std::optional<SpiceMessage> constantProblem(const AmplifierConstants& k) {
     };
     for (const auto& c : constants) {
         if (positiveFinite(c.value)) continue;
-        return SpiceMessage{std::string("SPICE check: ") + c.name + " must be a positive finite number",
+        return Message{std::string("SPICE check: ") + c.name + " must be a positive finite number",
                             std::string("SPICE照合: ") + c.name + " は正の有限な値でなければなりません"};
     }
     return std::nullopt;
@@ -119,26 +119,26 @@ std::string acCommand(const AcSweep& sweep) {
            spiceNumber(sweep.freqMax);
 }
 
-std::optional<SpiceMessage> spiceInputProblem(const Circuit& circuit) {
+std::optional<Message> spiceInputProblem(const Circuit& circuit) {
     if (auto problem = constantProblem(circuit.amplifier)) return problem;
     for (int i : shownCurves(circuit)) {
         if (std::isfinite(circuit.curves[i].ratio)) continue;
-        return SpiceMessage{"SPICE check: feedback ratio " + std::to_string(i) + " is not a finite number",
+        return Message{"SPICE check: feedback ratio " + std::to_string(i) + " is not a finite number",
                             "SPICE照合: 帰還率 " + std::to_string(i) + " が有限な値ではありません"};
     }
     const SweepRange& s = circuit.sweep;
     if (!positiveFinite(s.freqMin) || !std::isfinite(s.freqMax) || !(s.freqMax > s.freqMin))
-        return SpiceMessage{"SPICE check: the sweep needs 0 < start < end, both finite",
+        return Message{"SPICE check: the sweep needs 0 < start < end, both finite",
                             "SPICE照合: 掃引は 0 < 開始 < 終了 の有限な周波数でなければなりません"};
     if (s.pointCount < 1 || s.pointCount > kMaxPointCount)
-        return SpiceMessage{"SPICE check: the sweep needs 1 to 100000 points",
+        return Message{"SPICE check: the sweep needs 1 to 100000 points",
                             "SPICE照合: 掃引の点数は 1 から 100000 まででなければなりません"};
     if (!acSweepFinishes(acSweepFor(s)))
-        return SpiceMessage{"SPICE check: the sweep's ends are too close for ngspice, which needs at least two "
+        return Message{"SPICE check: the sweep's ends are too close for ngspice, which needs at least two "
                             "points at distinct frequencies",
                             "SPICE照合: 掃引の両端が近すぎます。ngspice には異なる周波数の 2 点以上が必要です"};
     if (shownCurves(circuit).empty())
-        return SpiceMessage{"SPICE check: no curve is shown", "SPICE照合: 表示中の曲線がありません"};
+        return Message{"SPICE check: no curve is shown", "SPICE照合: 表示中の曲線がありません"};
     return std::nullopt;
 }
 

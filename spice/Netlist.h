@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "model/Circuit.h"
+#include "text/Message.h"
 
 namespace morvant {
-
-// A message for the user: English on one line for the renderer, Japanese for
-// the window.
-struct SpiceMessage {
-    std::string english;
-    std::string japanese;
-    bool operator==(const SpiceMessage&) const = default;
-};
 
 // The simulator's logarithmic sweep: `ac dec pointsPerDecade freqMin freqMax`.
 struct AcSweep {
@@ -47,7 +40,7 @@ std::string acCommand(const AcSweep& sweep);
 // finite, every shown ratio finite (negative ratios are positive feedback and
 // allowed), 0 < freqMin < freqMax finite, 1..100000 points, ends far enough
 // apart for acSweepFinishes, a curve shown.
-std::optional<SpiceMessage> spiceInputProblem(const Circuit& circuit);
+std::optional<Message> spiceInputProblem(const Circuit& circuit);
 
 // A value as SPICE reads it everywhere: 17 significant digits with an
 // exponent ("1.0000000000000000e-08"), independent of the locale.

@@ -225,13 +225,13 @@ bool load() {
     return openLibrary();
 }
 
-SpiceMessage loadFailure() {
+Message loadFailure() {
     return {"ngspice could not be loaded (" + library.loadError + "); install the Debian package libngspice0",
             "SPICE照合: ngspice を読み込めません（" + library.loadError +
                 "）。Debian のパッケージ libngspice0 を入れてください"};
 }
 
-SpiceMessage analysisFailure(const std::string& why) {
+Message analysisFailure(const std::string& why) {
     return {"ngspice could not analyse the circuit: " + why,
             "SPICE照合: ngspice で回路を解析できませんでした（" + why + "）"};
 }
@@ -306,7 +306,7 @@ std::string limitSeconds() {
     return std::string(buffer, result.ptr);
 }
 
-SpiceMessage unfinished() {
+Message unfinished() {
     return {"ngspice did not finish in " + limitSeconds() + " s",
             "SPICE照合: ngspice が " + limitSeconds() + " 秒以内に終わりませんでした"};
 }

@@ -20,7 +20,7 @@ namespace morvant {
 // The outcome of one AC analysis.
 struct AcResult {
     bool ok = false;
-    SpiceMessage failure;                       // why not, when !ok
+    Message failure;  // why not, when !ok
     std::vector<double> frequencies;            // [Hz], the simulator's own points
     std::vector<std::vector<Complex>> vectors;  // per name asked for, as long as frequencies
     std::vector<std::string> output;            // ngspice's lines, "stdout ..." / "stderr ..." (at most 1000)

@@ -48,7 +48,7 @@ enum class SpiceStatus {
 
 struct SpiceCheck {
     SpiceStatus status = SpiceStatus::BadInput;
-    SpiceMessage message;   // why, for BadInput and SimulatorFailed
+    Message message;  // why, for BadInput and SimulatorFailed
     std::string version;    // "ngspice-39", empty when it could not be loaded
     CircuitCheck model;     // modelNetlist's analysis
     CircuitCheck full;      // fullCircuitNetlist's analysis

@@ -244,6 +244,8 @@ TEST(RenderLookOptions, ScaleAndPaletteAreParsed) {
         {{"--magnification", "2", "--scale", "4", "-o", "a.png"}, 4.0, RenderPalette::Classic},
         {{"--palette=classic", "--format", "svg", "-o", "a.svg"}, 1.0, RenderPalette::Classic},
         {{"--scale", "1", "--format", "csv"}, 1.0, RenderPalette::Classic},
+        // Read as every number of the program is: blanks around it, a prefix letter.
+        {{"--scale", " 1500m ", "--magnification", "2", "-o", "a.png"}, 1.5, RenderPalette::Classic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "axes/CurveLabels.h"
 #include "axes/NumberFormat.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 namespace {
@@ -74,4 +75,51 @@ TEST(LegendFormat, DecimalsChosenByTheMantissaBeforeRounding) {
 }
 
 }  // namespace
+// One table of prefix letters: what the axes scale by, what the reader takes
+// and what the formatter writes agree letter by letter.
+TEST(PrefixKit, TheAxesTheReaderAndTheFormatterShareTheLetters) {
+    const struct {
+        const char* letter;
+        double one;  // 1 of the letter
+    } letters[] = {{"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"m", 1e-3},
+                   {"k", 1e3},   {"M", 1e6},   {"G", 1e9},  {"T", 1e12}, {"P", 1e15}};
+    for (const auto& l : letters) {
+        SCOPED_TRACE(l.letter);
+        EXPECT_EQ(prefixMultiplier(l.letter[0]), l.one);
+        EXPECT_EQ(parseSiNumber(std::string("1") + l.letter).value, l.one);
+        EXPECT_EQ(formatSiNumber(l.one), std::string("1") + l.letter);
+    }
+    EXPECT_EQ(prefixMultiplier('K'), 1.0);  // typed for kilo, never an axis's letter
+    EXPECT_EQ(parseSiNumber("1K").value, 1e3);
+}
+
+// One formatter: the digits, the mantissa's range and the micro sign are the
+// caller's choice, each visible in the text.
+TEST(PrefixKit, OneFormatterWithTheStyleAsAChoice) {
+    struct Case {
+        double value;
+        SiStyle style;
+        const char* unit;
+        std::string text;
+    };
+    const SiStyle panel{.significantDigits = 6};
+    const SiStyle prose{4, MantissaRange::FromOne, MicroSign::Micro};
+    const Case cases[] = {
+        {4.7e-6, {}, "F", "4.7 uF"},
+        {4.7e-6, prose, "F", "4.7 \xC2\xB5" "F"},
+        {2.63e-10, panel, "F", "0.263 nF"},
+        {2.63e-10, prose, "F", "263 pF"},
+        {0.26299999999999997e-9, panel, "F", "0.263 nF"},  // rounded to six digits first
+        {0.5, panel, "", "0.5 "},
+        {0.5, prose, "F", "500 mF"},
+        {999.96, prose, "Hz", "1 kHz"},  // rounded up into the next prefix
+        {-1500.0, prose, "\xCE\xA9", "-1.5 k\xCE\xA9"},
+        {1e-20, panel, "F", "1e-20 F"},  // beyond the letters
+        {0.0, prose, "Hz", "0 Hz"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(siQuantityText(c.value, c.unit, c.style), c.text) << c.value;
+    // The micro sign reads back: the prose's numbers may be typed in again.
+    EXPECT_EQ(parseSiNumber(formatSiNumber(4.7e-6, prose)).value, 4.7e-6);
+}
+
 }  // namespace morvant

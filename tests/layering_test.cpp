@@ -13,13 +13,13 @@ namespace {
 // From the bottom of the stack to the top.
 // The modules that read outside input or compute beside the model (scenario,
 // measurement, spice, bandwidth) sit just above it: the passes draw with them.
-// The text conversions include nothing of the program's and lie lowest: the
-// measurement reader reads Shift-JIS files with them.
+// The text conversions and the escaper of outside text lie lowest: every
+// reader and both programs use them.
 // The Qt backends of the drawing surface sit beside the faces that use them
 // (the window and the renderer), above everything that draws through the
 // surface interface alone.
-const QStringList kLayers = {"text", "model", "scenario", "measurement", "spice",  "bandwidth", "draw",
-                             "axes", "graph", "plot",     "pass",        "qtdraw", "shell",     "app"};
+const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice",  "bandwidth", "draw",
+                             "axes", "graph", "plot",  "pass",     "qtdraw",      "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree

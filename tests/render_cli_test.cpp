@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -77,6 +77,37 @@ TEST(RenderCommandLine, RefusalsNameTheProblemOnOneEscapedLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_EQ(error.find('\x1b'), std::string::npos);
     }
+}
+
+// The checker and the writer read a name's format from one table: what the
+// line accepts is written in the format the checker saw.
+TEST(RenderCommandLine, TheFormatWrittenIsTheOneTheNameWasCheckedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        RenderFormat written;
+    };
+    const Case cases[] = {
+        {{"-o", "list.jsonl"}, RenderFormat::DrawList},
+        {{"-o", "list.JSONL"}, RenderFormat::DrawList},
+        {{"-o", "list.drawlist"}, RenderFormat::DrawList},
+        {{"-o", "dir.v2/picture"}, RenderFormat::Png},
+        // A hidden file's name has no extension: the default format, not SVG.
+        {{"-o", "out/.svg"}, RenderFormat::Png},
+        {{"-o", ".csv"}, RenderFormat::Png},
+        {{"--format", "csv", "-o", "out/.svg"}, RenderFormat::Csv},
+        {{"-o", "table.summary"}, RenderFormat::Summary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::string error;
+        std::optional<RenderCommandLine> line = parseRenderCommandLine(c.args, error);
+        ASSERT_TRUE(line.has_value()) << error;
+        EXPECT_EQ(effectiveFormat(line->options), c.written);
+    }
+    // "jsonl" names a draw list's file, never a format.
+    std::string error;
+    EXPECT_FALSE(parseRenderCommandLine({"--format", "jsonl", "-o", "x.jsonl"}, error).has_value());
+    EXPECT_NE(error.find("not 'jsonl'"), std::string::npos) << error;
 }
 
 TEST(RenderCommandLine, EscapingKeepsValidUtf8AndShowsEverythingElseAsBytes) {

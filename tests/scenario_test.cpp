@@ -23,8 +23,8 @@
 #include "scenario/CircuitOptions.h"
 #include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
-#include "scenario/SiNumber.h"
-#include "scenario/UntrustedText.h"
+#include "text/SiNumber.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -286,19 +286,19 @@ TEST(QuoteUntrusted, ShowsControlsAndBadBytesAsHex) {
     };
     const Case cases[] = {
         {"abc", "\"abc\""},
-        {"a\nb\tc", "\"a\\x0Ab\\x09c\""},
+        {"a\nb\tc", "\"a\\x0ab\\x09c\""},
         {std::string("a\0b", 3), "\"a\\x00b\""},
-        {"\x1b[31m", "\"\\x1B[31m\""},
-        {"\x7f", "\"\\x7F\""},
-        {"\xff\xfe", "\"\\xFF\\xFE\""},
-        {"\xC2\x85", "\"\\xC2\\x85\""},        // NEL, a C1 control
-        {"a\xE2\x80\xAE" "b", "\"a\\xE2\\x80\\xAEb\""},  // right-to-left override
-        {"\xE2\x80\xA8", "\"\\xE2\\x80\\xA8\""},        // line separator
-        {"\xE3\x81", "\"\\xE3\\x81\""},        // cut short
-        {"\xC0\xAF", "\"\\xC0\\xAF\""},        // overlong '/'
-        {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},  // a surrogate
+        {"\x1b[31m", "\"\\x1b[31m\""},
+        {"\x7f", "\"\\x7f\""},
+        {"\xff\xfe", "\"\\xff\\xfe\""},
+        {"\xC2\x85", "\"\\xc2\\x85\""},        // NEL, a C1 control
+        {"a\xE2\x80\xAE" "b", "\"a\\xe2\\x80\\xaeb\""},  // right-to-left override
+        {"\xE2\x80\xA8", "\"\\xe2\\x80\\xa8\""},        // line separator
+        {"\xE3\x81", "\"\\xe3\\x81\""},        // cut short
+        {"\xC0\xAF", "\"\\xc0\\xaf\""},        // overlong '/'
+        {"\xED\xA0\x80", "\"\\xed\\xa0\\x80\""},  // a surrogate
         {"帰還", "\"帰還\""},
-        {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
+        {"say \"hi\" \\", "\"say \\x22hi\\x22 \\x5c\""},
     };
     for (const Case& c : cases) EXPECT_EQ(quoteUntrusted(c.text), c.quoted) << c.quoted;
     // Long text is cut after whole characters.
@@ -689,7 +689,7 @@ std::vector<RefusedFile> refusedFiles() {
         {"version 1.5", R"({"format": "morvant-scenario", "version": 1.5})", "version must be 1"},
         {"no version", R"({"format": "morvant-scenario"})", "version must be 1"},
         {"unknown key", withHeader(R"(, "couplingCapacitence": "10n")"), "unknown key \"couplingCapacitence\""},
-        {"unknown key escaped", withHeader(", \"a\\u001bb\": 1"), "unknown key \"a\\x1Bb\""},
+        {"unknown key escaped", withHeader(", \"a\\u001bb\": 1"), "unknown key \"a\\x1bb\""},
         {"case of a key", withHeader(R"(, "CC": "10n")"), "unknown key"},
         {"duplicate key", withHeader(R"(, "Cc": "10n", "Cc": "20n")"), "given twice"},
         {"duplicate spelt apart", withHeader(R"(, "Cc": "10n", "C\u0063": "20n")"), "given twice"},
@@ -889,8 +889,8 @@ TEST(CircuitOptions, BadValuesChangeNothingAndSayWhatIsAllowed) {
                                 "drainResistance, gateResistor, drainSourceCapacitance, gateSourceCapacitance, "
                                 "gateDrainCapacitance or Cc, RD, gm, rd, RG, Cds, Cgs, Cgd"},
         {applySetOption, "cc=1", "--set: unknown name \"cc\"; allowed ..."},
-        {applySetOption, std::string("C\x1b[2Jc=1"), "--set: unknown name \"C\\x1B[2Jc\"; allowed ..."},
-        {applySetOption, "\xff=1", "--set: unknown name \"\\xFF\"; allowed ..."},
+        {applySetOption, std::string("C\x1b[2Jc=1"), "--set: unknown name \"C\\x1b[2Jc\"; allowed ..."},
+        {applySetOption, "\xff=1", "--set: unknown name \"\\xff\"; allowed ..."},
         {applySetOption, "Cc=", "--set: couplingCapacitance \"\": a number is required (e.g. 10n, 40k, 1e-8)"},
         {applySetOption, "Cc=1,5n", "--set: couplingCapacitance \"1,5n\": unexpected text after the number: ..."},
         {applySetOption, "Cc=10nH", "--set: couplingCapacitance \"10nH\": unexpected text after the number: \"H\" is not "

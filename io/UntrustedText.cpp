@@ -1,6 +1,4 @@
-#include "scenario/UntrustedText.h"
-
-#include <cstdio>
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
@@ -61,44 +59,29 @@ std::size_t forEachCharacter(std::string_view text, std::size_t limit, Shown sho
     return i;
 }
 
-void appendHex(std::string& out, unsigned char b) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", b);
-    out += buffer;
+void appendHex(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
 }
 
 }  // namespace
 
-std::string quoteUntrusted(std::string_view text) {
-    std::string out = "\"";
+std::string escapeUntrusted(std::string_view text, UntrustedForm form) {
+    const bool quoted = form == UntrustedForm::Quoted;
+    std::string out = quoted ? "\"" : "";
+    out.reserve(out.size() + text.size() + 2);
     const std::size_t passed = forEachCharacter(
-        text, kMaxQuotedBytes,
+        text, quoted ? kMaxQuotedBytes : text.size(),
         [&](std::string_view character) {
-            if (character == "\"" || character == "\\") out += '\\';
-            out.append(character);
-        },
-        [&](unsigned char byte) { appendHex(out, byte); });
-    out += '"';
-    if (passed < text.size()) out += "...";
-    return out;
-}
-
-std::string escapedForMessage(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto escaped = [&](unsigned char byte) {
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 15];
-    };
-    forEachCharacter(
-        bytes, bytes.size(),
-        [&](std::string_view character) {
-            if (character == "\\") escaped('\\');
+            if (character == "\\" || (quoted && character == "\"")) appendHex(out, static_cast<unsigned char>(character[0]));
             else out.append(character);
         },
-        escaped);
+        [&](unsigned char byte) { appendHex(out, byte); });
+    if (!quoted) return out;
+    out += '"';
+    if (passed < text.size()) out += "...";
     return out;
 }
 

@@ -1,4 +1,4 @@
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,27 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
+#include "text/SiPrefix.h"
 
 namespace morvant {
 namespace {
-
-struct PrefixLetter {
-    std::string_view spelling;  // UTF-8
-    int exponent;
-    bool written;  // the one the program writes for its exponent
-};
-
-// The tick labels' letters, plus what people type for them: the two micro
-// signs a keyboard may give for u, K for kilo, and SPICE's meg for mega (before
-// m and M, which would take its first letter).
-constexpr PrefixLetter kPrefixLetters[] = {
-    {"meg", 6, false}, {"Meg", 6, false}, {"MEG", 6, false},
-    {"f", -15, true},  {"p", -12, true},  {"n", -9, true},
-    {"u", -6, true},   {"\xC2\xB5", -6, false}, {"\xCE\xBC", -6, false},  // µ (micro sign), μ (Greek mu)
-    {"m", -3, true},   {"k", 3, true},    {"K", 3, false},
-    {"M", 6, true},    {"G", 9, true},    {"T", 12, true},   {"P", 15, true},
-};
 
 struct UnitSymbol {
     EntryUnit unit;
@@ -197,10 +181,26 @@ NumberEntry parseSiNumber(std::string_view text, const NumberReading& reading) {
     return nearestDouble(d);
 }
 
-std::string formatSiNumber(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0.0) return "0";
+namespace {
+
+// `value` rounded to `digits` significant digits (0: as it is), as the
+// decimal text of that many digits reads back.
+double roundedTo(double value, int digits) {
+    if (digits <= 0) return value;
+    char buffer[64];
+    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    double rounded = value;
+    if (status == std::errc()) std::from_chars(buffer, end, rounded);
+    return rounded;
+}
+
+}  // namespace
+
+SiParts splitSiNumber(double value, const SiStyle& style) {
+    value = roundedTo(value, style.significantDigits);
+    if (std::isnan(value)) return {"nan", {}};
+    if (std::isinf(value)) return {value < 0 ? "-inf" : "inf", {}};
+    if (value == 0.0) return {"0", {}};
     // The shortest digits that give the value back, as d.ddde±x.
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -214,13 +214,15 @@ std::string formatSiNumber(double value) {
     int exponent = 0;
     std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
 
-    // As the tick labels move a value into [0.1, 1000): as little as possible.
+    // Into the mantissa's range, as little as possible: [0.1, 1000) as the
+    // tick labels move a value, or [1, 1000).
+    const int lowest = style.range == MantissaRange::FromTenth ? -1 : 0;
     int prefix = 0;
     while (exponent - prefix > 2) prefix += 3;
-    while (exponent - prefix < -1) prefix -= 3;
+    while (exponent - prefix < lowest) prefix -= 3;
     if (prefix < kLowestPrefixExponent || prefix > kHighestPrefixExponent) {
         result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return std::string(buffer, result.ptr);
+        return {std::string(buffer, result.ptr), {}};
     }
     int shift = exponent - prefix;  // -1 .. 2: the mantissa's leading digit is 10^shift
     std::string mantissa;
@@ -233,20 +235,24 @@ std::string formatSiNumber(double value) {
         else
             mantissa = digits.substr(0, intLength) + "." + digits.substr(intLength);
     }
-    std::string text = (negative ? "-" : "") + mantissa;
-    if (prefix != 0) {
-        for (const PrefixLetter& p : kPrefixLetters) {
-            if (p.exponent == prefix && p.written) {
-                text += p.spelling;
-                break;
-            }
-        }
-    }
-    return text;
+    SiParts parts{(negative ? "-" : "") + mantissa, {}};
+    if (prefix == -6 && style.micro == MicroSign::Micro) parts.prefix = kMicroSign;
+    else if (prefix != 0) parts.prefix = writtenPrefixLetter(prefix).value_or("");
+    return parts;
+}
+
+std::string formatSiNumber(double value, const SiStyle& style) {
+    const SiParts parts = splitSiNumber(value, style);
+    return parts.mantissa + std::string(parts.prefix);
+}
+
+std::string siQuantityText(double value, std::string_view unit, const SiStyle& style) {
+    const SiParts parts = splitSiNumber(value, style);
+    return parts.mantissa + " " + std::string(parts.prefix) + std::string(unit);
 }
 
 bool takePrefixLetter(std::string_view& text, int& exponent) {
-    for (const PrefixLetter& p : kPrefixLetters) {
+    for (const PrefixLetter& p : prefixLetters()) {
         if (text.starts_with(p.spelling)) {
             exponent += p.exponent;
             text.remove_prefix(p.spelling.size());

@@ -1,0 +1,56 @@
+#include "app/RenderProgram.h"
+
+#include "draw/DiscardingSurface.h"
+#include "scenario/ChangedValues.h"
+
+namespace morvant {
+
+ClientSize pictureSize(double magnification) {
+    return {saturateLogical(640 * magnification), saturateLogical(480 * magnification)};
+}
+
+const Palette& paletteOf(const RenderOptions& options) {
+    return options.palette == RenderPalette::Accessible ? accessiblePalette() : classicPalette();
+}
+
+StartUp::StartUp(const RenderOptions& options)
+    : window(pictureSize(options.magnification), nullptr), palette(paletteOf(options)) {
+    choices.displayMagnification = options.magnification;
+    choices.printMagnification = options.printMagnification;
+    DiscardingSurface scratch;  // only the state it leaves matters
+    PassExtras startExtras;     // the explorations come after the first drawing
+    startExtras.changedValuesNote = changedValuesNote(options.circuit);
+    PassOwner owner{choices, state, &window, {}, &startExtras};
+    paintAnalysis(scratch, owner, options.circuit, palette, 1.0);
+}
+
+Program::Program(const RenderOptions& options, const StartUp& startUp)
+    : choices(startUp.choices), state(startUp.state), window(startUp.window), palette(startUp.palette) {
+    circuit = options.circuit;
+    extras.changedValuesNote = changedValuesNote(circuit);
+    choices.analysis = options.analysis;
+    extras.bandwidthAnnotations = options.annotate;
+    extras.readoutHz = options.readoutHz;
+    extras.readoutDrawn = &drawn;
+    // The user turns explorations on after the window's first drawing.
+    extras.spiceMarks = options.spiceMarks;
+    extras.measured = options.extras.measured;
+}
+
+void Program::paint(Surface& surface, SweepPointObserver observer, double devicePixelRatio) {
+    PassOwner owner{choices, state, &window, withDrawnCurves(std::move(observer)), &extras};
+    paintAnalysis(surface, owner, circuit, palette, devicePixelRatio);
+}
+
+SweepPointObserver Program::withDrawnCurves(SweepPointObserver observer) {
+    drawn.clear();
+    if (extras.readoutHz <= 0.0) return observer;
+    SweepPointObserver collect = collectDrawnCurves(circuit, drawn);
+    if (!observer) return collect;
+    return [collect, observer](const SweepPoint& p) {
+        collect(p);
+        observer(p);
+    };
+}
+
+}  // namespace morvant
