@@ -138,7 +138,7 @@ struct Program {
 
 std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
-    double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
+    double plotted = p.kind->phaseRule == PhaseRule::None ? converted.phaseDeg : p.plottedPhase;
     char row[512];
     formatInCLocale(row, sizeof row, "%.17g,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", p.beta, p.index,
                   p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted);

@@ -13,6 +13,7 @@
 #include "bandwidth/Annotations.h"
 #include "draw/Primitives.h"
 #include "draw/SegmentClip.h"
+#include "graph/GraphKinds.h"
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
 #include "model/PhaseBranch.h"
@@ -36,13 +37,6 @@ void smallText(const DrawContext& dc, int x, int y, const std::string& utf8, Col
 
 bool insideX(const PlotViewport& v, int x) { return x >= v.left && x <= v.left + v.width; }
 bool insideY(const PlotViewport& v, int y) { return y <= v.bottom && y >= v.bottom - v.height; }
-
-// The viewport that plots gain against frequency on this graph, if any.
-const PlotViewport* gainViewport(const GraphViewports& views, int graphId) {
-    if (graphId == 105) return &views.upper;
-    if (graphId == 63) return &views.single;
-    return nullptr;
-}
 
 std::string prefixed(double value, const char* unit) {
     if (!std::isfinite(value)) return "--";
@@ -414,23 +408,24 @@ void addMeasuredLine(BoxLines& lines, const MeasuredPoint* nearestMeasured) {
     if (nearestMeasured != nullptr) lines.push_back({"測定 " + measuredReadoutText(*nearestMeasured), kMeasuredMarkColour});
 }
 
-void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
+void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
                      const MeasuredPoint* nearestMeasured) {
-    std::vector<std::pair<const PlotViewport*, bool>> panels;  // viewport, plots gain
-    if (graphId == 105) panels = {{&views.upper, true}, {&views.lower, false}};
-    if (graphId == 63) panels = {{&views.single, true}};
-    if (graphId == 70) panels = {{&views.single, false}};
-    for (const auto& [v, gain] : panels) {
-        clipToPlotArea(dc, *v);
-        drawFrequencyCursor(dc, *v, readout.hz);
+    for (int panel = 0; panel < kind.panelCount; ++panel) {
+        const PlotViewport& v = panelViewport(views, kind, panel);
+        const Quantity quantity = kind.panels[panel].shows;
+        clipToPlotArea(dc, v);
+        drawFrequencyCursor(dc, v, readout.hz);
         for (int i = 0; i < kCurveCount; ++i) {
             const CurveReading& c = readout.curves[i];
             if (!c.shown) continue;
-            curveDot(dc, *v, readout.hz, gain ? c.value.gainDb : c.value.phaseDeg, curveColour(i));
+            switch (quantity) {
+                case Quantity::Gain: curveDot(dc, v, readout.hz, c.value.gainDb, curveColour(i)); break;
+                case Quantity::Phase: curveDot(dc, v, readout.hz, c.value.phaseDeg, curveColour(i)); break;
+                case Quantity::Locus: break;  // drawLocusReadout's
+            }
         }
     }
-    if (panels.empty()) return;
-    const PlotViewport& first = *panels.front().first;
+    const PlotViewport& first = firstViewport(views, kind);
     BoxLines lines{{readoutFrequencyText(readout.hz), ColourSlot::Black}};
     for (const ReadoutRow& row : readoutRows(readout))
         lines.push_back({row.ratio + "% " + row.gainDb + "dB " + row.phaseDeg + "°", curveColour(row.curveIndex)});
@@ -487,9 +482,9 @@ SweepPointObserver collectDrawnCurves(const Circuit& circuit, DrawnCurves& drawn
             *current = next < kCurveCount ? next : -1;
         }
         if (*current < 0) return;
-        if (p.graphId == 46)
+        if (shows(*p.kind, Quantity::Locus))
             drawn.locus[*current].push_back({p.frequency, real(p.response), imag(p.response)});
-        else if (p.graphId == 105 || p.graphId == 70)  // the gain graph plots no phase: nothing to follow
+        else if (shows(*p.kind, Quantity::Phase))  // the gain graph plots no phase: nothing to follow
             drawn.phases[*current].push_back({p.frequency, p.plottedPhase});
     };
 }
@@ -550,15 +545,15 @@ std::vector<ReadoutRow> readoutRows(const Readout& readout) {
     return rows;
 }
 
-PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, int graphId, double logicalX,
-                            double logicalY, const DrawnCurves& drawn) {
+PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, const GraphKind& kind,
+                            double logicalX, double logicalY, const DrawnCurves& drawn) {
     auto inside = [&](const PlotViewport& v) {
         return v.width > 0 && v.height > 0 && logicalX >= v.left && logicalX <= v.left + v.width &&
                logicalY <= v.bottom && logicalY >= v.bottom - v.height;
     };
     PointReadout result;
-    if (graphId == 46) {
-        const PlotViewport& v = views.single;
+    if (shows(kind, Quantity::Locus)) {
+        const PlotViewport& v = *viewportShowing(views, kind, Quantity::Locus);
         if (!inside(v) || !(v.xMax > v.xMin) || !(v.yMax > v.yMin)) return result;
         const double reScale = v.width / (v.xMax - v.xMin), imScale = v.height / (v.yMax - v.yMin);
         const double re = v.xMin + (logicalX - v.left) / reScale;
@@ -574,8 +569,8 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
         return result;
     }
     const PlotViewport* v = nullptr;
-    if (graphId == 105) v = inside(views.upper) ? &views.upper : inside(views.lower) ? &views.lower : nullptr;
-    if ((graphId == 63 || graphId == 70) && inside(views.single)) v = &views.single;
+    for (int panel = 0; panel < kind.panelCount && v == nullptr; ++panel)
+        if (inside(panelViewport(views, kind, panel))) v = &panelViewport(views, kind, panel);
     if (v == nullptr || !(v->xMin > 0.0) || !(v->xMax > v->xMin)) return result;
     const double decades = std::log10(v->xMax) - std::log10(v->xMin);
     const double hz = std::pow(10.0, std::log10(v->xMin) + (logicalX - v->left) / v->width * decades);
@@ -584,34 +579,34 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
     return result;
 }
 
-void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass) {
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
-    if (graphId == 46) {
+    if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus)) {
         // Clear of the legend's tag at the plot's top right and of the latch warning.
-        const PlotViewport& v = views.single;
+        const PlotViewport& v = *locus;
         const GraphDescriptor& d = pass.state.descriptor;
         const int tagWidth = int(strnlen(d.legendTag, sizeof d.legendTag)) * 8;
         std::vector<TextBox> taken{{v.left + v.width - tagWidth - 20, v.bottom - v.height, v.left + v.width + 1,
                                     v.bottom - v.height + 18}};
-        const LatchWarningBox latch = latchWarningBox(circuit, graphId, pass.state);
+        const LatchWarningBox latch = latchWarningBox(circuit, kind, pass.state);
         if (latch.shown) taken.push_back({latch.left, latch.top, latch.right + 1, latch.bottom + 1});
         drawLocusAnnotations(dc, v, circuit, taken);
         return;
     }
-    const PlotViewport* gain = gainViewport(views, graphId);
+    const PlotViewport* gain = viewportShowing(views, kind, Quantity::Gain);
     if (gain == nullptr) return;
     const CircuitAnnotations all = annotateCircuit(circuit);
     if (all.curves.empty()) return;
     drawGainAnnotations(dc, *gain, all);
 }
 
-void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
+void drawReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
                  int locusCurve, const MeasuredPoint* nearestMeasured) {
-    if (graphId == 46)
-        drawLocusReadout(dc, views.single, readout, locusCurve, nearestMeasured);
+    if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus))
+        drawLocusReadout(dc, *locus, readout, locusCurve, nearestMeasured);
     else
-        drawBodeReadout(dc, views, graphId, readout, nearestMeasured);
+        drawBodeReadout(dc, views, kind, readout, nearestMeasured);
 }
 
 }  // namespace morvant

@@ -66,7 +66,7 @@ std::string measuredReadoutText(const MeasuredPoint& point);
 // The rows of the shown curves of `readout`, in curve order.
 std::vector<ReadoutRow> readoutRows(const Readout& readout);
 
-// What the mouse at a logical point of graph `graphId` reads: over a gain or
+// What the mouse at a logical point of a graph of `kind` reads: over a gain or
 // phase plot every curve at the frequency under the point (phases on the drawn
 // turns); over the vector locus the drawn sample nearest the point (in logical
 // units, as the eye sees it) and every curve at that sample's frequency. Not
@@ -76,23 +76,23 @@ struct PointReadout {
     Readout readout;
     int locusCurve = -1;  // the picked curve on the locus; -1 on the frequency plots
 };
-PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, int graphId, double logicalX,
-                            double logicalY, const DrawnCurves& drawn);
+PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, const GraphKind& kind,
+                            double logicalX, double logicalY, const DrawnCurves& drawn);
 
-// Draws the annotations of `circuit` over the analysis graph `graphId` just
-// drawn (105 and 63: ticks at the corners, a mark at the peak and the labels;
-// 46: decade marks along the outermost curve and an arrow of rising frequency;
-// 70: nothing). Nothing when no curve is shown.
-void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass);
+// Draws the annotations of `circuit` over the graph of `kind` just drawn (a
+// gain panel: ticks at the corners, a mark at the peak and the labels; the
+// locus: decade marks along the outermost curve and an arrow of rising
+// frequency; the phase graph: nothing). Nothing when no curve is shown.
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass);
 
-// Draws the readout of `readout` on graph `graphId` with the viewports of
+// Draws the readout of `readout` on a graph of `kind` with the viewports of
 // `views`: a dotted cursor at its frequency across every frequency panel, a
-// dot on each shown curve and the box of values. On the locus (46) the points
+// dot on each shown curve and the box of values. On the locus the points
 // of every curve at the frequency are marked and the box shows curve
 // `locusCurve`'s values (the first shown one when it is not shown). With a
 // measurement loaded, `nearestMeasured` (its point nearest the readout's
 // frequency) closes the box in the marks' colour.
-void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
+void drawReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
                  int locusCurve = -1, const MeasuredPoint* nearestMeasured = nullptr);
 
 }  // namespace morvant
