@@ -81,7 +81,8 @@ void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<d
 }
 
 // The locus plots Re and Im of the response: magnitude from the gain, angle from the phase.
-void plotLocusMarks(const DrawContext& dc, const PlotViewport& v, const MeasuredMarks& marks, MeasuredDrawing& drawing) {
+void plotLocusMarks(const DrawContext& dc, const PlotViewport& v, const MeasuredMarks& marks,
+                    MeasuredDrawing& drawing) {
     std::vector<double> re;
     std::vector<std::optional<double>> im;
     for (const MeasuredPoint& p : marks.points) {

@@ -28,7 +28,8 @@ void sweepCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& r
     }
 }
 
-void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency, int curveIndex) {
+void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+                   int curveIndex) {
     const DrawContext& dc = pass.draw;
     PassState& st = pass.state;
     SweepState& s = st.sweep;
@@ -39,7 +40,9 @@ void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& resp
     if (kind.phaseRule == PhaseRule::Unwrapped) unwrapPhase(st.unwrap, s.phaseDeg);
     for (int panel = 0; panel < kind.panelCount; ++panel) {
         switch (kind.panels[panel].shows) {
-            case Quantity::Gain: plotGraphPoint(dc, st.viewports, kind, panel, frequency, s.gainDb, d, colour, 0); break;
+            case Quantity::Gain:
+                plotGraphPoint(dc, st.viewports, kind, panel, frequency, s.gainDb, d, colour, 0);
+                break;
             case Quantity::Phase:
                 plotGraphPoint(dc, st.viewports, kind, panel, frequency, s.phaseDeg, d, colour, 1);
                 break;

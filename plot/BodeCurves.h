@@ -14,6 +14,7 @@ void sweepCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& r
 // Gain and phase against frequency, each on the panel of the kind that shows
 // it (gain in curve slot 0, phase in slot 1); the phase unwrapped first where
 // the kind's rule says so.
-void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency, int curveIndex);
+void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+                   int curveIndex);
 
 }  // namespace morvant

@@ -14,7 +14,8 @@ const std::string& printHintText() {
     return hint;
 }
 
-int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex, std::string_view title) {
+int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
+              std::string_view title) {
     const DrawContext& dc = pass.draw;
     PassState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
@@ -28,8 +29,8 @@ int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& res
         v->dotPattern = d.dotPattern;
     }
     sweepCurve(pass, kind, response, curveIndex);
-    drawTagLabel(dc, firstViewport(st.viewports, kind), std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)),
-                 ColourSlot::Magenta);
+    drawTagLabel(dc, firstViewport(st.viewports, kind),
+                 std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)), ColourSlot::Magenta);
     const bool twoPanel = kind.layout == FrameLayout::TwoPanels;
     int hintColumn = twoPanel ? -7 : 1;
     int echoOffset = twoPanel ? -10 : -3;

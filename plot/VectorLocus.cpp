@@ -4,7 +4,8 @@
 
 namespace morvant {
 
-void plotLocusPoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency, int curveIndex) {
+void plotLocusPoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+                    int curveIndex) {
     PassState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     if (frequency == d.freqMin) st.locusStart = response;

@@ -136,7 +136,8 @@ TEST(FrameGeometry, LayoutsPlaceTheirAreas) {
         {FrameLayout::OnePanel, AxisKind::Gain, 448, 304, 328},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(c.layout) << " kind " << static_cast<int>(c.xKind));
+        SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(c.layout) << " kind "
+                                          << static_cast<int>(c.xKind));
         PlotViewport first, second;
         first.xKind = c.xKind;
         setFrameGeometry(c.layout, first, second);
