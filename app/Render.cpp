@@ -35,7 +35,7 @@ namespace {
 
 std::string csvRow(const SweepPoint& p) {
     GainPhase converted = convertResponse(p.response);
-    double plotted = p.graphId == 46 ? converted.phaseDeg : p.plottedPhase;
+    double plotted = p.kind->phaseRule == PhaseRule::None ? converted.phaseDeg : p.plottedPhase;
     std::string row = csvNumber(p.beta) + ',' + std::to_string(p.index);
     for (double value : {p.frequency, p.response.re, p.response.im, converted.gainDb, converted.phaseDeg, plotted}) {
         row += ',';

@@ -46,15 +46,15 @@ int byteLength(const char* text) { return static_cast<int>(std::strlen(text)); }
 void drawCaptions(const DrawContext& dc, const PlotViewport& v) {
     constexpr ColourSlot black = ColourSlot::Black;
     int xLen = byteLength(v.xCaption);
-    if (v.frameLayout == 1) {
+    if (v.frameLayout == FrameLayout::OnePanel) {
         drawPlainText(dc, v.left + v.width / 2 - 4 * xLen, v.bottom + 20, v.xCaption, black, 0);
-    } else if (v.frameLayout == 0) {
+    } else if (v.frameLayout == FrameLayout::TwoPanels) {
         // Inside the lower right corner of the panel, on a white box.
         int x0 = v.left + v.width - 8 * xLen + 6;
         filledBox(dc, x0, v.bottom - 18, v.left + v.width - 8, v.bottom - 2, ColourSlot::White);
         drawPlainText(dc, x0, v.bottom - 18, v.xCaption, black, 0);
     }
-    if (v.frameLayout == 0 || v.frameLayout == 1)
+    if (v.frameLayout == FrameLayout::TwoPanels || v.frameLayout == FrameLayout::OnePanel)
         drawPlainText(dc, v.left - 48, v.bottom - v.height / 2 + 4 * byteLength(v.yCaption), v.yCaption, black, 1);
 }
 

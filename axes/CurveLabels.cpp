@@ -9,11 +9,6 @@
 namespace morvant {
 namespace {
 
-// Legend and tag label hang off the upper panel of two-panel graphs.
-const PlotViewport& anchorViewport(const GraphViewports& views, int graphId) {
-    return graphId >= 99 ? views.upper : views.single;
-}
-
 int textWidth(std::string_view text) { return 8 * static_cast<int>(text.size()); }
 
 }  // namespace
@@ -33,9 +28,8 @@ std::string legendValueText(double value) {
     return buffer;
 }
 
-int drawLegendEntry(const DrawContext& dc, const GraphViewports& views, int& labelsDrawn, int graphId, int curveIndex,
-                    int rowOffset, std::string_view heading, std::string_view unit, double value, ColourSlot colour) {
-    const PlotViewport& v = anchorViewport(views, graphId);
+int drawLegendEntry(const DrawContext& dc, const PlotViewport& v, int& labelsDrawn, int curveIndex, int rowOffset,
+                    std::string_view heading, std::string_view unit, double value, ColourSlot colour) {
     int right = v.left + v.width;
     int top = v.bottom - v.height;
     if (labelsDrawn == 0) {
@@ -50,9 +44,7 @@ int drawLegendEntry(const DrawContext& dc, const GraphViewports& views, int& lab
     return ++labelsDrawn;
 }
 
-void drawTagLabel(const DrawContext& dc, const GraphViewports& views, int graphId, std::string_view text,
-                  ColourSlot colour) {
-    const PlotViewport& v = anchorViewport(views, graphId);
+void drawTagLabel(const DrawContext& dc, const PlotViewport& v, std::string_view text, ColourSlot colour) {
     int right = v.left + v.width;
     int top = v.bottom - v.height;
     int w = text.empty() ? 3 : textWidth(text);

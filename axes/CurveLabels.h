@@ -13,15 +13,15 @@ namespace morvant {
 // one below 100, none below 1000, "%g" otherwise; then the prefix letter.
 std::string legendValueText(double value);
 
-// One legend entry to the right of the plot area; the first entry of a pass also
+// One legend entry to the right of the plot area `anchor` (the graph's first
+// panel); the first entry of a pass also
 // draws the heading and the unit line (labelsDrawn 0: the first of its pass).
 // Counts the entry in labelsDrawn and returns its new value.
-int drawLegendEntry(const DrawContext& dc, const GraphViewports& views, int& labelsDrawn, int graphId, int curveIndex,
-                    int rowOffset, std::string_view heading, std::string_view unit, double value, ColourSlot colour);
+int drawLegendEntry(const DrawContext& dc, const PlotViewport& anchor, int& labelsDrawn, int curveIndex, int rowOffset,
+                    std::string_view heading, std::string_view unit, double value, ColourSlot colour);
 
-// A short text right-aligned at the top right inside the plot area, on a white box.
-void drawTagLabel(const DrawContext& dc, const GraphViewports& views, int graphId, std::string_view text,
-                  ColourSlot colour);
+// A short text right-aligned at the top right inside the plot area `anchor`, on a white box.
+void drawTagLabel(const DrawContext& dc, const PlotViewport& anchor, std::string_view text, ColourSlot colour);
 
 // A text on a bar at (column, row) of the 8 x 16 grid anchored at the upper
 // viewport's top-left corner.

@@ -279,19 +279,19 @@ void ReadoutStep(benchmark::State& state, Analysis analysis) {
         PassOwner owner{choices, passState, &quietWindow, collectDrawnCurves(circuit, drawn)};
         paintAnalysis(surface, owner, circuit);
     }
-    const int graphId = analysisInfo(analysis).graphId;
-    const PlotViewport& v = graphId == 105 ? passState.viewports.upper : passState.viewports.single;
+    const GraphKind& kind = *analysisInfo(analysis).kind;
+    const PlotViewport& v = firstViewport(passState.viewports, kind);
     QImage screen(picture.size(), QImage::Format_RGB32);
     double fraction = 0.1;
     for (auto _ : state) {
-        const PointReadout r = readoutAtPoint(circuit, passState.viewports, graphId, v.left + v.width * fraction,
+        const PointReadout r = readoutAtPoint(circuit, passState.viewports, kind, v.left + v.width * fraction,
                                               v.bottom - v.height * 0.5, drawn);
         QPainter painter(&screen);
         painter.drawImage(0, 0, picture);
         QtSurface surface(painter);
         setScreenMapping(surface, kLogicalWidth, kLogicalHeight, 1.5);
         const DrawContext dc{.surface = surface, .palette = classicPalette(), .window = &quietWindow};
-        if (r.found) drawReadout(dc, passState.viewports, graphId, r.readout, r.locusCurve);
+        if (r.found) drawReadout(dc, passState.viewports, kind, r.readout, r.locusCurve);
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
         fraction = fraction < 0.9 ? fraction + 0.01 : 0.1;
@@ -308,7 +308,7 @@ void AnnotationsDrawn(benchmark::State& state) {
         setScreenMapping(surface, kLogicalWidth, kLogicalHeight, 1.5);
         const DrawContext dc{.surface = surface, .palette = classicPalette(), .window = &quietWindow};
         PassContext pass{dc, passState, {}, {}};
-        drawBandwidthAnnotations(circuit, 105, pass);
+        drawBandwidthAnnotations(circuit, kGainAndPhaseGraph, pass);
         benchmark::DoNotOptimize(surface.ops().data());
     }
 }

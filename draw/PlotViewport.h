@@ -7,7 +7,9 @@
 
 namespace morvant {
 
-inline constexpr int kCurveSlots = 26;
+// Curve slots of a viewport: 0 the gain curve (or the locus), 1 the phase
+// curve. The curves of a pass take turns in them, each starting afresh.
+inline constexpr int kCurveSlots = 2;
 
 // How an axis is divided and labelled. Values outside the list draw no axis.
 enum class AxisKind : int {
@@ -19,13 +21,20 @@ enum class AxisKind : int {
     FixedDivisionsB = 5,  // as FixedDivisions, the narrow single-panel width
 };
 
+// Where the plot areas of a graph lie: two panels one above the other, or one.
+// Other values (a fuzzed viewport) place no captions.
+enum class FrameLayout : int {
+    TwoPanels = 0,
+    OnePanel = 1,
+};
+
 struct PlotViewport {
     double xMin = 0.0, xMax = 0.0;  // world x at the left and right edges
     double yMin = 0.0, yMax = 0.0;  // world y at the bottom and top edges
     double xDivisions = 0.0, yDivisions = 0.0;  // fixed-division axes (kinds 0 and 5)
     double startX = 0.0;  // a point whose x equals this exactly starts a new curve
     AxisKind xKind = AxisKind::FixedDivisions, yKind = AxisKind::FixedDivisions;
-    int frameLayout = 0;
+    FrameLayout frameLayout = FrameLayout::TwoPanels;
     int left = 0;    // logical x of the left edge
     int bottom = 0;  // logical y of the bottom edge (y grows downwards)
     int width = 0;
@@ -47,7 +56,7 @@ struct PlotViewport {
 
 // The plot areas a graph draws in.
 struct GraphViewports {
-    PlotViewport single;  // graph ids 2..98
+    PlotViewport single;  // the plot area of one-panel graphs
     PlotViewport upper;   // upper panel of two-panel graphs
     PlotViewport lower;   // lower panel of two-panel graphs
 };

@@ -5,7 +5,7 @@
 // Input, little-endian, missing bytes read as zero:
 //   0  xMin, xMax, yMin, yMax, xDivisions, yDivisions   six doubles, any bits
 //  48  xKind, yKind                                     int8 each
-//  50  geometry: 0..5 the program's frame layout of that number, 6.. free
+//  50  geometry: 0 the program's two-panel frame, 1 its one-panel frame, 2.. free
 //  51  flags: bit 0 printing, bit 1 captions from the input
 //  52  printScaleX, printScaleY                         uint16 each, / 100
 //  56  free geometry: left, bottom (int16, held to +-4000), width, height
@@ -21,7 +21,8 @@
 #include "FuzzCheck.h"
 #include "axes/AxisFrame.h"
 #include "graph/GraphFrame.h"
-#include "graph/GraphKinds.h"
+#include "graph/GraphKind.h"
+#include "text/ShiftJis.h"
 
 using namespace morvant;
 
@@ -95,14 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v.yKind = static_cast<AxisKind>(in.at<std::int8_t>(49));
     const int geometry = in.at<std::uint8_t>(50);
     const int flags = in.at<std::uint8_t>(51);
-    if (geometry <= 5) {
-        setFrameGeometry(geometry, v, other);
+    if (geometry <= 1) {
+        setFrameGeometry(static_cast<FrameLayout>(geometry), v, other);
     } else {
         v.left = in.at<std::int16_t>(56) % 4001;
         v.bottom = in.at<std::int16_t>(58) % 4001;
         v.width = in.at<std::uint16_t>(60) % 2001;
         v.height = in.at<std::uint16_t>(62) % 2001;
-        v.frameLayout = in.at<std::int8_t>(64);
+        v.frameLayout = static_cast<FrameLayout>(in.at<std::int8_t>(64));
     }
     if ((flags & 2) != 0) {
         const std::string captions = in.tail(65);
@@ -110,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setCaption(v.xCaption, captions.substr(0, split));
         setCaption(v.yCaption, split == std::string::npos ? std::string() : captions.substr(split + 1));
     } else {
-        setCaption(v.xCaption, xCaptionRow(1));
-        setCaption(v.yCaption, yCaptionRow(1));
+        setCaption(v.xCaption, toSjis(kGainPanel.xCaptionUtf8));
+        setCaption(v.yCaption, toSjis(kGainPanel.yCaptionUtf8));
     }
 
     fuzz::CountingSurface surface;

@@ -6,21 +6,16 @@
 namespace morvant {
 
 struct GraphDescriptor {
-    double timeMin = 0.0, timeMax = 0.0;    // base x range of time graphs (unused)
     double freqMin = 0.0, freqMax = 0.0;    // sweep and frequency-axis range [Hz]
-    double inputMin = 0.0, inputMax = 0.0;  // base x range of input graphs (unused)
     int pointCount = 0;                     // logarithmic sweep steps per curve
-    // One-shot x-axis ranges; 0.0 stands for the base value, end by end.
-    double timeAxisMin = 0.0, timeAxisMax = 0.0;
+    // One-shot frequency-axis range; 0.0 stands for the base value, end by end.
     double freqAxisMin = 0.0, freqAxisMax = 0.0;
     double gainMin = 0.0, gainMax = 0.0;            // gain axes [dB]
     double phaseMin = 0.0, phaseMax = 0.0;          // phase axes [degrees]
     double locusRealMin = 0.0, locusRealMax = 0.0;  // locus real axis
     double locusImagMin = 0.0, locusImagMax = 0.0;  // locus imaginary axis
-    double inputAxisMin = 0.0, inputAxisMax = 0.0;
     double locusStartReal = 0.0;  // real part of the first point of the locus curve
     int curveIndex = 0;           // 0..5: curve, colour slot and label row
-    int panelSelect = 0;          // two-panel graphs: 1 or 3 upper, 2 lower
     int lineMode = 0;             // 0: plain polyline
     int penStyle = 0;             // 0..3 solid, dash, dot, dash-dot
     bool brokenCurve = false;     // the curve is drawn in dashes: one the circuit cannot show (it latches)

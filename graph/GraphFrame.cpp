@@ -16,18 +16,12 @@ struct Geometry {
     int width, height, bottom;
 };
 
-Geometry firstGeometry(int layout, AxisKind xKind) {
-    switch (layout) {
-        case 0: return {448, 156, 180};
-        case 3: return {400, 320, 344};
-        case 5: return {320, 304, 328};
-        default: {
-            int width = (xKind == AxisKind::Locus || xKind == AxisKind::FixedDivisionsB) ? 320
-                        : xKind == AxisKind::FixedDivisions                         ? 400
-                                                                                     : 448;
-            return {width, 304, 328};
-        }
-    }
+Geometry firstGeometry(FrameLayout layout, AxisKind xKind) {
+    if (layout == FrameLayout::TwoPanels) return {448, 156, 180};
+    int width = (xKind == AxisKind::Locus || xKind == AxisKind::FixedDivisionsB) ? 320
+                : xKind == AxisKind::FixedDivisions                         ? 400
+                                                                             : 448;
+    return {width, 304, 328};
 }
 
 void place(PlotViewport& v, const Geometry& g) {
@@ -38,30 +32,28 @@ void place(PlotViewport& v, const Geometry& g) {
 
 }  // namespace
 
-void setFrameGeometry(int layout, PlotViewport& first, PlotViewport& second) {
+void setFrameGeometry(FrameLayout layout, PlotViewport& first, PlotViewport& second) {
     first.frameLayout = layout;
     second.frameLayout = layout;
     first.left = 64;
     second.left = 64;
     place(first, firstGeometry(layout, first.xKind));
-    if (layout == 0) place(second, {448, 156, 352});
+    if (layout == FrameLayout::TwoPanels) place(second, {448, 156, 352});
 }
 
-void drawFrameAndTitle(const DrawContext& dc, int layout, PlotViewport& first, PlotViewport& second,
+void drawFrameAndTitle(const DrawContext& dc, FrameLayout layout, PlotViewport& first, PlotViewport& second,
                        std::string_view title) {
     setFrameGeometry(layout, first, second);
-    if (layout == 0 || layout == 1 || layout == 3 || layout == 4) {
-        int code = drawAxes(dc, first, ' ', ' ');
-        if (code == kAxesDrawn && layout == 0) code = drawAxes(dc, second, ' ', ' ');
-        if (code != kAxesDrawn) {
-            showScaleError(dc, code);
-            return;
-        }
+    int code = drawAxes(dc, first, ' ', ' ');
+    if (code == kAxesDrawn && layout == FrameLayout::TwoPanels) code = drawAxes(dc, second, ' ', ' ');
+    if (code != kAxesDrawn) {
+        showScaleError(dc, code);
+        return;
     }
     int titleLength = static_cast<int>(title.size());
     drawPlainText(dc, first.left + first.width / 2 - 4 * titleLength, first.bottom - first.height - 20, title,
                   ColourSlot::Black, 0);
-    if (layout == 0)
+    if (layout == FrameLayout::TwoPanels)
         drawPlainText(dc, second.left + second.width + 8, second.bottom + 46, buildDateStamp(), ColourSlot::Black, 0);
     else
         drawPlainText(dc, first.left + first.width + 8, first.bottom + 70, buildDateStamp(), ColourSlot::Black, 0);

@@ -9,14 +9,13 @@
 
 namespace morvant {
 
-// Layout 0: two 448 x 156 panels (bottoms 180 and 352); 1 and 4: one panel
-// 304 high, 320 wide for x kinds 4 and 5, 400 for kind 0, else 448; 3: 400 x 320;
-// 5: 320 x 304. Every left edge is 64.
-void setFrameGeometry(int layout, PlotViewport& first, PlotViewport& second);
+// Two panels: 448 x 156 each (bottoms 180 and 352); one panel: 304 high, 320
+// wide for x kinds 4 and 5, 400 for kind 0, else 448. Every left edge is 64.
+void setFrameGeometry(FrameLayout layout, PlotViewport& first, PlotViewport& second);
 
 // Places the areas, draws the axes (a scale fault is reported and ends the
 // frame), the title and the date stamp, and resets the first viewport's curve slots.
-void drawFrameAndTitle(const DrawContext& dc, int layout, PlotViewport& first, PlotViewport& second,
+void drawFrameAndTitle(const DrawContext& dc, FrameLayout layout, PlotViewport& first, PlotViewport& second,
                        std::string_view title);
 
 // "yyyy-mm-dd" from a compiler-style date "Mmm dd yyyy" (a blank before days below 10).

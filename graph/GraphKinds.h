@@ -1,23 +1,19 @@
 #pragma once
-// Graph kinds by graph id: which plot areas, axis kinds, ranges, captions and
-// frame layout. The program draws ids 105 (gain and phase, two panels),
-// 63 (gain), 70 (phase) and 46 (vector locus).
+// Laying out a graph of one kind (graph/GraphKind.h): its plot areas, axis
+// kinds, ranges, captions and frame, from its row and the descriptor.
 
 #include <string_view>
 
 #include "draw/PlotViewport.h"
 #include "graph/GraphDescriptor.h"
+#include "graph/GraphKind.h"
 
 namespace morvant {
 
-// Caption rows: X caption table row m across, Y caption table row m up; the
-// lower panel of a two-panel graph takes row m + 1. Shift-JIS texts.
-const char* xCaptionRow(int row);
-const char* yCaptionRow(int row);
-
 // Fills the viewports of the graph from the descriptor, then draws the frame,
-// axes, title and date stamp. Resolves and then clears the one-shot x ranges.
-void layoutGraph(const DrawContext& dc, GraphViewports& views, int graphId, GraphDescriptor& d, std::string_view title);
+// axes, title and date stamp. Resolves and then clears the one-shot x range.
+void layoutGraph(const DrawContext& dc, GraphViewports& views, const GraphKind& kind, GraphDescriptor& d,
+                 std::string_view title);
 
 // Pen defaults into the descriptor (dot pattern 0xAAAA, marker size 2), then its
 // six pen settings into all three viewports.

@@ -6,16 +6,6 @@
 namespace morvant {
 namespace {
 
-double firstPointValue(int graphId, const GraphDescriptor& d) {
-    if (graphId >= 2 && graphId <= 12) return d.inputMin;
-    if (graphId >= 18 && graphId <= 43) return d.timeMin;
-    if (graphId >= 44 && graphId <= 60) return d.locusStartReal;
-    if (graphId >= 61 && graphId <= 143) return d.freqMin;
-    return 0.0;
-}
-
-bool isTwoPanel(int graphId) { return (graphId >= 99 && graphId <= 129) || (graphId >= 132 && graphId <= 141); }
-
 // Device rectangle of logical (l, t)-(r, b): the screen uses the display
 // magnification, a print job its scale factors.
 // A pass selects the same two or three clips around every curve point: the
@@ -47,24 +37,20 @@ void selectScaledClip(const DrawContext& dc, int l, int t, int r, int b) {
 
 }  // namespace
 
-void plotGraphPoint(const DrawContext& dc, GraphViewports& views, int graphId, double x, double y, GraphDescriptor& d,
-                    ColourSlot colour, int slot) {
-    double s = firstPointValue(graphId, d);
+void plotGraphPoint(const DrawContext& dc, GraphViewports& views, const GraphKind& kind, int panel, double x, double y,
+                    GraphDescriptor& d, ColourSlot colour, int slot) {
+    double s = d.*kind.curveStartX;
     views.single.startX = s;
     views.upper.startX = s;
     views.lower.startX = s;
     copyPenSettings(views, d);
-    if (isTwoPanel(graphId)) {
-        clipToPlotArea(dc, views.upper);
-        if (d.panelSelect == 1 || d.panelSelect == 3) {
-            plotPoint(dc, views.upper, x, y, colour, slot);
-        } else if (d.panelSelect == 2) {
-            clipToPlotArea(dc, views.lower);
-            plotPoint(dc, views.lower, x, y, colour, slot);
-        }
-    } else if (graphId >= 2 && graphId <= 98) {
-        clipToPlotArea(dc, views.single);
-        plotPoint(dc, views.single, x, y, colour, slot);
+    // A two-panel graph selects the upper panel's clip first, whichever panel
+    // the point is for: the draw lists keep that order.
+    if (kind.panelCount > 1) clipToPlotArea(dc, views.upper);
+    if (panel >= 0 && panel < kind.panelCount) {
+        PlotViewport& v = panelViewport(views, kind, panel);
+        if (&v != &views.upper) clipToPlotArea(dc, v);
+        plotPoint(dc, v, x, y, colour, slot);
     }
     clipToWindow(dc);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The analyses the program draws, each once: its menu command, its name on the
 // renderer's command line, its title and the graph kind that draws it. A new
-// analysis is a row here, a menu entry and its golden files.
+// analysis is a row here, a menu entry and its golden files; on a new kind of
+// graph, also a row in graph/GraphKind.h.
 
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "graph/GraphKind.h"
 
 namespace morvant {
 
@@ -16,14 +19,14 @@ struct AnalysisInfo {
     int commandId;          // the menu command that chooses it
     std::string_view name;  // `morvant-render --analysis NAME`, and the benchmarks' names
     const char* titleUtf8;  // centred above the graph (drawn in Shift-JIS)
-    int graphId;            // graph kind: 105 gain and phase, 63 gain, 70 phase, 46 vector locus
+    const GraphKind* kind;  // the kind of graph that draws it (graph/GraphKind.h)
 };
 
 inline constexpr AnalysisInfo kAnalysisTable[] = {
-    {Analysis::GainPhase, 401, "gain-phase", "ＦＥＴ負帰還増幅器の利得、位相－周波数特性 ", 105},
-    {Analysis::Gain, 402, "gain", "ＦＥＴ負帰還増幅器の利得－周波数特性 ", 63},
-    {Analysis::Phase, 403, "phase", "ＦＥＴ負帰還増幅器の位相－周波数特性 ", 70},
-    {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", 46},
+    {Analysis::GainPhase, 401, "gain-phase", "ＦＥＴ負帰還増幅器の利得、位相－周波数特性 ", &kGainAndPhaseGraph},
+    {Analysis::Gain, 402, "gain", "ＦＥＴ負帰還増幅器の利得－周波数特性 ", &kGainGraph},
+    {Analysis::Phase, 403, "phase", "ＦＥＴ負帰還増幅器の位相－周波数特性 ", &kPhaseGraph},
+    {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", &kLocusGraph},
 };
 
 // Every analysis in menu order.

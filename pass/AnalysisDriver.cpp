@@ -76,7 +76,7 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass) 
     GraphDescriptor& d = st.descriptor;
     storeAnalysisDescriptor(d, circuit, analysis);
     CurveResponse response{circuit.amplifier, deriveAmplifier(circuit.amplifier), 0.0};
-    const int graphId = analysisInfo(analysis).graphId;
+    const GraphKind& kind = *analysisInfo(analysis).kind;
     const DriverTexts& texts = driverTexts();
     const std::string_view title(d.title, strnlen(d.title, sizeof d.title));
     for (int i = 0; i < kCurveCount; ++i) {
@@ -86,8 +86,8 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass) 
         response.beta = curve.ratio;
         d.curveIndex = i;
         d.brokenCurve = latchesAtMidband(circuit, curve.ratio);
-        plotCurve(pass, graphId, response, i, title);
-        drawLegendEntry(pass.draw, st.viewports, st.labelsDrawn, graphId, i, 1, texts.heading, texts.unit,
+        plotCurve(pass, kind, response, i, title);
+        drawLegendEntry(pass.draw, firstViewport(st.viewports, kind), st.labelsDrawn, i, 1, texts.heading, texts.unit,
                         curve.ratio * 100.0, curveColour(i));
     }
     finishAnalysis(pass);

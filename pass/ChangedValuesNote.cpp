@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/Primitives.h"
+#include "graph/GraphKinds.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -82,7 +83,7 @@ void tagAt(const DrawContext& dc, const PlotViewport& v, double x, double y, con
 }
 
 // "[n]" beside every curve of the pass, at a frequency that differs from number to number.
-void tagCurves(const Circuit& circuit, int number, int graphId, PassContext& pass,
+void tagCurves(const Circuit& circuit, int number, const GraphKind& kind, PassContext& pass,
                const std::vector<SweepPoint>& drawn) {
     if (drawn.empty()) return;
     const double low = circuit.sweep.freqMin, high = circuit.sweep.freqMax;
@@ -99,15 +100,13 @@ void tagCurves(const Circuit& circuit, int number, int graphId, PassContext& pas
         const SweepPoint& p = *points[next++];
         const ColourSlot colour = curveColour(i);
         const GainPhase gp = convertResponse(p.response);
-        if (graphId == 105) {
-            tagAt(pass.draw, views.upper, p.frequency, gp.gainDb, tag, colour);
-            tagAt(pass.draw, views.lower, p.frequency, p.plottedPhase, tag, colour);
-        } else if (graphId == 63) {
-            tagAt(pass.draw, views.single, p.frequency, gp.gainDb, tag, colour);
-        } else if (graphId == 70) {
-            tagAt(pass.draw, views.single, p.frequency, p.plottedPhase, tag, colour);
-        } else if (graphId == 46) {
-            tagAt(pass.draw, views.single, real(p.response), imag(p.response), tag, colour);
+        for (int panel = 0; panel < kind.panelCount; ++panel) {
+            const PlotViewport& v = panelViewport(views, kind, panel);
+            switch (kind.panels[panel].shows) {
+                case Quantity::Gain: tagAt(pass.draw, v, p.frequency, gp.gainDb, tag, colour); break;
+                case Quantity::Phase: tagAt(pass.draw, v, p.frequency, p.plottedPhase, tag, colour); break;
+                case Quantity::Locus: tagAt(pass.draw, v, real(p.response), imag(p.response), tag, colour); break;
+            }
         }
     }
 }
@@ -122,8 +121,8 @@ void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, Pa
     for (std::size_t i = 0; i < lines.size(); ++i) noteLine(pass.draw, int(i), lines[i]);
 }
 
-void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit, int graphId,
-                       PassContext& pass, const std::vector<SweepPoint>& drawn) {
+void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit,
+                       const GraphKind& kind, PassContext& pass, const std::vector<SweepPoint>& drawn) {
     if (notesUtf8.empty()) return;
     const DrawContext& dc = pass.draw;
     const int count = int(notesUtf8.size());
@@ -139,7 +138,7 @@ void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, co
         const std::string text = toSjis(numberTag(i + 1) + " ") + wrapNote(toSjis(notesUtf8[size_t(i)]), 1).front();
         noteLine(dc, line, text.substr(0, kMaxLineBytes));
     }
-    if (number > 0) tagCurves(circuit, number, graphId, pass, drawn);
+    if (number > 0) tagCurves(circuit, number, kind, pass, drawn);
 }
 
 }  // namespace morvant

@@ -26,8 +26,8 @@ void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, Pa
 // among them, from 1) is above 0, "[number]" is also written beside each of the
 // pass's curves, at a frequency of its own for every number; `drawn` is the
 // pass's sweep points of `circuit`. Nothing when `notesUtf8` is empty.
-void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit, int graphId,
-                       PassContext& pass, const std::vector<SweepPoint>& drawn);
+void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit,
+                       const GraphKind& kind, PassContext& pass, const std::vector<SweepPoint>& drawn);
 
 // The band of line `line` (from 0) of the notes: its top [logical units].
 int changedValuesLineTop(int line);

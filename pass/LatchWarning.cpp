@@ -17,10 +17,6 @@ constexpr double kTextFactor = 0.625;
 constexpr int kCharWidth = 5;
 constexpr int kLineHeight = 10;
 
-const PlotViewport& firstPlot(int graphId, const GraphViewports& views) {
-    return graphId == 105 ? views.upper : views.single;
-}
-
 // Bytes of the Shift-JIS character at `at`: two after a lead byte.
 std::size_t charBytes(const std::string& sjis, std::size_t at) {
     const auto lead = static_cast<unsigned char>(sjis[at]);
@@ -86,19 +82,20 @@ LatchWarningBox boxFor(const std::vector<WarningLine>& lines, const PlotViewport
     return box;
 }
 
-std::vector<WarningLine> linesFor(const Circuit& circuit, int graphId, const PassState& state) {
-    return warningLines(latchingCurves(circuit), roomBeside(firstPlot(graphId, state.viewports), state.descriptor));
+std::vector<WarningLine> linesFor(const Circuit& circuit, const GraphKind& kind, const PassState& state) {
+    return warningLines(latchingCurves(circuit), roomBeside(firstViewport(state.viewports, kind), state.descriptor));
 }
 
 }  // namespace
 
-LatchWarningBox latchWarningBox(const Circuit& circuit, int graphId, const PassState& state) {
-    return boxFor(linesFor(circuit, graphId, state), firstPlot(graphId, state.viewports), graphId == 105 || graphId == 63);
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const PassState& state) {
+    return boxFor(linesFor(circuit, kind, state), firstViewport(state.viewports, kind),
+                  kind.panels[0].shows == Quantity::Gain);
 }
 
-void drawLatchWarning(const Circuit& circuit, int graphId, PassContext& pass) {
-    const std::vector<WarningLine> lines = linesFor(circuit, graphId, pass.state);
-    const LatchWarningBox box = latchWarningBox(circuit, graphId, pass.state);
+void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, PassContext& pass) {
+    const std::vector<WarningLine> lines = linesFor(circuit, kind, pass.state);
+    const LatchWarningBox box = latchWarningBox(circuit, kind, pass.state);
     if (!box.shown) return;
     const DrawContext& dc = pass.draw;
     filledBox(dc, box.left, box.top, box.right, box.bottom, ColourSlot::White);

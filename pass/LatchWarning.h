@@ -12,14 +12,14 @@
 
 namespace morvant {
 
-// Where the warning's box goes on graph `graphId` [logical units, inclusive];
+// Where the warning's box goes on a graph of `kind` (its first panel) [logical units, inclusive];
 // not shown when no shown curve latches.
 struct LatchWarningBox {
     bool shown = false;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-LatchWarningBox latchWarningBox(const Circuit& circuit, int graphId, const PassState& state);
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const PassState& state);
 
-void drawLatchWarning(const Circuit& circuit, int graphId, PassContext& pass);
+void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, PassContext& pass);
 
 }  // namespace morvant

@@ -8,6 +8,7 @@
 
 #include "axes/NumberFormat.h"
 #include "draw/Primitives.h"
+#include "graph/GraphKinds.h"
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
 #include "model/PhaseBranch.h"
@@ -17,7 +18,7 @@
 namespace morvant {
 namespace {
 
-bool plotsPhase(int graphId) { return graphId == 105 || graphId == 70; }
+bool plotsPhase(const GraphKind& kind) { return shows(kind, Quantity::Phase); }
 
 // Whether the world point lies on the viewport's axes (edges included).
 bool onAxes(const PlotViewport& v, double x, double y) {
@@ -79,6 +80,25 @@ void plotMarks(const DrawContext& dc, const PlotViewport& v, const std::vector<d
     clipToWindow(dc);
 }
 
+// The locus plots Re and Im of the response: magnitude from the gain, angle from the phase.
+void plotLocusMarks(const DrawContext& dc, const PlotViewport& v, const MeasuredMarks& marks,
+                    MeasuredDrawing& drawing) {
+    std::vector<double> re;
+    std::vector<std::optional<double>> im;
+    for (const MeasuredPoint& p : marks.points) {
+        if (!p.phaseDeg) {
+            re.push_back(0.0);
+            im.emplace_back();
+            continue;
+        }
+        const double magnitude = std::pow(10.0, p.gainDb / 20.0);
+        const double radians = *p.phaseDeg * (std::numbers::pi / 180.0);
+        re.push_back(magnitude * std::cos(radians));
+        im.emplace_back(magnitude * std::sin(radians));
+    }
+    plotMarks(dc, v, re, im, drawing);
+}
+
 // At most `bytes` Shift-JIS bytes, never half a character; a longer text is
 // cut shorter and ends in "..".
 std::string cutSjis(const std::string& sjis, size_t bytes) {
@@ -98,10 +118,10 @@ std::string cutSjis(const std::string& sjis, size_t bytes) {
 // the row after when one was made: beside the lower panel of a two-panel
 // graph (the upper one's margin is the feedback legend's), below the
 // feedback legend of a single one.
-void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId, const MeasuredMarks& marks,
+void drawLegend(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const MeasuredMarks& marks,
                 const MeasuredDrawing& drawing) {
-    const bool twoPanel = graphId >= 99;
-    const PlotViewport& v = twoPanel ? views.lower : views.single;
+    const bool twoPanel = kind.layout == FrameLayout::TwoPanels;
+    const PlotViewport& v = panelViewport(views, kind, kind.panelCount - 1);
     const int right = v.left + v.width;
     const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2));
     const int nameLeft = right + 10;
@@ -124,7 +144,7 @@ SweepPointObserver recordComparedCurve(const MeasuredMarks& marks, ComparedCurve
                                        SweepPointObserver next) {
     const double beta = marks.comparedRatio;
     return [beta, &trace, next = std::move(next)](const SweepPoint& p) {
-        if (plotsPhase(p.graphId) && p.beta == beta) {
+        if (plotsPhase(*p.kind) && p.beta == beta) {
             trace.frequencyHz.push_back(p.frequency);
             trace.plottedPhaseDeg.push_back(p.plottedPhase);
         }
@@ -170,7 +190,7 @@ MeasuredPoint measuredPointAsDrawn(const MeasuredMarks& marks, const Circuit& ci
     return shown;
 }
 
-MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, int graphId,
+MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, const GraphKind& kind,
                                   const ComparedCurveTrace& trace, PassContext& pass) {
     MeasuredDrawing drawing;
     if (marks.empty()) return drawing;
@@ -184,37 +204,21 @@ MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& cir
         gains.emplace_back(marks.points[i].gainDb);
         phases.push_back(shifted.points[i].phaseDeg);
     }
-    switch (graphId) {
-        case 105: {
-            const std::vector<int> xs = logicalXs(views.upper, frequencies);
-            plotMarks(dc, views.upper, frequencies, gains, drawing, &xs);
-            plotMarks(dc, views.lower, frequencies, phases, drawing,
-                      sameXMapping(views.upper, views.lower) ? &xs : nullptr);
-            break;
+    // The panels of a two-panel graph share their frequency axis: the first
+    // panel's logical x positions serve the others with the same mapping.
+    const PlotViewport& first = firstViewport(views, kind);
+    const std::vector<int> firstXs = kind.panelCount > 1 ? logicalXs(first, frequencies) : std::vector<int>{};
+    for (int panel = 0; panel < kind.panelCount; ++panel) {
+        const PlotViewport& v = panelViewport(views, kind, panel);
+        const std::vector<int>* mapped =
+            kind.panelCount > 1 && (panel == 0 || sameXMapping(first, v)) ? &firstXs : nullptr;
+        switch (kind.panels[panel].shows) {
+            case Quantity::Gain: plotMarks(dc, v, frequencies, gains, drawing, mapped); break;
+            case Quantity::Phase: plotMarks(dc, v, frequencies, phases, drawing, mapped); break;
+            case Quantity::Locus: plotLocusMarks(dc, v, marks, drawing); break;
         }
-        case 63: plotMarks(dc, views.single, frequencies, gains, drawing); break;
-        case 70: plotMarks(dc, views.single, frequencies, phases, drawing); break;
-        case 46: {
-            // The locus plots Re and Im of the response: magnitude from the gain, angle from the phase.
-            std::vector<double> re;
-            std::vector<std::optional<double>> im;
-            for (const MeasuredPoint& p : marks.points) {
-                if (!p.phaseDeg) {
-                    re.push_back(0.0);
-                    im.emplace_back();
-                    continue;
-                }
-                const double magnitude = std::pow(10.0, p.gainDb / 20.0);
-                const double radians = *p.phaseDeg * (std::numbers::pi / 180.0);
-                re.push_back(magnitude * std::cos(radians));
-                im.emplace_back(magnitude * std::sin(radians));
-            }
-            plotMarks(dc, views.single, re, im, drawing);
-            break;
-        }
-        default: return drawing;
     }
-    if (plotsPhase(graphId)) {
+    if (plotsPhase(kind)) {
         drawing.anyShifted = shifted.anyShifted;
         for (const ShiftedPhase& s : shifted.points) {
             if (s.turns != 0) {
@@ -223,7 +227,7 @@ MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& cir
             }
         }
     }
-    drawLegend(dc, views, graphId, marks, drawing);
+    drawLegend(dc, views, kind, marks, drawing);
     return drawing;
 }
 

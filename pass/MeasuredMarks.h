@@ -65,7 +65,7 @@ struct MeasuredDrawing {
 // Draws the marks after the analysis (its viewports are in pass.state),
 // clipped to each plot area; points outside the axes are not drawn. Returns
 // what it drew.
-MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, int graphId,
+MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, const GraphKind& kind,
                                   const ComparedCurveTrace& trace, PassContext& pass);
 
 }  // namespace morvant

@@ -16,27 +16,27 @@ SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& t
 
 void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
                     const std::vector<SweepPoint>& drawn, const PassExtrasTrace& trace) {
-    const int graphId = analysisInfo(analysis).graphId;
+    const GraphKind& kind = *analysisInfo(analysis).kind;
     if (extras.overlaidNotes.empty())
         drawChangedValuesNote(extras.changedValuesNote, circuit, pass);
     else
-        drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, graphId, pass, drawn);
-    drawLatchWarning(circuit, graphId, pass);
-    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
+        drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, kind, pass, drawn);
+    drawLatchWarning(circuit, kind, pass);
+    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, kind, pass);
     pass.state.measuredMarksDrawn = 0;
     if (!extras.measured.empty()) {
-        const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, graphId, trace.comparedCurve, pass);
+        const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, kind, trace.comparedCurve, pass);
         pass.state.measuredMarksDrawn = static_cast<int>(marks.marks.size());
     }
     pass.state.spiceMarksDrawn = 0;
-    if (!extras.spiceMarks.empty()) pass.state.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, graphId, pass, drawn);
+    if (!extras.spiceMarks.empty()) pass.state.spiceMarksDrawn = drawSpiceMarks(extras.spiceMarks, kind, pass, drawn);
     if (extras.readoutHz > 0.0 && std::isfinite(extras.readoutHz)) {
         const Readout readout = extras.readoutDrawn != nullptr
                                     ? readoutOnDrawnTurns(circuit, extras.readoutHz, *extras.readoutDrawn)
                                     : readoutAt(circuit, extras.readoutHz);
         const std::optional<MeasuredPoint> measured =
             nearestMeasuredAsDrawn(extras.measured, circuit, trace.comparedCurve, extras.readoutHz);
-        drawReadout(pass.draw, pass.state.viewports, graphId, readout, -1, measured ? &*measured : nullptr);
+        drawReadout(pass.draw, pass.state.viewports, kind, readout, -1, measured ? &*measured : nullptr);
     }
 }
 

@@ -33,9 +33,9 @@ void drawMark(const DrawContext& dc, int x, int y, MarkShape shape, ColourSlot c
 // in the order of increasing frequency that the sweep drew them in.
 class DrawnPhase {
 public:
-    DrawnPhase(const std::vector<SweepPoint>& drawn, int graphId, double beta) {
+    DrawnPhase(const std::vector<SweepPoint>& drawn, const GraphKind& kind, double beta) {
         for (const SweepPoint& p : drawn)
-            if (p.graphId == graphId && p.beta == beta && p.frequency > 0.0) points_.push_back(p);
+            if (p.kind == &kind && p.beta == beta && p.frequency > 0.0) points_.push_back(p);
         std::stable_sort(points_.begin(), points_.end(),
                          [](const SweepPoint& a, const SweepPoint& b) { return a.frequency < b.frequency; });
     }
@@ -89,27 +89,25 @@ int markLocus(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSerie
     return drawnMarks;
 }
 
-int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, int graphId, PassContext& pass,
+int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, const GraphKind& kind, PassContext& pass,
             const std::vector<SweepPoint>& drawn) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
     auto gain = [](double, const Complex& h) { return convertResponse(h).gainDb; };
     int count = 0;
     for (const SpiceMarkSeries& series : set) {
-        const DrawnPhase curvePhase(graphId == 105 || graphId == 70 ? drawn : std::vector<SweepPoint>{}, graphId,
+        const DrawnPhase curvePhase(shows(kind, Quantity::Phase) ? drawn : std::vector<SweepPoint>{}, kind,
                                     series.beta);
         auto phase = [&](double hz, const Complex& h) {
             return phaseOnCurveTurn(convertResponse(h).phaseDeg, curvePhase.near(hz));
         };
-        switch (graphId) {
-            case 105:
-                count += markSeries(dc, views.upper, series, shape, gain);
-                count += markSeries(dc, views.lower, series, shape, phase);
-                break;
-            case 63: count += markSeries(dc, views.single, series, shape, gain); break;
-            case 70: count += markSeries(dc, views.single, series, shape, phase); break;
-            case 46: count += markLocus(dc, views.single, series, shape); break;
-            default: break;
+        for (int panel = 0; panel < kind.panelCount; ++panel) {
+            const PlotViewport& v = panelViewport(views, kind, panel);
+            switch (kind.panels[panel].shows) {
+                case Quantity::Gain: count += markSeries(dc, v, series, shape, gain); break;
+                case Quantity::Phase: count += markSeries(dc, v, series, shape, phase); break;
+                case Quantity::Locus: count += markLocus(dc, v, series, shape); break;
+            }
         }
     }
     return count;
@@ -118,9 +116,9 @@ int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, int graphI
 // A square and "モデルの回路", a cross and "完全な回路" on the row below: beside
 // the lower panel of a two-panel graph, under the feedback legend of a single
 // one, in both cases below the measurement's legend rows.
-void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId) {
-    const bool twoPanel = graphId >= 99;
-    const PlotViewport& v = twoPanel ? views.lower : views.single;
+void drawLegend(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind) {
+    const bool twoPanel = kind.layout == FrameLayout::TwoPanels;
+    const PlotViewport& v = panelViewport(views, kind, kind.panelCount - 1);
     const int right = v.left + v.width;
     const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2)) + 64;
     drawMark(dc, right + 16, top + 8, MarkShape::Square, ColourSlot::Black);
@@ -128,8 +126,6 @@ void drawLegend(const DrawContext& dc, const GraphViewports& views, int graphId)
     drawMark(dc, right + 16, top + 24, MarkShape::Cross, ColourSlot::Black);
     drawPlainText(dc, right + 24, top + 16, toSjis("完全な回路"), ColourSlot::Black, 0);
 }
-
-bool marksGraph(int graphId) { return graphId == 105 || graphId == 63 || graphId == 70 || graphId == 46; }
 
 }  // namespace
 
@@ -148,10 +144,11 @@ double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg) {
     return phaseDeg + 360.0 * std::round((curvePhaseDeg - phaseDeg) / 360.0);
 }
 
-int drawSpiceMarks(const SpiceMarks& marks, int graphId, PassContext& pass, const std::vector<SweepPoint>& drawn) {
-    const int count = markSet(marks.model, MarkShape::Square, graphId, pass, drawn) +
-                      markSet(marks.full, MarkShape::Cross, graphId, pass, drawn);
-    if (marksGraph(graphId)) drawLegend(pass.draw, pass.state.viewports, graphId);
+int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, PassContext& pass,
+                   const std::vector<SweepPoint>& drawn) {
+    const int count = markSet(marks.model, MarkShape::Square, kind, pass, drawn) +
+                      markSet(marks.full, MarkShape::Cross, kind, pass, drawn);
+    drawLegend(pass.draw, pass.state.viewports, kind);
     return count;
 }
 

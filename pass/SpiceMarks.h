@@ -29,10 +29,11 @@ size_t spiceMarkStart(int stride, int curve, MarkShape shape);
 // (unwrapped) phase near that frequency. A non-finite curve phase leaves it.
 double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg);
 
-// Draws the marks on the analysis just drawn (graph 105, 63, 70 or 46; others
-// draw nothing), clipped to the plot areas. `drawn` are the pass's sweep points,
+// Draws the marks on each panel of the analysis just drawn, and their legend,
+// clipped to the plot areas. `drawn` are the pass's sweep points,
 // which give each curve's drawn phase. Returns the number of marks drawn,
 // those clipped away included.
-int drawSpiceMarks(const SpiceMarks& marks, int graphId, PassContext& pass, const std::vector<SweepPoint>& drawn);
+int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, PassContext& pass,
+                   const std::vector<SweepPoint>& drawn);
 
 }  // namespace morvant

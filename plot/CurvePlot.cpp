@@ -14,12 +14,13 @@ const std::string& printHintText() {
     return hint;
 }
 
-int plotCurve(PassContext& pass, int graphId, const CurveResponse& response, int curveIndex, std::string_view title) {
+int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
+              std::string_view title) {
     const DrawContext& dc = pass.draw;
     PassState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     const std::string& hint = printHintText();
-    if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, graphId, d, title);
+    if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, kind, d, title);
     for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
         v->lineMode = d.lineMode;
         v->penStyle = d.penStyle;
@@ -27,10 +28,10 @@ int plotCurve(PassContext& pass, int graphId, const CurveResponse& response, int
         v->penWidth = d.penWidth;
         v->dotPattern = d.dotPattern;
     }
-    sweepCurve(pass, graphId, response, curveIndex);
-    drawTagLabel(dc, st.viewports, graphId, std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)),
-                 ColourSlot::Magenta);
-    bool twoPanel = graphId >= 99;
+    sweepCurve(pass, kind, response, curveIndex);
+    drawTagLabel(dc, firstViewport(st.viewports, kind),
+                 std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)), ColourSlot::Magenta);
+    const bool twoPanel = kind.layout == FrameLayout::TwoPanels;
     int hintColumn = twoPanel ? -7 : 1;
     int echoOffset = twoPanel ? -10 : -3;
     if (!dc.printing) {

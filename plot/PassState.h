@@ -8,6 +8,7 @@
 #include "draw/DrawContext.h"
 #include "draw/PlotViewport.h"
 #include "graph/GraphDescriptor.h"
+#include "graph/GraphKind.h"
 #include "plot/Response.h"
 
 namespace morvant {
@@ -31,12 +32,12 @@ struct PassState {
 // A computed point as the drawing saw it, for readers of the sweep (the table
 // output of the renderer). `plottedPhase` is the phase as the Bode graphs plot it.
 struct SweepPoint {
-    int graphId;
+    const GraphKind* kind;  // the graph it was drawn on
     int index;          // from 0 within the curve
     double beta;        // feedback ratio of the curve
     double frequency;   // Hz
     Complex response;
-    double plottedPhase;  // degrees; unwrapped on graphs 105 and 70, raw on 63, unset on 46
+    double plottedPhase;  // degrees, by the kind's phase rule: unwrapped, raw, or unset (the locus)
 };
 using SweepPointObserver = std::function<void(const SweepPoint&)>;
 

@@ -4,12 +4,13 @@
 
 namespace morvant {
 
-void plotLocusPoint(PassContext& pass, const Complex& response, double frequency, int curveIndex) {
+void plotLocusPoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+                    int curveIndex) {
     PassState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     if (frequency == d.freqMin) st.locusStart = response;
     d.locusStartReal = real(st.locusStart);
-    plotGraphPoint(pass.draw, st.viewports, 46, real(response), imag(response), d, curveColour(curveIndex), 0);
+    plotGraphPoint(pass.draw, st.viewports, kind, 0, real(response), imag(response), d, curveColour(curveIndex), 0);
 }
 
 }  // namespace morvant

@@ -28,7 +28,7 @@ PointReadout readoutUnder(const QPoint& at) {
     const WindowState& ws = mainWindowState;
     const double scale = screenScale(ws.choices.displayMagnification);
     if (!(scale > 0.0)) return {};
-    return readoutAtPoint(ws.circuit, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, at.x() / scale,
+    return readoutAtPoint(ws.circuit, ws.pass.viewports, *analysisInfo(ws.choices.analysis).kind, at.x() / scale,
                           at.y() / scale, ws.drawn);
 }
 
@@ -138,7 +138,7 @@ void PictureWidget::paintReadout(QPainter& painter) {
                          .displayMagnification = ws.choices.displayMagnification,
                          .printMagnification = ws.choices.printMagnification};
     const std::optional<MeasuredPoint> measured = measuredUnder(r.readout.hz);
-    drawReadout(dc, ws.pass.viewports, analysisInfo(ws.choices.analysis).graphId, r.readout, r.locusCurve,
+    drawReadout(dc, ws.pass.viewports, *analysisInfo(ws.choices.analysis).kind, r.readout, r.locusCurve,
                 measured ? &*measured : nullptr);
     painter.restore();
 }

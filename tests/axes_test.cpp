@@ -304,7 +304,7 @@ TEST_F(AxesTest, RangeFaultsAreReportedInOrder) {
         v.bottom = 328;
         v.width = 448;
         v.height = 304;
-        v.frameLayout = 1;
+        v.frameLayout = FrameLayout::OnePanel;
         setRange(c.xKind, c.xMin, c.xMax, c.yKind, c.yMin, c.yMax);
         EXPECT_EQ(drawAxes(context, v, ' ', ' '), c.code);
         bool reachesTop = false;  // a vertical grid line of the horizontal axis ends at the area's top
@@ -321,7 +321,7 @@ TEST_F(AxesTest, FixedDivisionAxesNeedASaneCount) {
     const Case cases[] = {{0.0, kAxesDrawn}, {4.0, kAxesDrawn}, {-4.0, kEmptyRange}, {1e9, kEmptyRange}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.divisions);
-        v.frameLayout = 1;
+        v.frameLayout = FrameLayout::OnePanel;
         setRange(0, 0, 1, 0, 0, 1);
         v.xDivisions = c.divisions;
         v.yDivisions = 2;
@@ -333,14 +333,14 @@ TEST_F(AxesTest, CaptionsByFrameLayout) {
     setRange(3, 0.1, 1e7, 1, -10, 40);
     std::snprintf(v.xCaption, sizeof v.xCaption, "%s", testing::sjis("周波数［Ｈｚ］").c_str());
     std::snprintf(v.yCaption, sizeof v.yCaption, "%s", testing::sjis("利得［ｄＢ］").c_str());
-    v.frameLayout = 1;
+    v.frameLayout = FrameLayout::OnePanel;
     ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);
     // Centred under the area; the y caption reads upwards, its baseline 48 left of the area.
     EXPECT_EQ(count(TextOp{{232, 348}, "周波数［Ｈｚ］", 16, 8, 0, kBlack, TextAlign::TopLeft}), 1u);
     EXPECT_EQ(count(TextOp{{16, 224}, "利得［ｄＢ］", 16, 8, 90, kBlack, TextAlign::Baseline}), 1u);
 
     surface.clear();
-    v.frameLayout = 0;
+    v.frameLayout = FrameLayout::TwoPanels;
     v.bottom = 180;
     v.height = 156;
     ASSERT_EQ(drawAxes(context, v, ' ', ' '), kAxesDrawn);

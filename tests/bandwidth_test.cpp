@@ -14,6 +14,7 @@
 #include "bandwidth/Explanation.h"
 #include "bandwidth/Latch.h"
 #include "bandwidth/Readout.h"
+#include "bandwidth/ReadoutPick.h"
 #include "bandwidth/Summary.h"
 #include "pass/PaintPass.h"
 #include "plot/Response.h"
@@ -490,6 +491,76 @@ TEST(BandwidthReadoutValues, NearestLocusSample) {
     EXPECT_NEAR(nearestLocusSample(curves, -20.0, 3.0).distance, 3.0, 1e-15);
     EXPECT_FALSE(nearestLocusSample({}, 0.0, 0.0).found());
     EXPECT_FALSE(nearestLocusSample(curves, std::nan(""), 0.0).found());
+}
+
+// Picking by plain numbers: a 448-unit axis over 0.1 Hz .. 10 MHz holds eight
+// decades, so each 56 units is a decade (64 + 56 k reads 10^(k-1) Hz); the
+// edges count as inside; an empty area or a range that is not positive and
+// rising reads nothing.
+TEST(BandwidthReadoutPick, FrequencyUnderAPointOfALogAxis) {
+    const Circuit circuit = designCircuit();
+    const DrawnCurves none;
+    const PickArea bode{64, 180, 448, 156, 0.1, 1e7, -60.0, 60.0};
+    struct Case {
+        const char* what;
+        PickArea area;
+        double x, y;
+        bool found;
+        double hz;
+    };
+    PickArea empty = bode, zeroLow = bode, falling = bode;
+    empty.width = 0;
+    zeroLow.xMin = 0.0;
+    falling.xMax = 0.01;
+    const Case cases[] = {
+        {"left edge", bode, 64.0, 100.0, true, 0.1},
+        {"four decades in", bode, 288.0, 100.0, true, 1000.0},
+        {"right edge", bode, 512.0, 24.0, true, 1e7},
+        {"bottom edge", bode, 120.0, 180.0, true, 1.0},
+        {"right of the area", bode, 513.0, 100.0, false, 0.0},
+        {"below the area", bode, 288.0, 181.0, false, 0.0},
+        {"empty area", empty, 64.0, 100.0, false, 0.0},
+        {"zero low end", zeroLow, 288.0, 100.0, false, 0.0},
+        {"falling range", falling, 288.0, 100.0, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PointReadout r = readoutOverFrequencyAxis(circuit, c.area, c.x, c.y, none);
+        ASSERT_EQ(r.found, c.found);
+        if (c.found) {
+            EXPECT_NEAR(r.readout.hz / c.hz, 1.0, 1e-12);
+            EXPECT_EQ(r.locusCurve, -1);
+        }
+    }
+}
+
+// The locus picks the drawn sample nearest as the eye sees it: the area maps
+// Re -100..100 onto 320 units and Im -80..80 onto 304, so one unit of Re is
+// 1.6 logical units and one of Im 1.9.
+TEST(BandwidthReadoutPick, NearestDrawnLocusSample) {
+    const Circuit circuit = designCircuit();
+    DrawnCurves drawn;
+    drawn.locus[2] = {{10.0, 0.0, 0.0}, {100.0, 50.0, 0.0}};
+    drawn.locus[4] = {{1000.0, 0.0, 40.0}};
+    const PickArea locus{64, 328, 320, 304, -100.0, 100.0, -80.0, 80.0};
+    auto at = [&](double re, double im) {
+        return readoutOverLocus(circuit, locus, 64 + (re + 100.0) * 1.6, 328 - (im + 80.0) * 1.9, drawn);
+    };
+    PointReadout r = at(45.0, 1.0);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.locusCurve, 2);
+    EXPECT_EQ(r.readout.hz, 100.0);
+    // At Im 19 the sample at the origin is 36.1 logical units off, the one at Im 40 39.9; at Im 21 the other way.
+    r = at(0.0, 19.0);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.locusCurve, 2);
+    EXPECT_EQ(r.readout.hz, 10.0);
+    r = at(0.0, 21.0);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.locusCurve, 4);
+    EXPECT_EQ(r.readout.hz, 1000.0);
+    EXPECT_FALSE(readoutOverLocus(circuit, locus, 63.0, 200.0, drawn).found);  // left of the area
+    EXPECT_FALSE(readoutOverLocus(circuit, locus, 200.0, 200.0, DrawnCurves{}).found);  // nothing drawn
 }
 
 TEST(BandwidthExplanation, CarriesTheLiveNumbers) {

@@ -420,7 +420,7 @@ TEST_F(ExploreTabsTest, TheReadoutTableIsTheReadoutAtTheMouseAndGoesWithIt) {
     moveMouse(overGainPlot());
     ASSERT_TRUE(client().readoutVisible());
     const PointReadout expected = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
-                                                 analysisInfo(mainWindowState.choices.analysis).graphId,
+                                                 *analysisInfo(mainWindowState.choices.analysis).kind,
                                                  overGainPlot().x() / 1.5, overGainPlot().y() / 1.5,
                                                  mainWindowState.drawn);
     ASSERT_TRUE(expected.found);
@@ -521,7 +521,7 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     moveMouse(overGainPlot());
     ASSERT_TRUE(client().readoutVisible());
     const double hz = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
-                                     analysisInfo(mainWindowState.choices.analysis).graphId, overGainPlot().x() / 1.5,
+                                     *analysisInfo(mainWindowState.choices.analysis).kind, overGainPlot().x() / 1.5,
                                      overGainPlot().y() / 1.5, mainWindowState.drawn)
                           .readout.hz;
     const auto& points = mainWindowState.extras.measured.points;

@@ -1,10 +1,16 @@
 // Viewport transforms, point plotting with clipping, frame geometry, graph kinds.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "axes/ScaleErrors.h"
 #include "graph/PointPlot.h"
 #include "graph/GraphFrame.h"
 #include "graph/GraphKinds.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/Analyses.h"
 #include "shell/WindowState.h"
 
 namespace morvant {
@@ -54,8 +60,8 @@ TEST_F(LayoutTest, PointsStartCurvesAndAreClippedToThePlotArea) {
     GraphDescriptor d;
     d.freqMin = 0.1;
     d.penWidth = 1;
-    plotGraphPoint(context, views, 63, 0.1, 20.0, d, ColourSlot::Red, 0);
-    plotGraphPoint(context, views, 63, 1.0, 25.0, d, ColourSlot::Red, 0);
+    plotGraphPoint(context, views, kGainGraph, 0, 0.1, 20.0, d, ColourSlot::Red, 0);
+    plotGraphPoint(context, views, kGainGraph, 0, 1.0, 25.0, d, ColourSlot::Red, 0);
     constexpr Colour red = 0xff0000;
     const ClipOp plotArea{{96, 36}, {768, 492}};  // 1.5 times the logical area, right and bottom excluded
     const ClipOp wholeWindow{{0, 0}, {1440, 1080}};
@@ -86,8 +92,7 @@ TEST_F(LayoutTest, LowerPanelPointReplacesTheUpperClip) {
     views.lower.height = 156;
     GraphDescriptor d;
     d.freqMin = 0.1;
-    d.panelSelect = 2;
-    plotGraphPoint(context, views, 105, 0.1, 0.0, d, ColourSlot::Black, 1);
+    plotGraphPoint(context, views, kGainAndPhaseGraph, 1, 0.1, 0.0, d, ColourSlot::Black, 1);
     const std::vector<ClipOp> clips = opsOf<ClipOp>();
     ASSERT_EQ(clips.size(), 3u);
     EXPECT_EQ(clips[0], (ClipOp{{96, 36}, {768, 270}}));
@@ -104,8 +109,8 @@ TEST_F(LayoutTest, PrintingScalesClipAndWidensSegmentsButNotTheStartDot) {
     GraphDescriptor d;
     d.freqMin = 0.1;
     d.penWidth = 1;
-    plotGraphPoint(context, views, 63, 0.1, 20.0, d, ColourSlot::Black, 0);
-    plotGraphPoint(context, views, 63, 1.0, 25.0, d, ColourSlot::Black, 0);
+    plotGraphPoint(context, views, kGainGraph, 0, 0.1, 20.0, d, ColourSlot::Black, 0);
+    plotGraphPoint(context, views, kGainGraph, 0, 1.0, 25.0, d, ColourSlot::Black, 0);
     EXPECT_EQ(opsOf<ClipOp>().front(), (ClipOp{{480, 180}, {3840, 2460}}));
     int startDots = 0, wideSegments = 0;
     for (const LineOp& line : opsOf<LineOp>()) {
@@ -118,18 +123,21 @@ TEST_F(LayoutTest, PrintingScalesClipAndWidensSegmentsButNotTheStartDot) {
 
 TEST(FrameGeometry, LayoutsPlaceTheirAreas) {
     struct Case {
-        int layout;
+        FrameLayout layout;
         AxisKind xKind;
         int width, height, bottom;
     };
     const Case cases[] = {
-        {0, AxisKind::Logarithmic, 448, 156, 180},   {1, AxisKind::Logarithmic, 448, 304, 328},
-        {1, AxisKind::Locus, 320, 304, 328},         {1, AxisKind::FixedDivisionsB, 320, 304, 328},
-        {1, AxisKind::FixedDivisions, 400, 304, 328}, {3, AxisKind::Logarithmic, 400, 320, 344},
-        {4, AxisKind::Gain, 448, 304, 328},          {5, AxisKind::Logarithmic, 320, 304, 328},
+        {FrameLayout::TwoPanels, AxisKind::Logarithmic, 448, 156, 180},
+        {FrameLayout::OnePanel, AxisKind::Logarithmic, 448, 304, 328},
+        {FrameLayout::OnePanel, AxisKind::Locus, 320, 304, 328},
+        {FrameLayout::OnePanel, AxisKind::FixedDivisionsB, 320, 304, 328},
+        {FrameLayout::OnePanel, AxisKind::FixedDivisions, 400, 304, 328},
+        {FrameLayout::OnePanel, AxisKind::Gain, 448, 304, 328},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "layout " << c.layout << " kind " << static_cast<int>(c.xKind));
+        SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(c.layout) << " kind "
+                                          << static_cast<int>(c.xKind));
         PlotViewport first, second;
         first.xKind = c.xKind;
         setFrameGeometry(c.layout, first, second);
@@ -138,7 +146,7 @@ TEST(FrameGeometry, LayoutsPlaceTheirAreas) {
         EXPECT_EQ(first.height, c.height);
         EXPECT_EQ(first.bottom, c.bottom);
         EXPECT_EQ(second.frameLayout, c.layout);
-        if (c.layout == 0) {
+        if (c.layout == FrameLayout::TwoPanels) {
             EXPECT_EQ(second.bottom, 352);
             EXPECT_EQ(second.height, 156);
         }
@@ -166,7 +174,7 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
     PlotViewport scratch;
     views.single = gainViewport();
     views.single.xMin = 0.0;
-    drawFrameAndTitle(context, 1, views.single, scratch, "TITLE");
+    drawFrameAndTitle(context, FrameLayout::OnePanel, views.single, scratch, "TITLE");
     scaleErrorStream = saved;
     for (const TextOp& t : opsOf<TextOp>()) EXPECT_NE(t.text, "TITLE");
     EXPECT_EQ(window.beeps(), 3);
@@ -181,7 +189,7 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
 TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
     GraphDescriptor& d = mainWindowState.pass.descriptor;
     storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
-    layoutGraph(context, views, 105, d, "");
+    layoutGraph(context, views, kGainAndPhaseGraph, d, "");
     EXPECT_EQ(views.upper.xKind, AxisKind::Logarithmic);
     EXPECT_EQ(views.upper.yKind, AxisKind::Gain);
     EXPECT_EQ(views.lower.yKind, AxisKind::Phase);
@@ -192,17 +200,72 @@ TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
     EXPECT_EQ(d.freqAxisMin, 0.0);  // one-shot ranges cleared after the layout
     EXPECT_EQ(d.dotPattern, 0xAAAA);
 
-    layoutGraph(context, views, 46, d, "");
+    layoutGraph(context, views, kLocusGraph, d, "");
     EXPECT_EQ(views.single.width, 320);
     EXPECT_EQ(views.single.xMin, -80.0);
     EXPECT_EQ(std::string(views.single.yCaption), testing::sjis("虚軸"));
 
     d.freqAxisMax = 1000.0;  // one pass only
-    layoutGraph(context, views, 63, d, "");
+    layoutGraph(context, views, kGainGraph, d, "");
     EXPECT_EQ(views.single.xMax, 1000.0);
     EXPECT_EQ(views.single.xMin, 0.1);
-    layoutGraph(context, views, 63, d, "");
+    layoutGraph(context, views, kGainGraph, d, "");
     EXPECT_EQ(views.single.xMax, 1e7);
+}
+
+// Every analysis draws on a kind of the table, and every kind is drawn by an
+// analysis; each kind's panels get placed, captioned areas with the
+// descriptor's ranges, and the rule for its phase fits what its panels show.
+TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
+    for (const AnalysisInfo& info : allAnalyses()) {
+        SCOPED_TRACE(info.name);
+        ASSERT_NE(info.kind, nullptr);
+        EXPECT_NE(std::find(std::begin(kGraphKinds), std::end(kGraphKinds), info.kind), std::end(kGraphKinds));
+    }
+    struct Expected {
+        const GraphKind* kind;
+        std::vector<Quantity> panels;
+        PhaseRule phaseRule;
+    };
+    const Expected table[] = {
+        {&kGainAndPhaseGraph, {Quantity::Gain, Quantity::Phase}, PhaseRule::Unwrapped},
+        {&kGainGraph, {Quantity::Gain}, PhaseRule::Raw},
+        {&kPhaseGraph, {Quantity::Phase}, PhaseRule::Unwrapped},
+        {&kLocusGraph, {Quantity::Locus}, PhaseRule::None},
+    };
+    ASSERT_EQ(std::size(table), std::size(kGraphKinds));
+    for (const Expected& e : table) {
+        const GraphKind& kind = *e.kind;
+        SCOPED_TRACE(kind.name);
+        EXPECT_TRUE(std::any_of(allAnalyses().begin(), allAnalyses().end(),
+                                [&](const AnalysisInfo& info) { return info.kind == &kind; }));
+        EXPECT_EQ(kind.panelCount, kind.layout == FrameLayout::TwoPanels ? 2 : 1);
+        ASSERT_EQ(kind.shownPanels().size(), e.panels.size());
+        EXPECT_EQ(kind.phaseRule, e.phaseRule);
+
+        GraphViewports laid;
+        GraphDescriptor d;
+        storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
+        layoutGraph(context, laid, kind, d, "");
+        for (int panel = 0; panel < kind.panelCount; ++panel) {
+            const PanelKind& p = kind.panels[panel];
+            EXPECT_EQ(p.shows, e.panels[size_t(panel)]);
+            const PlotViewport& v = panelViewport(laid, kind, panel);
+            EXPECT_EQ(viewportShowing(laid, kind, p.shows), &v);
+            EXPECT_EQ(v.frameLayout, kind.layout);
+            EXPECT_GT(v.width, 0);
+            EXPECT_GT(v.height, 0);
+            EXPECT_NE(std::string(v.xCaption), "");
+            EXPECT_EQ(std::string(v.yCaption), testing::sjis(p.yCaptionUtf8));
+            EXPECT_LT(v.xMin, v.xMax);
+            EXPECT_LT(v.yMin, v.yMax);
+        }
+        // The panels do not overlap, and the legend hangs off the first.
+        if (kind.panelCount == 2) {
+            EXPECT_LE(laid.upper.bottom, laid.lower.bottom - laid.lower.height);
+        }
+        EXPECT_EQ(&firstViewport(laid, kind), &panelViewport(laid, kind, 0));
+    }
 }
 
 }  // namespace

@@ -343,16 +343,17 @@ TEST(BandwidthRender, MouseReadsTheFrequencyUnderItAndTheNearestLocusSample) {
     for (const PlotViewport* v : {&views.upper, &views.lower}) {
         // Halfway across a 0.1 Hz ... 10 MHz axis is 1 kHz; a quarter is 10 Hz.
         for (auto [fraction, hz] : {std::pair{0.5, 1000.0}, std::pair{0.25, 10.0}, std::pair{1.0, 1.0e7}}) {
-            const PointReadout r = readoutAtPoint(bode.circuit, views, 105, v->left + v->width * fraction,
-                                                  v->bottom - v->height / 2.0, bode.drawn);
+            const PointReadout r = readoutAtPoint(bode.circuit, views, kGainAndPhaseGraph,
+                                                  v->left + v->width * fraction, v->bottom - v->height / 2.0,
+                                                  bode.drawn);
             ASSERT_TRUE(r.found);
             EXPECT_NEAR(r.readout.hz / hz, 1.0, 1e-12);
             EXPECT_EQ(r.readout.curves[3].response, closedLoopGain(bode.circuit, 0.1, r.readout.hz));
         }
     }
     // Outside the plots, and between the panels, nothing is read.
-    EXPECT_FALSE(readoutAtPoint(bode.circuit, views, 105, 5.0, 5.0, bode.drawn).found);
-    EXPECT_FALSE(readoutAtPoint(bode.circuit, views, 105, views.upper.left + 10.0,
+    EXPECT_FALSE(readoutAtPoint(bode.circuit, views, kGainAndPhaseGraph, 5.0, 5.0, bode.drawn).found);
+    EXPECT_FALSE(readoutAtPoint(bode.circuit, views, kGainAndPhaseGraph, views.upper.left + 10.0,
                                 (views.upper.bottom + views.lower.bottom - views.lower.height) / 2.0, bode.drawn)
                      .found);
 
@@ -362,7 +363,7 @@ TEST(BandwidthRender, MouseReadsTheFrequencyUnderItAndTheNearestLocusSample) {
     const LocusSample& sample = locus.drawn.locus[1][40];
     const double x = v.left + v.width * (sample.re - v.xMin) / (v.xMax - v.xMin) + 0.3;
     const double y = v.bottom - v.height * (sample.im - v.yMin) / (v.yMax - v.yMin) - 0.3;
-    const PointReadout r = readoutAtPoint(locus.circuit, locus.state.viewports, 46, x, y, locus.drawn);
+    const PointReadout r = readoutAtPoint(locus.circuit, locus.state.viewports, kLocusGraph, x, y, locus.drawn);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.locusCurve, 1);
     EXPECT_EQ(r.readout.hz, sample.hz);

@@ -1,57 +1,24 @@
-#include "pass/TeachingMarks.h"
+#include "pass/AnnotationMarks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "axes/CurveLabels.h"
 #include "axes/NumberFormat.h"
 #include "bandwidth/Annotations.h"
 #include "draw/Primitives.h"
 #include "draw/SegmentClip.h"
+#include "graph/GraphKinds.h"
 #include "graph/PointPlot.h"
-#include "measurement/Comparison.h"
-#include "model/PhaseBranch.h"
 #include "pass/LatchWarning.h"
-#include "pass/MeasuredMarks.h"
+#include "pass/MarkText.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
 namespace {
-
-// Small text: 5 x 10 logical units a character, so that six curves' labels
-// fit the free column right of the plots.
-constexpr double kSmallWidth = 0.625;
-constexpr double kSmallHeight = 0.625;
-constexpr int kSmallCharWidth = 5;
-constexpr int kSmallLineHeight = 10;
-
-void smallText(const DrawContext& dc, int x, int y, const std::string& utf8, ColourSlot colour) {
-    drawText(dc, x, y, toSjis(utf8), kSmallWidth, kSmallHeight, colour, 0);
-}
-
-bool insideX(const PlotViewport& v, int x) { return x >= v.left && x <= v.left + v.width; }
-bool insideY(const PlotViewport& v, int y) { return y <= v.bottom && y >= v.bottom - v.height; }
-
-// The viewport that plots gain against frequency on this graph, if any.
-const PlotViewport* gainViewport(const GraphViewports& views, int graphId) {
-    if (graphId == 105) return &views.upper;
-    if (graphId == 63) return &views.single;
-    return nullptr;
-}
-
-std::string prefixed(double value, const char* unit) {
-    if (!std::isfinite(value)) return "--";
-    char letter = ' ';
-    const double m = splitPrefix(value, ' ', letter);
-    char buffer[64];
-    formatInCLocale(buffer, sizeof buffer, "%.4g%s%s", m, letter == ' ' ? "" : std::string(1, letter).c_str(), unit);
-    return buffer;
-}
 
 std::string valueOr(const AnnotatedValue& v, const char* unit) {
     return v.exists() ? prefixed(v.value, unit) : "--";
@@ -73,12 +40,6 @@ std::string shortStatus(ValueStatus status) {
 
 std::string valueOrReason(const AnnotatedValue& v, const char* unit) {
     return v.exists() ? prefixed(v.value, unit) : "--" + shortStatus(v.status);
-}
-
-std::string signedFixed(double value, const char* format) {
-    char buffer[48];
-    formatInCLocale(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 void cornerTick(const DrawContext& dc, const PlotViewport& v, double hz, double gainDb, ColourSlot colour) {
@@ -370,248 +331,28 @@ void drawLocusAnnotations(const DrawContext& dc, const PlotViewport& v, const Ci
     clipToWindow(dc);
 }
 
-size_t sjisLength(const std::string& utf8) { return toSjis(utf8).size(); }
-
-// A box's lines of text, each in its colour.
-using BoxLines = std::vector<std::pair<std::string, ColourSlot>>;
-
-// The box of lines at (x, y) top-left, kept inside the viewport.
-void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY, const BoxLines& lines) {
-    size_t longest = 0;
-    for (const auto& line : lines) longest = std::max(longest, sjisLength(line.first));
-    const int w = int(longest) * kSmallCharWidth + 6;
-    const int h = int(lines.size()) * kSmallLineHeight + 4;
-    int x = cursorX + 6;
-    if (x + w > v.left + v.width) x = cursorX - 6 - w;
-    x = std::max(x, v.left);
-    filledBox(dc, x, topY, x + w, topY + h, ColourSlot::White);
-    penSegment(dc, x, topY, x + w, topY, ColourSlot::Black, 0, PenStyle::Solid);
-    penSegment(dc, x + w, topY, x + w, topY + h, ColourSlot::Black, 0, PenStyle::Solid);
-    penSegment(dc, x + w, topY + h, x, topY + h, ColourSlot::Black, 0, PenStyle::Solid);
-    penSegment(dc, x, topY + h, x, topY, ColourSlot::Black, 0, PenStyle::Solid);
-    int y = topY + 2;
-    for (const auto& line : lines) {
-        smallText(dc, x + 3, y, line.first, line.second);
-        y += kSmallLineHeight;
-    }
-}
-
-void drawFrequencyCursor(const DrawContext& dc, const PlotViewport& v, double hz) {
-    const int x = worldToLogicalX(v, hz);
-    if (!insideX(v, x)) return;
-    // Dashed: the grid is dotted, and the cursor must not pass for one of its lines.
-    penSegment(dc, x, v.bottom - v.height, x, v.bottom, ColourSlot::Black, 0, PenStyle::Dash);
-}
-
-void curveDot(const DrawContext& dc, const PlotViewport& v, double hz, double value, ColourSlot colour) {
-    const int x = worldToLogicalX(v, hz);
-    const int y = worldToLogicalY(v, value);
-    if (!insideX(v, x) || !insideY(v, y)) return;
-    filledBox(dc, x - 2, y - 2, x + 2, y + 2, colour);
-}
-
-void addMeasuredLine(BoxLines& lines, const MeasuredPoint* nearestMeasured) {
-    if (nearestMeasured != nullptr) lines.push_back({"測定 " + measuredReadoutText(*nearestMeasured), kMeasuredMarkColour});
-}
-
-void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
-                     const MeasuredPoint* nearestMeasured) {
-    std::vector<std::pair<const PlotViewport*, bool>> panels;  // viewport, plots gain
-    if (graphId == 105) panels = {{&views.upper, true}, {&views.lower, false}};
-    if (graphId == 63) panels = {{&views.single, true}};
-    if (graphId == 70) panels = {{&views.single, false}};
-    for (const auto& [v, gain] : panels) {
-        clipToPlotArea(dc, *v);
-        drawFrequencyCursor(dc, *v, readout.hz);
-        for (int i = 0; i < kCurveCount; ++i) {
-            const CurveReading& c = readout.curves[i];
-            if (!c.shown) continue;
-            curveDot(dc, *v, readout.hz, gain ? c.value.gainDb : c.value.phaseDeg, curveColour(i));
-        }
-    }
-    if (panels.empty()) return;
-    const PlotViewport& first = *panels.front().first;
-    BoxLines lines{{readoutFrequencyText(readout.hz), ColourSlot::Black}};
-    for (const ReadoutRow& row : readoutRows(readout))
-        lines.push_back({row.ratio + "% " + row.gainDb + "dB " + row.phaseDeg + "°", curveColour(row.curveIndex)});
-    addMeasuredLine(lines, nearestMeasured);
-    clipToPlotArea(dc, first);
-    drawBox(dc, first, worldToLogicalX(first, readout.hz), first.bottom - first.height + 4, lines);
-    clipToWindow(dc);
-}
-
-void drawLocusReadout(const DrawContext& dc, const PlotViewport& v, const Readout& readout, int locusCurve,
-                      const MeasuredPoint* nearestMeasured) {
-    if (locusCurve < 0 || locusCurve >= kCurveCount || !readout.curves[locusCurve].shown) {
-        locusCurve = -1;
-        for (int i = 0; i < kCurveCount && locusCurve < 0; ++i)
-            if (readout.curves[i].shown) locusCurve = i;
-    }
-    if (locusCurve < 0) return;
-    clipToPlotArea(dc, v);
-    for (int i = 0; i < kCurveCount; ++i) {
-        const CurveReading& c = readout.curves[i];
-        if (!c.shown) continue;
-        const int x = worldToLogicalX(v, real(c.response)), y = worldToLogicalY(v, imag(c.response));
-        if (!insideX(v, x) || !insideY(v, y)) continue;
-        if (i == locusCurve)
-            filledBox(dc, x - 3, y - 3, x + 3, y + 3, curveColour(i));
-        else
-            filledBox(dc, x - 2, y - 2, x + 2, y + 2, curveColour(i));
-    }
-    const CurveReading& picked = readout.curves[locusCurve];
-    std::string ratio;
-    for (const ReadoutRow& row : readoutRows(readout))
-        if (row.curveIndex == locusCurve) ratio = row.ratio;
-    BoxLines lines{
-        {readoutFrequencyText(readout.hz), ColourSlot::Black},
-        {"β " + ratio + "%", curveColour(locusCurve)},
-        {"Re " + signedFixed(real(picked.response), "%+.4g"), ColourSlot::Black},
-        {"Im " + signedFixed(imag(picked.response), "%+.4g"), ColourSlot::Black},
-        {signedFixed(picked.value.gainDb, "%+.2f") + "dB " + signedFixed(picked.value.phaseDeg, "%+.1f") + "°",
-         ColourSlot::Black}};
-    addMeasuredLine(lines, nearestMeasured);
-    const int x = worldToLogicalX(v, real(picked.response));
-    drawBox(dc, v, std::clamp(x, v.left, v.left + v.width), v.bottom - v.height + 4, lines);
-    clipToWindow(dc);
-}
-
 }  // namespace
 
-SweepPointObserver collectDrawnCurves(const Circuit& circuit, DrawnCurves& drawn) {
-    auto current = std::make_shared<int>(-1);
-    return [&circuit, &drawn, current](const SweepPoint& p) {
-        if (p.index == 0) {
-            int next = *current + 1;
-            while (next < kCurveCount && !(circuit.curves[next].shown && circuit.curves[next].ratio == p.beta)) ++next;
-            *current = next < kCurveCount ? next : -1;
-        }
-        if (*current < 0) return;
-        if (p.graphId == 46)
-            drawn.locus[*current].push_back({p.frequency, real(p.response), imag(p.response)});
-        else if (p.graphId == 105 || p.graphId == 70)  // the gain graph plots no phase: nothing to follow
-            drawn.phases[*current].push_back({p.frequency, p.plottedPhase});
-    };
-}
-
-Readout readoutOnDrawnTurns(const Circuit& circuit, double hz, const DrawnCurves& drawn) {
-    Readout readout = readoutAt(circuit, hz);
-    for (int i = 0; i < kCurveCount; ++i) {
-        CurveReading& c = readout.curves[i];
-        if (!c.shown) continue;
-        const double reference = drawn.phases[i].empty() ? followedPhaseDeg(circuit, c.beta, hz)
-                                                         : drawnPhaseNear(drawn.phases[i], hz);
-        c.value.phaseDeg = phaseNearReference(c.value.phaseDeg, reference);
-    }
-    return readout;
-}
-
-ComparedCurveTrace comparedCurveAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
-                                        const DrawnCurves& drawn) {
-    ComparedCurveTrace trace;
-    for (int i = 0; i < kCurveCount; ++i) {
-        if (!circuit.curves[i].shown || circuit.curves[i].ratio != marks.comparedRatio) continue;
-        for (const DrawnPhasePoint& p : drawn.phases[i]) {
-            trace.frequencyHz.push_back(p.hz);
-            trace.plottedPhaseDeg.push_back(p.phaseDeg);
-        }
-    }
-    return trace;
-}
-
-std::optional<MeasuredPoint> nearestMeasuredAsDrawn(const MeasuredMarks& marks, const Circuit& circuit,
-                                                    const ComparedCurveTrace& trace, double hz) {
-    const MeasuredPoint* nearest = nearestMeasuredPoint(marks.points, hz);
-    if (nearest == nullptr) return std::nullopt;
-    return measuredPointAsDrawn(marks, circuit, trace, *nearest);
-}
-
-std::string readoutFrequencyText(double hz) {
-    if (!(hz > 0.0) || !std::isfinite(hz)) return "--";
-    return prefixed(hz, "Hz");
-}
-
-std::string measuredReadoutText(const MeasuredPoint& point) {
-    std::string text = readoutFrequencyText(point.frequencyHz) + " " + signedFixed(point.gainDb, "%+.2f") + "dB";
-    if (point.phaseDeg) text += " " + signedFixed(*point.phaseDeg, "%+.1f") + "°";
-    return text;
-}
-
-std::vector<ReadoutRow> readoutRows(const Readout& readout) {
-    std::vector<ReadoutRow> rows;
-    for (int i = 0; i < kCurveCount; ++i) {
-        const CurveReading& c = readout.curves[i];
-        if (!c.shown) continue;
-        std::string ratio = legendValueText(c.beta * 100.0);
-        while (!ratio.empty() && ratio.back() == ' ') ratio.pop_back();
-        rows.push_back({i, ratio, signedFixed(c.value.gainDb, "%+.2f"),
-                        signedFixed(c.value.phaseDeg, "%+.1f")});
-    }
-    return rows;
-}
-
-PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views, int graphId, double logicalX,
-                            double logicalY, const DrawnCurves& drawn) {
-    auto inside = [&](const PlotViewport& v) {
-        return v.width > 0 && v.height > 0 && logicalX >= v.left && logicalX <= v.left + v.width &&
-               logicalY <= v.bottom && logicalY >= v.bottom - v.height;
-    };
-    PointReadout result;
-    if (graphId == 46) {
-        const PlotViewport& v = views.single;
-        if (!inside(v) || !(v.xMax > v.xMin) || !(v.yMax > v.yMin)) return result;
-        const double reScale = v.width / (v.xMax - v.xMin), imScale = v.height / (v.yMax - v.yMin);
-        const double re = v.xMin + (logicalX - v.left) / reScale;
-        const double im = v.yMin + (v.bottom - logicalY) / imScale;
-        std::vector<LocusCurve> curves;
-        for (int i = 0; i < kCurveCount; ++i)
-            if (!drawn.locus[i].empty()) curves.push_back({i, drawn.locus[i]});
-        const LocusPick pick = nearestLocusSample(curves, re, im, reScale, imScale);
-        if (!pick.found()) return result;
-        result.found = true;
-        result.locusCurve = pick.curveIndex;
-        result.readout = readoutOnDrawnTurns(circuit, drawn.locus[pick.curveIndex][pick.sampleIndex].hz, drawn);
-        return result;
-    }
-    const PlotViewport* v = nullptr;
-    if (graphId == 105) v = inside(views.upper) ? &views.upper : inside(views.lower) ? &views.lower : nullptr;
-    if ((graphId == 63 || graphId == 70) && inside(views.single)) v = &views.single;
-    if (v == nullptr || !(v->xMin > 0.0) || !(v->xMax > v->xMin)) return result;
-    const double decades = std::log10(v->xMax) - std::log10(v->xMin);
-    const double hz = std::pow(10.0, std::log10(v->xMin) + (logicalX - v->left) / v->width * decades);
-    result.found = std::isfinite(hz) && hz > 0.0;
-    if (result.found) result.readout = readoutOnDrawnTurns(circuit, hz, drawn);
-    return result;
-}
-
-void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass) {
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
-    if (graphId == 46) {
+    if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus)) {
         // Clear of the legend's tag at the plot's top right and of the latch warning.
-        const PlotViewport& v = views.single;
+        const PlotViewport& v = *locus;
         const GraphDescriptor& d = pass.state.descriptor;
         const int tagWidth = int(strnlen(d.legendTag, sizeof d.legendTag)) * 8;
         std::vector<TextBox> taken{{v.left + v.width - tagWidth - 20, v.bottom - v.height, v.left + v.width + 1,
                                     v.bottom - v.height + 18}};
-        const LatchWarningBox latch = latchWarningBox(circuit, graphId, pass.state);
+        const LatchWarningBox latch = latchWarningBox(circuit, kind, pass.state);
         if (latch.shown) taken.push_back({latch.left, latch.top, latch.right + 1, latch.bottom + 1});
         drawLocusAnnotations(dc, v, circuit, taken);
         return;
     }
-    const PlotViewport* gain = gainViewport(views, graphId);
+    const PlotViewport* gain = viewportShowing(views, kind, Quantity::Gain);
     if (gain == nullptr) return;
     const CircuitAnnotations all = annotateCircuit(circuit);
     if (all.curves.empty()) return;
     drawGainAnnotations(dc, *gain, all);
-}
-
-void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,
-                 int locusCurve, const MeasuredPoint* nearestMeasured) {
-    if (graphId == 46)
-        drawLocusReadout(dc, views.single, readout, locusCurve, nearestMeasured);
-    else
-        drawBodeReadout(dc, views, graphId, readout, nearestMeasured);
 }
 
 }  // namespace morvant

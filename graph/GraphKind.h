@@ -1,0 +1,108 @@
+#pragma once
+// The kinds of graph the program draws, one row each: which plot areas it
+// has and what each shows, how they are laid out, their axis kinds, ranges and
+// captions, the x value that starts a curve, and how its phase is plotted.
+// Everything that differs between the kinds reads its row; a new kind of graph
+// is a new row.
+
+#include <span>
+#include <string_view>
+
+#include "draw/PlotViewport.h"
+#include "graph/GraphDescriptor.h"
+
+namespace morvant {
+
+// What a plot area shows: gain [dB] or phase [degrees] against frequency, or
+// the response's imaginary part against its real part.
+enum class Quantity { Gain, Phase, Locus };
+
+// How a graph plots the phase of its points: unwrapped from point to point
+// (the memory is kept from drawing to drawing), computed and not plotted, or
+// not computed at all (the locus plots the response itself).
+enum class PhaseRule { Unwrapped, Raw, None };
+
+// One plot area of a graph kind.
+struct PanelKind {
+    Quantity shows;
+    AxisKind xKind, yKind;
+    const char* xCaptionUtf8;  // drawn in Shift-JIS
+    const char* yCaptionUtf8;
+    double GraphDescriptor::*xMin;  // the descriptor fields that give the world ranges
+    double GraphDescriptor::*xMax;
+    double GraphDescriptor::*yMin;
+    double GraphDescriptor::*yMax;
+};
+
+struct GraphKind {
+    std::string_view name;  // for tests and messages
+    FrameLayout layout;     // TwoPanels: panels[0] upper, panels[1] lower; OnePanel: panels[0] alone
+    int panelCount;         // 2 for TwoPanels, 1 for OnePanel
+    PanelKind panels[2];
+    double GraphDescriptor::*curveStartX;  // a point at this x starts a new curve
+    PhaseRule phaseRule;
+
+    std::span<const PanelKind> shownPanels() const { return {panels, static_cast<std::size_t>(panelCount)}; }
+};
+
+inline constexpr PanelKind kGainPanel{Quantity::Gain,
+                                      AxisKind::Logarithmic,
+                                      AxisKind::Gain,
+                                      "周波数［Ｈｚ］",
+                                      "利得［ｄＢ］",
+                                      &GraphDescriptor::freqAxisMin,
+                                      &GraphDescriptor::freqAxisMax,
+                                      &GraphDescriptor::gainMin,
+                                      &GraphDescriptor::gainMax};
+inline constexpr PanelKind kPhasePanel{Quantity::Phase,
+                                       AxisKind::Logarithmic,
+                                       AxisKind::Phase,
+                                       "周波数［Ｈｚ］",
+                                       "位相［度］",
+                                       &GraphDescriptor::freqAxisMin,
+                                       &GraphDescriptor::freqAxisMax,
+                                       &GraphDescriptor::phaseMin,
+                                       &GraphDescriptor::phaseMax};
+inline constexpr PanelKind kLocusPanel{Quantity::Locus,
+                                       AxisKind::Locus,
+                                       AxisKind::Locus,
+                                       "実軸",
+                                       "虚軸",
+                                       &GraphDescriptor::locusRealMin,
+                                       &GraphDescriptor::locusRealMax,
+                                       &GraphDescriptor::locusImagMin,
+                                       &GraphDescriptor::locusImagMax};
+
+inline constexpr GraphKind kGainAndPhaseGraph{"gain and phase", FrameLayout::TwoPanels, 2, {kGainPanel, kPhasePanel},
+                                              &GraphDescriptor::freqMin, PhaseRule::Unwrapped};
+inline constexpr GraphKind kGainGraph{"gain", FrameLayout::OnePanel, 1, {kGainPanel, {}},
+                                      &GraphDescriptor::freqMin, PhaseRule::Raw};
+inline constexpr GraphKind kPhaseGraph{"phase", FrameLayout::OnePanel, 1, {kPhasePanel, {}},
+                                       &GraphDescriptor::freqMin, PhaseRule::Unwrapped};
+inline constexpr GraphKind kLocusGraph{"vector locus", FrameLayout::OnePanel, 1, {kLocusPanel, {}},
+                                       &GraphDescriptor::locusStartReal, PhaseRule::None};
+
+// Every kind, for tests that check each row.
+inline constexpr const GraphKind* kGraphKinds[] = {&kGainAndPhaseGraph, &kGainGraph, &kPhaseGraph, &kLocusGraph};
+
+// The viewport of panel `panel` (0 or 1) of the kind: the single one of a
+// one-panel graph, the upper and lower ones of a two-panel graph.
+const PlotViewport& panelViewport(const GraphViewports& views, const GraphKind& kind, int panel);
+PlotViewport& panelViewport(GraphViewports& views, const GraphKind& kind, int panel);
+
+// The viewport of the kind's first panel: the legend, the tag and the
+// readout's box hang off it.
+inline const PlotViewport& firstViewport(const GraphViewports& views, const GraphKind& kind) {
+    return panelViewport(views, kind, 0);
+}
+
+// The viewport of the panel that shows `quantity`; none when the kind has no such panel.
+const PlotViewport* viewportShowing(const GraphViewports& views, const GraphKind& kind, Quantity quantity);
+
+inline bool shows(const GraphKind& kind, Quantity quantity) {
+    for (const PanelKind& p : kind.shownPanels())
+        if (p.shows == quantity) return true;
+    return false;
+}
+
+}  // namespace morvant
