@@ -9,7 +9,7 @@
 
 #include "draw/QtSurface.h"
 #include "scenario/UntrustedText.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {

@@ -28,7 +28,7 @@
 #include "scenario/ChangedValues.h"
 #include "spice/Netlist.h"
 #include "spice/SpiceCheck.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
 

@@ -11,11 +11,11 @@
 
 #include "app/RenderLook.h"
 #include "pass/TeachingMarks.h"
-#include "scenario/SiNumber.h"
 #include "scenario/CircuitOptions.h"
-#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
+#include "scenario/SiNumber.h"
 #include "scenario/UntrustedText.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 namespace {
@@ -308,7 +308,7 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 // scenario may have, so a huge file is refused without reading it all; only a
 // regular file, so a pipe or a device never holds the renderer.
 bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
-    const InputBytes read = readRegularFile(QFile::decodeName(QByteArray::fromStdString(name)), kMaxScenarioBytes + 1);
+    const InputBytes read = readRegularFile(name, kMaxScenarioBytes + 1);
     if (!read.ok()) {
         error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.english;
         return false;

@@ -50,8 +50,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-
 #include "model/Circuit.h"
 
 namespace morvant {
@@ -119,10 +117,11 @@ struct MeasurementFile {
 // bounded by the input (at most kMaxMeasurementFileBytes) and the point cap.
 MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep);
 
-// Reads the file at `path` (at most kMaxMeasurementFileBytes + 1 bytes are read,
-// so a larger file is refused without loading it). A file that cannot be opened
-// or read is refused as CannotOpen.
-MeasurementFile loadMeasurementFile(const QString& path, const SweepRange& sweep);
+// Reads the file named by the bytes `nativePath` (at most
+// kMaxMeasurementFileBytes + 1 bytes are read, so a larger file is refused
+// without loading it). A file that cannot be opened or read is refused as
+// CannotOpen.
+MeasurementFile loadMeasurementFile(const std::string& nativePath, const SweepRange& sweep);
 
 // What a read file's report has to say, in UTF-8 Japanese for the window (lines
 // not read with their line numbers and reasons, points outside the sweep, points

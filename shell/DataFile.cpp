@@ -10,9 +10,8 @@
 
 #include <sys/stat.h>
 
-#include "scenario/InputFile.h"
+#include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
-#include "shell/SafeSave.h"
 
 namespace morvant {
 
@@ -39,9 +38,9 @@ void showMessage(DesktopServices& desktop, const char* textUtf8, const char* cap
 // opening a pipe would freeze the window until another program wrote to it,
 // reading a terminal until someone typed.
 std::optional<QByteArray> readDataBytes(const QString& path) {
-    InputBytes input = readRegularFile(path, static_cast<qint64>(kDataFileBytes));
+    const InputBytes input = readRegularFile(path, kDataFileBytes);
     if (!input.ok()) return std::nullopt;
-    return std::move(input.bytes);
+    return QByteArray::fromStdString(input.bytes);
 }
 
 bool isPipeOrSocket(const QString& path) {

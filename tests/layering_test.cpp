@@ -12,10 +12,11 @@ namespace {
 // From the bottom of the stack to the top.
 // The modules that read outside input or compute beside the model (scenario,
 // measurement, spice, bandwidth) sit just above it: the passes draw with them.
-// The text conversions include nothing of the program's and lie lowest: the
-// measurement reader reads Shift-JIS files with them.
-const QStringList kLayers = {"text", "model",  "scenario", "measurement", "spice", "bandwidth",
-                             "draw", "axes",   "graph",    "plot",        "pass",  "shell", "app"};
+// Reading and safely writing files (io) and the text conversions include
+// nothing of the program's and lie lowest: the measurement reader reads
+// Shift-JIS files with them.
+const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice", "bandwidth",
+                             "draw", "axes", "graph", "plot",     "pass",        "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree

@@ -18,6 +18,7 @@
 #include "measurement/MeasurementFile.h"
 #include "model/Circuit.h"
 #include "plot/Response.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 
@@ -287,12 +288,12 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Frequency [Hz];Gain [dB]\n1k;20,5\n");
     }
-    const MeasurementFile f = loadMeasurementFile(good, kSweep);
+    const MeasurementFile f = loadMeasurementFile(nativeName(good), kSweep);
     ASSERT_TRUE(f.ok()) << f.messageLine;
     EXPECT_EQ(f.points, (std::vector<MeasuredPoint>{pt(2, 1000, 20.5)}));
 
-    EXPECT_EQ(loadMeasurementFile(dir.filePath("missing.csv"), kSweep).refusal, MeasurementRefusal::CannotOpen);
-    EXPECT_EQ(loadMeasurementFile(dir.path(), kSweep).refusal, MeasurementRefusal::CannotOpen);  // a folder
+    EXPECT_EQ(loadMeasurementFile(nativeName(dir.filePath("missing.csv")), kSweep).refusal, MeasurementRefusal::CannotOpen);
+    EXPECT_EQ(loadMeasurementFile(nativeName(dir.path()), kSweep).refusal, MeasurementRefusal::CannotOpen);  // a folder
 
     const QString huge = dir.filePath("huge.csv");
     {
@@ -300,7 +301,7 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(static_cast<qint64>(kMaxMeasurementFileBytes) * 4));
     }
-    const MeasurementFile big = loadMeasurementFile(huge, kSweep);
+    const MeasurementFile big = loadMeasurementFile(nativeName(huge), kSweep);
     EXPECT_EQ(big.refusal, MeasurementRefusal::TooLarge);
     EXPECT_TRUE(big.points.empty());
 }
