@@ -18,6 +18,7 @@
 #include "measurement/MeasurementFile.h"
 #include "model/Circuit.h"
 #include "plot/Response.h"
+#include "scenario/UntrustedText.h"
 #include "shell/QtFiles.h"
 
 namespace morvant {
@@ -224,6 +225,35 @@ TEST(MeasurementReader, RefusesWhatIsNoMeasurement) {
         EXPECT_FALSE(f.message.empty());
         EXPECT_FALSE(f.messageLine.empty());
         EXPECT_EQ(f.messageLine.find('\n'), std::string::npos);
+    }
+}
+
+// After a byte-order mark the bytes must be well-formed UTF-8 (RFC 3629):
+// each sequence below, in a comment line, is read or refuses the file whole.
+TEST(MeasurementReader, ByteOrderMarkPromisesWellFormedUtf8) {
+    const struct {
+        const char* bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"\xE3\x81\x82", true},           // あ
+        {"\xC2\xB5", true},                // µ, the smallest two-byte lead
+        {"\xF0\x9F\x98\x80", true},        // four bytes
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF, the last code point
+        {"\xEE\x80\x80", true},            // U+E000, just past the surrogates
+        {"\xC0\xAF", false},               // '/' in two bytes (overlong)
+        {"\xE0\x80\xAF", false},           // '/' in three bytes (overlong)
+        {"\xF0\x8F\xBF\xBF", false},       // U+FFFF in four bytes (overlong)
+        {"\xED\xA0\x80", false},           // U+D800, a surrogate
+        {"\xF4\x90\x80\x80", false},       // U+110000, past the last code point
+        {"\xF5\x80\x80\x80", false},       // a lead byte no sequence starts with
+        {"\x80", false},                   // a continuation byte alone
+        {"\xE3\x81", false},               // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(quoteUntrusted(c.bytes));
+        const MeasurementFile f = readMeasurement(std::string("\xEF\xBB\xBF# ") + c.bytes + "\n1000,20\n", kSweep);
+        EXPECT_EQ(f.ok(), c.wellFormed);
+        if (!c.wellFormed) EXPECT_EQ(f.refusal, MeasurementRefusal::NotText);
     }
 }
 

@@ -654,6 +654,10 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
     ScenarioRead minimal = readScenario(R"({"version": 1, "format": "morvant-scenario"})");
     ASSERT_TRUE(minimal.ok);
     EXPECT_EQ(minimal.circuit, designCircuit());
+    // A byte-order mark, as some Windows editors write, before the document.
+    ScenarioRead marked = readScenario("\xEF\xBB\xBF{\"version\": 1, \"format\": \"morvant-scenario\"}\n");
+    ASSERT_TRUE(marked.ok) << marked.error.messageEn;
+    EXPECT_EQ(marked.circuit, designCircuit());
 }
 
 struct RefusedFile {
@@ -664,6 +668,12 @@ struct RefusedFile {
 
 QByteArray withHeader(const char* rest) {
     return QByteArray(R"({"format": "morvant-scenario", "version": 1)") + rest + "}";
+}
+
+// A scenario whose key "x" holds `depth` arrays inside each other.
+QByteArray nested(int depth) {
+    return QByteArray(R"({"format": "morvant-scenario", "version": 1, "x": )") + QByteArray(depth, '[') +
+           QByteArray(depth, ']') + "}";
 }
 
 std::vector<RefusedFile> refusedFiles() {
@@ -725,6 +735,16 @@ std::vector<RefusedFile> refusedFiles() {
         {"phase far from 0", withHeader(R"(, "axes": {"phaseMin": 3600, "phaseMax": 3690})"), "always reaches 0"},
         {"invalid utf-8", withHeader(", \"Cc\": \"10\xff\""), "JSON"},
         {"nul byte", QByteArray(R"({"format": "morvant-scenario", "version": 1)") + QByteArray(1, '\0') + "}", "at byte 44"},
+        // The JSON parser would take a NUL byte for the end of the text and
+        // accept the document before it.
+        {"text after a nul byte", withHeader("") + QByteArray(1, '\0') + "garbage", "broken JSON at byte 45"},
+        {"duplicate inside feedback", withHeader(R"(, "feedback": [{"percent": 1, "percent": 2}])"), "given twice"},
+        {"duplicate deep down", withHeader(R"(, "x": [{"a": {"b": 1, "b": 2}}])"), "given twice"},
+        {"lone surrogate", withHeader(R"(, "C\ud800c": 1)"), "broken JSON"},
+        // The object and 1024 arrays in it, one level more than a reader takes:
+        // the 50 bytes before the arrays and the last of their 1024 brackets.
+        {"1025 levels", nested(1024), "broken JSON at byte 1074: too deeply nested document"},
+        {"1024 levels", nested(1023), "unknown key \"x\""},
     };
 }
 
