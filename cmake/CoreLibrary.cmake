@@ -16,10 +16,25 @@ function(morvant_core_library name)
   set_property(GLOBAL APPEND PROPERTY MORVANT_CORE_LIBRARIES ${name})
 endfunction()
 
-# Fails the configuration when a core library links Qt, directly or through
-# another library (the link would put Qt's headers on its include path).
-function(morvant_check_core_without_qt)
+# Fails the configuration when a core library links one defined after it (the
+# folders are added from the bottom up, so that would be a link upward, the
+# start of a cycle), or links Qt, directly or through another library (the link
+# would put Qt's headers on its include path).
+function(morvant_check_core_libraries)
   get_property(libraries GLOBAL PROPERTY MORVANT_CORE_LIBRARIES)
+  foreach(library ${libraries})
+    list(FIND libraries ${library} rank)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${library} ${property})
+      foreach(link ${links})
+        list(FIND libraries "${link}" linked)
+        if(linked GREATER_EQUAL rank)
+          message(FATAL_ERROR "${library} links ${link}, which is not below it: each folder's library links only "
+                              "the libraries of the folders below it")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
   foreach(library ${libraries})
     set(pending ${library})
     set(seen "")

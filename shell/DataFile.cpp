@@ -48,7 +48,7 @@ bool isPipeOrSocket(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
-// Saved like every file the program writes (see SafeSave.h), but never into a
+// Saved like every file the program writes (see io/SafeSave.h), but never into a
 // pipe or socket: opening one would freeze the window until some program read
 // from it.
 bool writeDataBytes(const QString& path, const QByteArray& bytes) {
