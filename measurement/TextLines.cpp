@@ -1,6 +1,8 @@
 #include "measurement/TextLines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "text/ShiftJis.h"
 
@@ -19,6 +21,15 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Eight ASCII bytes at a time: most of a measurement file.
+        std::uint64_t eight = 0;
+        if (text.size() - i >= sizeof eight) {
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
         const unsigned char c = byte(i);
         std::size_t length = 0;
