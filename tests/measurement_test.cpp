@@ -253,7 +253,9 @@ TEST(MeasurementReader, ByteOrderMarkPromisesWellFormedUtf8) {
         SCOPED_TRACE(quoteUntrusted(c.bytes));
         const MeasurementFile f = readMeasurement(std::string("\xEF\xBB\xBF# ") + c.bytes + "\n1000,20\n", kSweep);
         EXPECT_EQ(f.ok(), c.wellFormed);
-        if (!c.wellFormed) EXPECT_EQ(f.refusal, MeasurementRefusal::NotText);
+        if (!c.wellFormed) {
+            EXPECT_EQ(f.refusal, MeasurementRefusal::NotText);
+        }
     }
 }
 
