@@ -9,7 +9,7 @@
 
 #include "qtdraw/QtSurface.h"
 #include "io/UntrustedText.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {

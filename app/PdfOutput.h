@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pass/PaintPass.h"
-#include "shell/SafeSave.h"  // isCompletePdf
+#include "shell/QtFiles.h"  // isCompletePdf
 
 namespace morvant {
 

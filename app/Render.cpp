@@ -23,7 +23,7 @@
 #include "pass/TeachingMarks.h"
 #include "spice/Netlist.h"
 #include "spice/SpiceCheck.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "app/PdfOutput.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderFormats.h"

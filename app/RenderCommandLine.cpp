@@ -13,9 +13,9 @@
 #include "pass/TeachingMarks.h"
 #include "text/SiNumber.h"
 #include "scenario/CircuitOptions.h"
-#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "io/UntrustedText.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 namespace {
@@ -261,7 +261,7 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 // scenario may have, so a huge file is refused without reading it all; only a
 // regular file, so a pipe or a device never holds the renderer.
 bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
-    const InputBytes read = readRegularFile(QFile::decodeName(QByteArray::fromStdString(name)), kMaxScenarioBytes + 1);
+    const InputBytes read = readRegularFile(name, kMaxScenarioBytes + 1);
     if (!read.ok()) {
         error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.english;
         return false;

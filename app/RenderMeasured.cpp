@@ -1,6 +1,5 @@
 // --measured and --compare-feedback: a lab measurement drawn over the picture,
 // and its comparison with the model as a table.
-#include <QFile>
 
 #include "app/Render.h"
 #include "measurement/Comparison.h"
@@ -21,10 +20,9 @@ Comparison renderedComparison(const RenderOptions& options) {
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice) {
     notice.clear();
     if (options.measuredFile.empty()) return true;
-    // The name as the command line gave it: bytes, whatever the locale.
-    const QString path = QFile::decodeName(QByteArray::fromStdString(options.measuredFile));
-    // Points outside the sweep drawn (--sweep, --scenario), not the design's.
-    const MeasurementFile file = loadMeasurementFile(path, options.circuit.sweep);
+    // The name as the command line gave it: bytes, whatever the locale. Points
+    // outside the sweep drawn (--sweep, --scenario), not the design's.
+    const MeasurementFile file = loadMeasurementFile(options.measuredFile, options.circuit.sweep);
     const std::string name = escapedForMessage(options.measuredFile);
     if (!file.ok()) {
         error = "--measured '" + name + "': " + file.messageLine;

@@ -22,8 +22,7 @@ using namespace morvant;
 namespace {
 
 bool applyScenario(std::string_view value, Circuit& c, std::string& error) {
-    return applyScenarioOption("fuzz.json", QByteArrayView(value.data(), static_cast<qsizetype>(value.size())), c,
-                               error);
+    return applyScenarioOption("fuzz.json", value, c, error);
 }
 
 struct Option {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "FuzzCheck.h"
 #include "scenario/CircuitFields.h"
@@ -24,7 +25,7 @@ bool isOneLine(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ScenarioRead read = readScenario(bytes);
     if (!read.ok) {
         FUZZ_CHECK(isOneLine(read.error.messageEn));
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(checkCircuit(read.circuit).empty());
-    const QByteArray written = writeScenario(read.circuit);
+    const std::string written = writeScenario(read.circuit);
     const ScenarioRead again = readScenario(written);
     FUZZ_CHECK(again.ok);
     FUZZ_CHECK(again.circuit == read.circuit);

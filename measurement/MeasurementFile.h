@@ -24,7 +24,7 @@
 //   the columns are frequency, gain, phase, and a line of more than three fields
 //   is not read (its columns would be guesses); after one, a line with more
 //   fields than the header names is not read either.
-// - Numbers: as the number entry reads them (scenario/SiNumber.h: "1.5e3", leading
+// - Numbers: as the number entry reads them (text/SiNumber.h: "1.5e3", leading
 //   '+'), and the minus may also be U+2212 or the full-width U+FF0D;
 //   locale-independent. A frequency may carry one of the prefix letters
 //   f p n u m k M G T P (also K, µ, meg) ("1k", "2.2M", "1e-3" but not "1e3k"),
@@ -49,8 +49,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QString>
 
 #include "model/Circuit.h"
 
@@ -119,10 +117,11 @@ struct MeasurementFile {
 // bounded by the input (at most kMaxMeasurementFileBytes) and the point cap.
 MeasurementFile readMeasurement(std::string_view bytes, const SweepRange& sweep);
 
-// Reads the file at `path` (at most kMaxMeasurementFileBytes + 1 bytes are read,
-// so a larger file is refused without loading it). A file that cannot be opened
-// or read is refused as CannotOpen.
-MeasurementFile loadMeasurementFile(const QString& path, const SweepRange& sweep);
+// Reads the file named by the bytes `nativePath` (at most
+// kMaxMeasurementFileBytes + 1 bytes are read, so a larger file is refused
+// without loading it). A file that cannot be opened or read is refused as
+// CannotOpen.
+MeasurementFile loadMeasurementFile(const std::string& nativePath, const SweepRange& sweep);
 
 // What a read file's report has to say, in UTF-8 Japanese for the window (lines
 // not read with their line numbers and reasons, points outside the sweep, points

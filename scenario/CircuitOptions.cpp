@@ -114,7 +114,7 @@ bool applySweepOption(std::string_view value, Circuit& circuit, std::string& err
     return acceptChecked("--sweep", candidate, circuit, error);
 }
 
-bool applyScenarioOption(std::string_view fileName, QByteArrayView content, Circuit& circuit, std::string& error) {
+bool applyScenarioOption(std::string_view fileName, std::string_view content, Circuit& circuit, std::string& error) {
     ScenarioRead read = readScenario(content);
     if (!read.ok) {
         error = "--scenario " + quoteUntrusted(fileName) + ": " + read.error.messageEn;

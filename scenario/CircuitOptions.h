@@ -6,7 +6,6 @@
 // text quoted with quoteUntrusted). Apply --scenario first, then the others in
 // command-line order: a later option overrides an earlier one.
 
-#include <QByteArrayView>
 #include <string>
 #include <string_view>
 
@@ -32,6 +31,6 @@ bool applySweepOption(std::string_view value, Circuit& circuit, std::string& err
 // --scenario FILE, given the file's content (the caller reads at most
 // kMaxScenarioBytes + 1 bytes): the circuit becomes the file's, as readScenario
 // reads it. `fileName` appears in the message.
-bool applyScenarioOption(std::string_view fileName, QByteArrayView content, Circuit& circuit, std::string& error);
+bool applyScenarioOption(std::string_view fileName, std::string_view content, Circuit& circuit, std::string& error);
 
 }  // namespace morvant

@@ -1,20 +1,18 @@
 #include "scenario/ScenarioFile.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
 #include <charconv>
 #include <cmath>
 #include <set>
 
 #include "scenario/CircuitFields.h"
-#include "scenario/SiNumber.h"
-#include "scenario/UntrustedText.h"
+#include "text/SiNumber.h"
+#include "scenario/StrictJson.h"
+#include "io/UntrustedText.h"
 
 namespace morvant {
 namespace {
+
+using nlohmann::json;
 
 // A fault found while reading: thrown nowhere, carried back by value.
 struct Reader {
@@ -28,70 +26,38 @@ struct Reader {
     }
 };
 
-std::string keyText(const QString& key) { return quoteUntrusted(key.toStdString()); }
+std::string keyText(const std::string& key) { return quoteUntrusted(key); }
 
-// Keys as written in the raw text: every string followed by ':' in valid JSON.
-qsizetype countWrittenKeys(QByteArrayView bytes) {
-    qsizetype keys = 0;
-    qsizetype i = 0;
-    const qsizetype n = bytes.size();
-    while (i < n) {
-        if (bytes[i] != '"') {
-            ++i;
-            continue;
-        }
-        for (++i; i < n && bytes[i] != '"'; ++i)
-            if (bytes[i] == '\\') ++i;
-        ++i;
-        while (i < n && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
-        if (i < n && bytes[i] == ':') ++keys;
-    }
-    return keys;
-}
-
-// Keys the parser kept: a key written twice is kept once.
-qsizetype countParsedKeys(const QJsonValue& v) {
-    qsizetype keys = 0;
-    if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        keys += o.size();
-        for (auto it = o.begin(); it != o.end(); ++it) keys += countParsedKeys(it.value());
-    } else if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray()) keys += countParsedKeys(e);
-    }
-    return keys;
-}
-
-bool readNumber(Reader& r, const QJsonValue& v, const std::string& where, double& out,
+bool readNumber(Reader& r, const json& v, const std::string& where, double& out,
                 EntryUnit unit = EntryUnit::None) {
-    if (v.isDouble()) {
-        out = v.toDouble();
+    if (v.is_number()) {
+        out = v.get<double>();
         return true;
     }
-    if (v.isString()) {
-        NumberEntry e = parseSiNumber(v.toString().toStdString(), unit);
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        NumberEntry e = parseSiNumber(text, unit);
         if (e.ok()) {
             out = e.value;
             return true;
         }
-        return r.fail("「" + where + "」の " + quoteUntrusted(v.toString().toStdString()) + ": " +
-                          numberEntryMessageJa(e, unit),
-                      where + " " + quoteUntrusted(v.toString().toStdString()) + ": " + numberEntryMessageEn(e, unit));
+        return r.fail("「" + where + "」の " + quoteUntrusted(text) + ": " + numberEntryMessageJa(e, unit),
+                      where + " " + quoteUntrusted(text) + ": " + numberEntryMessageEn(e, unit));
     }
     return r.fail("「" + where + "」は数値（または 10n のような文字列）にしてください。",
                   where + " must be a number or a text such as \"10n\"");
 }
 
-bool readFeedbackEntry(Reader& r, const QJsonValue& v, int i, FeedbackCurve& curve) {
+bool readFeedbackEntry(Reader& r, const json& v, int i, FeedbackCurve& curve) {
     std::string where = "feedback[" + std::to_string(i) + "]";
     double percent = 0.0;
     curve.shown = true;
-    if (!v.isObject()) {
+    if (!v.is_object()) {
         if (!readNumber(r, v, where, percent)) return false;
         curve.ratio = percentToRatio(percent);
         return true;
     }
-    const QJsonObject o = v.toObject();
+    const json& o = v;
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (it.key() != "percent" && it.key() != "shown")
             return r.fail("「" + where + "」に知らないキー " + keyText(it.key()) + " があります（percent と shown だけです）。",
@@ -99,44 +65,41 @@ bool readFeedbackEntry(Reader& r, const QJsonValue& v, int i, FeedbackCurve& cur
     }
     if (!o.contains("percent"))
         return r.fail("「" + where + "」に percent がありません。", where + ": percent is missing");
-    if (!readNumber(r, o.value("percent"), where + ".percent", percent)) return false;
+    if (!readNumber(r, o.at("percent"), where + ".percent", percent)) return false;
     if (o.contains("shown")) {
-        if (!o.value("shown").isBool())
+        if (!o.at("shown").is_boolean())
             return r.fail("「" + where + ".shown」は true か false にしてください。", where + ".shown must be true or false");
-        curve.shown = o.value("shown").toBool();
+        curve.shown = o.at("shown").get<bool>();
     }
     curve.ratio = percentToRatio(percent);
     return true;
 }
 
-bool readFeedback(Reader& r, const QJsonValue& v, Circuit& c) {
-    if (!v.isArray() || v.toArray().isEmpty() || v.toArray().size() > kCurveCount)
+bool readFeedback(Reader& r, const json& v, Circuit& c) {
+    if (!v.is_array() || v.empty() || v.size() > static_cast<std::size_t>(kCurveCount))
         return r.fail("「feedback」は 1〜6 個の帰還率（%）の配列にしてください。",
                       "feedback must be an array of 1 to 6 percents");
-    const QJsonArray a = v.toArray();
     const Circuit design = designCircuit();
     for (int i = 0; i < kCurveCount; ++i) {
-        if (i >= a.size()) {
+        if (static_cast<std::size_t>(i) >= v.size()) {
             c.curves[i] = {design.curves[i].ratio, false};
-        } else if (!readFeedbackEntry(r, a[i], i, c.curves[i])) {
+        } else if (!readFeedbackEntry(r, v[static_cast<std::size_t>(i)], i, c.curves[i])) {
             return false;
         }
     }
     return true;
 }
 
-bool readSweep(Reader& r, const QJsonValue& v, SweepRange& s) {
-    if (!v.isObject()) return r.fail("「sweep」はオブジェクトにしてください。", "sweep must be an object");
-    const QJsonObject o = v.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        const QString& key = it.key();
+bool readSweep(Reader& r, const json& v, SweepRange& s) {
+    if (!v.is_object()) return r.fail("「sweep」はオブジェクトにしてください。", "sweep must be an object");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& key = it.key();
         if (key == "freqMin" || key == "freqMax") {
-            if (!readNumber(r, it.value(), "sweep." + key.toStdString(), key == "freqMin" ? s.freqMin : s.freqMax,
-                            EntryUnit::Hertz))
+            if (!readNumber(r, it.value(), "sweep." + key, key == "freqMin" ? s.freqMin : s.freqMax, EntryUnit::Hertz))
                 return false;
         } else if (key == "pointCount") {
-            double n = it.value().toDouble(-1.0);
-            if (!it.value().isDouble() || n != std::floor(n) || n < 1.0 || n > kMaxSweepPoints)
+            const double n = it.value().is_number() ? it.value().get<double>() : -1.0;
+            if (!it.value().is_number() || n != std::floor(n) || n < 1.0 || n > kMaxSweepPoints)
                 return r.fail("「sweep.pointCount」は 1〜2000 の整数にしてください。",
                               "sweep.pointCount must be a whole number from 1 to 2000");
             s.pointCount = static_cast<int>(n);
@@ -148,11 +111,10 @@ bool readSweep(Reader& r, const QJsonValue& v, SweepRange& s) {
     return true;
 }
 
-bool readAxes(Reader& r, const QJsonValue& v, AxisRanges& a) {
-    if (!v.isObject()) return r.fail("「axes」はオブジェクトにしてください。", "axes must be an object");
-    const QJsonObject o = v.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        const AxisField* f = findAxisField(it.key().toStdString());
+bool readAxes(Reader& r, const json& v, AxisRanges& a) {
+    if (!v.is_object()) return r.fail("「axes」はオブジェクトにしてください。", "axes must be an object");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const AxisField* f = findAxisField(it.key());
         if (f == nullptr)
             return r.fail("「axes」に知らないキー " + keyText(it.key()) +
                               " があります（gainMin/Max、phaseMin/Max、locusRealMin/Max、locusImagMin/Max だけです）。",
@@ -163,26 +125,28 @@ bool readAxes(Reader& r, const QJsonValue& v, AxisRanges& a) {
     return true;
 }
 
-bool readFormatAndVersion(Reader& r, const QJsonObject& root) {
-    if (root.value("format").toString() != kScenarioFormatName)
+bool readFormatAndVersion(Reader& r, const json& root) {
+    const auto format = root.find("format");
+    if (format == root.end() || !format->is_string() || format->get_ref<const std::string&>() != kScenarioFormatName)
         return r.fail("Morvant のシナリオファイルではありません（\"format\": \"morvant-scenario\" がありません）。",
                       "not a Morvant scenario file (no \"format\": \"morvant-scenario\")");
-    const QJsonValue version = root.value("version");
-    double n = version.toDouble(0.0);
-    if (version.isDouble() && n > kScenarioVersion && n == std::floor(n))
+    const auto version = root.find("version");
+    const bool isNumber = version != root.end() && version->is_number();
+    const double n = isNumber ? version->get<double>() : 0.0;
+    if (isNumber && n > kScenarioVersion && n == std::floor(n))
         return r.fail("このファイルは新しい版（version " + std::to_string(static_cast<long long>(std::fmin(n, 1e15))) +
                           "）の Morvant で作られました。この版が読めるのは version 1 です。",
                       "scenario version " + std::to_string(static_cast<long long>(std::fmin(n, 1e15))) +
                           " is newer than this program reads (1)");
-    if (!version.isDouble() || n != kScenarioVersion)
+    if (!isNumber || n != kScenarioVersion)
         return r.fail("「version」は 1 にしてください。", "version must be 1");
     return true;
 }
 
-bool readRoot(Reader& r, const QJsonObject& root, Circuit& c) {
+bool readRoot(Reader& r, const json& root, Circuit& c) {
     std::set<const AmplifierField*> seen;
     for (auto it = root.begin(); it != root.end(); ++it) {
-        const QString& key = it.key();
+        const std::string& key = it.key();
         if (key == "format" || key == "version") continue;
         if (key == "feedback") {
             if (!readFeedback(r, it.value(), c)) return false;
@@ -190,7 +154,7 @@ bool readRoot(Reader& r, const QJsonObject& root, Circuit& c) {
             if (!readSweep(r, it.value(), c.sweep)) return false;
         } else if (key == "axes") {
             if (!readAxes(r, it.value(), c.axes)) return false;
-        } else if (const AmplifierField* f = findAmplifierField(key.toStdString())) {
+        } else if (const AmplifierField* f = findAmplifierField(key)) {
             if (!seen.insert(f).second)
                 return r.fail(std::string(f->name) + " が名前と記号（" + std::string(f->symbol) + "）で二度あります。",
                               std::string(f->name) + " given twice (as " + std::string(f->name) + " and " +
@@ -226,38 +190,33 @@ std::string jsonText(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-ScenarioRead readScenario(QByteArrayView bytes) {
+ScenarioRead readScenario(std::string_view bytes) {
     Reader r;
     if (bytes.size() > kMaxScenarioBytes) {
         r.fail("ファイルが大きすぎます（" + std::to_string(bytes.size()) + " バイト。シナリオファイルは 64 KiB までです）。",
                "file too large (" + std::to_string(bytes.size()) + " bytes; a scenario is at most 64 KiB)");
         return failed(r);
     }
-    if (bytes.trimmed().isEmpty()) {
+    if (bytes.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) {
         r.fail("ファイルが空です。", "file is empty");
         return failed(r);
     }
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        bool cut = parseError.offset >= bytes.size() || parseError.error == QJsonParseError::UnterminatedObject ||
-                   parseError.error == QJsonParseError::UnterminatedArray ||
-                   parseError.error == QJsonParseError::UnterminatedString;
-        std::string at = std::to_string(parseError.offset);
-        r.fail(cut ? "ファイルが途中で切れています（" + at + " バイト目）。"
-                   : "JSON として壊れています（" + at + " バイト目: " + parseError.errorString().toStdString() + "）。",
-               (cut ? "file is cut short at byte " : "broken JSON at byte ") + at + ": " +
-                   parseError.errorString().toStdString());
+    const StrictJson doc = parseStrictJson(bytes);
+    if (!doc.ok) {
+        const std::string at = std::to_string(doc.byte);
+        r.fail(doc.cutShort ? "ファイルが途中で切れています（" + at + " バイト目）。"
+                            : "JSON として壊れています（" + at + " バイト目: " + doc.reason + "）。",
+               (doc.cutShort ? "file is cut short at byte " : "broken JSON at byte ") + at + ": " + doc.reason);
         return failed(r);
     }
-    if (!doc.isObject()) {
+    if (!doc.value.is_object()) {
         r.fail("Morvant のシナリオファイルではありません（JSON のオブジェクトではありません）。",
                "not a Morvant scenario file (not a JSON object)");
         return failed(r);
     }
-    const QJsonObject root = doc.object();
+    const json& root = doc.value;
     if (!readFormatAndVersion(r, root)) return failed(r);
-    if (countWrittenKeys(bytes) != countParsedKeys(root)) {
+    if (doc.duplicateKey) {
         r.fail("同じキーが二度書かれています。", "a key is given twice");
         return failed(r);
     }
@@ -266,8 +225,8 @@ ScenarioRead readScenario(QByteArrayView bytes) {
     return {true, c, {}};
 }
 
-QByteArray writeScenario(const Circuit& c) {
-    // Written by hand rather than through QJsonDocument, which sorts keys: a
+std::string writeScenario(const Circuit& c) {
+    // Written by hand rather than through the JSON library, which sorts keys: a
     // person reading the file finds the format first and the fields in the
     // panel's order. Every value is a number or a text of [-+.0-9a-zA-Z].
     std::string out = "{\n    \"format\": \"" + std::string(kScenarioFormatName) +
@@ -290,7 +249,7 @@ QByteArray writeScenario(const Circuit& c) {
                (i + 1 < axes.size() ? ",\n" : "\n");
     }
     out += "    }\n}\n";
-    return QByteArray::fromStdString(out);
+    return out;
 }
 
 }  // namespace morvant

@@ -3,9 +3,9 @@
 // lists the keys, units and ranges). Reading never changes anything on a fault;
 // the caller keeps its circuit and shows the message.
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/Circuit.h"
 
@@ -15,7 +15,7 @@ inline constexpr const char* kScenarioFormatName = "morvant-scenario";
 inline constexpr int kScenarioVersion = 1;
 // A scenario of every key with long spellings is under 2 kB; anything past this
 // is not one, and is refused before it is parsed.
-inline constexpr qsizetype kMaxScenarioBytes = 64 * 1024;
+inline constexpr std::size_t kMaxScenarioBytes = 64 * 1024;
 
 // A refused input: why, and what to do, in Japanese for the window and as one
 // English line (starting with the place of the fault) for the renderer.
@@ -36,13 +36,13 @@ struct ScenarioRead {
 // symbol), an unknown key (a misspelt key would silently draw the design's
 // value), a value of the wrong type, a number text that does not read, and any
 // value checkCircuit refuses.
-ScenarioRead readScenario(QByteArrayView bytes);
+ScenarioRead readScenario(std::string_view bytes);
 
 // The file of a circuit: every key, amplifier values and sweep ends as text with
 // prefix letters ("10n"), feedback as objects of percent and shown, axes as
 // numbers; all exact, so readScenario(writeScenario(c)).circuit == c for every c
 // checkCircuit accepts whose ratios are percentToRatio of some double. UTF-8,
 // indented, ending with a newline; the caller saves it with writeFileSafely.
-QByteArray writeScenario(const Circuit& circuit);
+std::string writeScenario(const Circuit& circuit);
 
 }  // namespace morvant

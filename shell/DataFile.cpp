@@ -10,9 +10,8 @@
 
 #include <sys/stat.h>
 
-#include "scenario/InputFile.h"
+#include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
-#include "shell/SafeSave.h"
 
 namespace morvant {
 
@@ -39,9 +38,9 @@ void showMessage(DesktopServices& desktop, const char* textUtf8, const char* cap
 // opening a pipe would freeze the window until another program wrote to it,
 // reading a terminal until someone typed.
 std::optional<QByteArray> readDataBytes(const QString& path) {
-    InputBytes input = readRegularFile(path, static_cast<qint64>(kDataFileBytes));
+    const InputBytes input = readRegularFile(path, kDataFileBytes);
     if (!input.ok()) return std::nullopt;
-    return std::move(input.bytes);
+    return QByteArray::fromStdString(input.bytes);
 }
 
 bool isPipeOrSocket(const QString& path) {
@@ -49,7 +48,7 @@ bool isPipeOrSocket(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
-// Saved like every file the program writes (see SafeSave.h), but never into a
+// Saved like every file the program writes (see io/SafeSave.h), but never into a
 // pipe or socket: opening one would freeze the window until some program read
 // from it.
 bool writeDataBytes(const QString& path, const QByteArray& bytes) {

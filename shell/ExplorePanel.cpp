@@ -19,7 +19,7 @@
 
 #include "bandwidth/Latch.h"
 #include "scenario/CircuitFields.h"
-#include "scenario/SiNumber.h"
+#include "text/SiNumber.h"
 
 namespace morvant {
 namespace {

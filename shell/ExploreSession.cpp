@@ -10,12 +10,11 @@
 
 #include "bandwidth/Explanation.h"
 #include "draw/DrawContext.h"
-#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 
@@ -39,8 +38,7 @@ bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
                      .arg(fileNameOf(path), QString::fromStdString(input.japanese));
         return false;
     }
-    const QByteArray& bytes = input.bytes;
-    const ScenarioRead read = readScenario(bytes);
+    const ScenarioRead read = readScenario(input.bytes);
     if (!read.ok) {
         whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.messageJa));
         return false;
@@ -116,7 +114,7 @@ void ExploreSession::takeCircuit(const Circuit& circuit) {
     // picture in overlay mode.
     const WindowChoices& ds = mainWindowState.choices;
     desktop_.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
-    QSettings().setValue(kLastSessionKey, writeScenario(circuit));
+    QSettings().setValue(kLastSessionKey, QByteArray::fromStdString(writeScenario(circuit)));
     showWindowState();
 }
 
@@ -139,7 +137,7 @@ void ExploreSession::saveScenario() {
         desktop_.saveFileName({QStringLiteral("シナリオを保存"), kScenarioFilter, QStringLiteral("json"), true});
     if (!path) return;
     std::string error;
-    if (!writeFileSafely(*path, writeScenario(panel_.circuit()), error)) {
+    if (!writeFileSafely(*path, QByteArray::fromStdString(writeScenario(panel_.circuit())), error)) {
         panel_.showStatus(QStringLiteral("保存できませんでした: %1").arg(QString::fromStdString(error)));
         return;
     }
@@ -148,7 +146,7 @@ void ExploreSession::saveScenario() {
 
 void ExploreSession::restoreLastSession() {
     const QByteArray bytes = QSettings().value(kLastSessionKey).toByteArray();
-    const ScenarioRead read = bytes.isEmpty() ? ScenarioRead{} : readScenario(bytes);
+    const ScenarioRead read = bytes.isEmpty() ? ScenarioRead{} : readScenario(bytes.toStdString());
     if (!read.ok) {
         panel_.showStatus(QStringLiteral("前回の値はありません。"));
         return;

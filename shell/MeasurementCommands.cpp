@@ -5,9 +5,10 @@
 #include <QFileInfo>
 
 #include "axes/NumberFormat.h"
-#include "scenario/UntrustedText.h"
+#include "io/UntrustedText.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
+#include "shell/QtFiles.h"
 #include "shell/WindowState.h"
 #include "text/ShiftJis.h"
 
@@ -38,7 +39,7 @@ bool openMeasurement(DesktopServices& desktop) {
     const std::optional<QString> path = desktop.openFileName(measurementFileDialog());
     if (!path) return false;
     WindowState& ws = mainWindowState;
-    const MeasurementFile file = loadMeasurementFile(*path, ws.circuit.sweep);
+    const MeasurementFile file = loadMeasurementFile(nativeName(*path), ws.circuit.sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
     if (!file.ok()) {
         showMessage(desktop, name + "\n" + file.message, MessageIcon::Error);

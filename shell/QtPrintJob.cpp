@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {

@@ -30,7 +30,7 @@ protected:
         const QString path = dir.filePath("s.json");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(writeScenario(circuit));
+        f.write(QByteArray::fromStdString(writeScenario(circuit)));
         return path;
     }
     static RenderCommandLine parsed(const std::vector<std::string>& args) {

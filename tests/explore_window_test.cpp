@@ -113,7 +113,7 @@ TEST_F(ExploreSessionTest, ScenarioFilesRoundTripThroughTheFileDialogs) {
 TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
     typeInto(*panel, "couplingCapacitance", "22n");
     const Circuit before = mainWindowState.circuit;
-    const QByteArray good = writeScenario(before);
+    const QByteArray good = QByteArray::fromStdString(writeScenario(before));
     // A named pipe nobody writes to: refused at once, the window never waits.
     const QString fifo = dir.filePath("pipe.json");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

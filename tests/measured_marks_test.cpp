@@ -264,7 +264,7 @@ TEST(RenderComparison, FollowsTheCircuitDrawn) {
     Circuit scenario = designCircuit();
     scenario.amplifier.drainResistor = 4.7e3;
     const std::string scenarioPath = dir.filePath("lab.json").toStdString();
-    std::ofstream(scenarioPath, std::ios::binary) << writeScenario(scenario).toStdString();
+    std::ofstream(scenarioPath, std::ios::binary) << writeScenario(scenario);
 
     struct Case {
         std::vector<std::string> args;

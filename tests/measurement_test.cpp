@@ -18,6 +18,8 @@
 #include "measurement/MeasurementFile.h"
 #include "model/Circuit.h"
 #include "plot/Response.h"
+#include "io/UntrustedText.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 
@@ -226,6 +228,37 @@ TEST(MeasurementReader, RefusesWhatIsNoMeasurement) {
     }
 }
 
+// After a byte-order mark the bytes must be well-formed UTF-8 (RFC 3629):
+// each sequence below, in a comment line, is read or refuses the file whole.
+TEST(MeasurementReader, ByteOrderMarkPromisesWellFormedUtf8) {
+    const struct {
+        const char* bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"\xE3\x81\x82", true},           // あ
+        {"\xC2\xB5", true},                // µ, the smallest two-byte lead
+        {"\xF0\x9F\x98\x80", true},        // four bytes
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF, the last code point
+        {"\xEE\x80\x80", true},            // U+E000, just past the surrogates
+        {"\xC0\xAF", false},               // '/' in two bytes (overlong)
+        {"\xE0\x80\xAF", false},           // '/' in three bytes (overlong)
+        {"\xF0\x8F\xBF\xBF", false},       // U+FFFF in four bytes (overlong)
+        {"\xED\xA0\x80", false},           // U+D800, a surrogate
+        {"\xF4\x90\x80\x80", false},       // U+110000, past the last code point
+        {"\xF5\x80\x80\x80", false},       // a lead byte no sequence starts with
+        {"\x80", false},                   // a continuation byte alone
+        {"\xE3\x81", false},               // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(quoteUntrusted(c.bytes));
+        const MeasurementFile f = readMeasurement(std::string("\xEF\xBB\xBF# ") + c.bytes + "\n1000,20\n", kSweep);
+        EXPECT_EQ(f.ok(), c.wellFormed);
+        if (!c.wellFormed) {
+            EXPECT_EQ(f.refusal, MeasurementRefusal::NotText);
+        }
+    }
+}
+
 TEST(MeasurementReader, RefusalWithoutPointsNamesTheFirstBadLine) {
     const MeasurementFile f = readMeasurement("# header follows\nfreq;gain\n1000;abc\n", kSweep);
     EXPECT_EQ(f.refusal, MeasurementRefusal::NoUsablePoint);
@@ -287,12 +320,12 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Frequency [Hz];Gain [dB]\n1k;20,5\n");
     }
-    const MeasurementFile f = loadMeasurementFile(good, kSweep);
+    const MeasurementFile f = loadMeasurementFile(nativeName(good), kSweep);
     ASSERT_TRUE(f.ok()) << f.messageLine;
     EXPECT_EQ(f.points, (std::vector<MeasuredPoint>{pt(2, 1000, 20.5)}));
 
-    EXPECT_EQ(loadMeasurementFile(dir.filePath("missing.csv"), kSweep).refusal, MeasurementRefusal::CannotOpen);
-    EXPECT_EQ(loadMeasurementFile(dir.path(), kSweep).refusal, MeasurementRefusal::CannotOpen);  // a folder
+    EXPECT_EQ(loadMeasurementFile(nativeName(dir.filePath("missing.csv")), kSweep).refusal, MeasurementRefusal::CannotOpen);
+    EXPECT_EQ(loadMeasurementFile(nativeName(dir.path()), kSweep).refusal, MeasurementRefusal::CannotOpen);  // a folder
 
     const QString huge = dir.filePath("huge.csv");
     {
@@ -300,7 +333,7 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(static_cast<qint64>(kMaxMeasurementFileBytes) * 4));
     }
-    const MeasurementFile big = loadMeasurementFile(huge, kSweep);
+    const MeasurementFile big = loadMeasurementFile(nativeName(huge), kSweep);
     EXPECT_EQ(big.refusal, MeasurementRefusal::TooLarge);
     EXPECT_TRUE(big.points.empty());
 }

@@ -30,7 +30,7 @@
 #include "pass/PaintPass.h"
 #include "shell/Printing.h"
 #include "shell/QtPrintJob.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 
 namespace morvant::testing {
 namespace {

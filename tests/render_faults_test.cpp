@@ -27,7 +27,7 @@
 #include "TestSupport.h"
 #include "app/PdfOutput.h"
 #include "app/Render.h"
-#include "shell/SafeSave.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 namespace {

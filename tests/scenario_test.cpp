@@ -21,10 +21,10 @@
 #include "axes/NumberFormat.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/CircuitOptions.h"
-#include "scenario/InputFile.h"
 #include "scenario/ScenarioFile.h"
 #include "text/SiNumber.h"
 #include "io/UntrustedText.h"
+#include "shell/QtFiles.h"
 
 namespace morvant {
 namespace {
@@ -586,14 +586,14 @@ TEST(ScenarioFile, WriteThenReadGivesTheSameCircuit) {
     tiny.curves[1].ratio = percentToRatio(1e-320);
     tiny.curves[2].ratio = percentToRatio(-1e-323);
     for (const Circuit& c : {designCircuit(), changedCircuit(), awkward, tiny}) {
-        QByteArray bytes = writeScenario(c);
+        std::string bytes = writeScenario(c);
         ScenarioRead back = readScenario(bytes);
-        ASSERT_TRUE(back.ok) << back.error.messageEn << "\n" << bytes.toStdString();
-        EXPECT_EQ(back.circuit, c) << bytes.toStdString();
+        ASSERT_TRUE(back.ok) << back.error.messageEn << "\n" << bytes;
+        EXPECT_EQ(back.circuit, c) << bytes;
         EXPECT_EQ(writeScenario(back.circuit), bytes);
     }
     // The design's file, as docs/scenario.md shows the format.
-    EXPECT_EQ(writeScenario(designCircuit()).toStdString(), R"({
+    EXPECT_EQ(writeScenario(designCircuit()), R"({
     "format": "morvant-scenario",
     "version": 1,
     "couplingCapacitance": "10n",
@@ -636,7 +636,7 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
         "sweep": {"freqMin": 1, "freqMax": "1M", "pointCount": 500},
         "axes": {"gainMin": -40, "gainMax": "60"}
     })";
-    ScenarioRead r = readScenario(QByteArray(text));
+    ScenarioRead r = readScenario(text);
     ASSERT_TRUE(r.ok) << r.error.messageEn;
     Circuit expected;
     expected.amplifier.couplingCapacitance = 1e-7;
@@ -651,9 +651,13 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
     expected.axes.gainMax = 60.0;
     EXPECT_EQ(r.circuit, expected);
 
-    ScenarioRead minimal = readScenario(QByteArray(R"({"version": 1, "format": "morvant-scenario"})"));
+    ScenarioRead minimal = readScenario(R"({"version": 1, "format": "morvant-scenario"})");
     ASSERT_TRUE(minimal.ok);
     EXPECT_EQ(minimal.circuit, designCircuit());
+    // A byte-order mark, as some Windows editors write, before the document.
+    ScenarioRead marked = readScenario("\xEF\xBB\xBF{\"version\": 1, \"format\": \"morvant-scenario\"}\n");
+    ASSERT_TRUE(marked.ok) << marked.error.messageEn;
+    EXPECT_EQ(marked.circuit, designCircuit());
 }
 
 struct RefusedFile {
@@ -666,8 +670,14 @@ QByteArray withHeader(const char* rest) {
     return QByteArray(R"({"format": "morvant-scenario", "version": 1)") + rest + "}";
 }
 
+// A scenario whose key "x" holds `depth` arrays inside each other.
+QByteArray nested(int depth) {
+    return QByteArray(R"({"format": "morvant-scenario", "version": 1, "x": )") + QByteArray(depth, '[') +
+           QByteArray(depth, ']') + "}";
+}
+
 std::vector<RefusedFile> refusedFiles() {
-    QByteArray good = writeScenario(changedCircuit());
+    QByteArray good = QByteArray::fromStdString(writeScenario(changedCircuit()));
     QByteArray huge = good;
     huge.insert(1, QByteArray(kMaxScenarioBytes, ' '));  // valid JSON, but too big
     QByteArray deep(3000, '[');
@@ -725,6 +735,16 @@ std::vector<RefusedFile> refusedFiles() {
         {"phase far from 0", withHeader(R"(, "axes": {"phaseMin": 3600, "phaseMax": 3690})"), "always reaches 0"},
         {"invalid utf-8", withHeader(", \"Cc\": \"10\xff\""), "JSON"},
         {"nul byte", QByteArray(R"({"format": "morvant-scenario", "version": 1)") + QByteArray(1, '\0') + "}", "at byte 44"},
+        // The JSON parser would take a NUL byte for the end of the text and
+        // accept the document before it.
+        {"text after a nul byte", withHeader("") + QByteArray(1, '\0') + "garbage", "broken JSON at byte 45"},
+        {"duplicate inside feedback", withHeader(R"(, "feedback": [{"percent": 1, "percent": 2}])"), "given twice"},
+        {"duplicate deep down", withHeader(R"(, "x": [{"a": {"b": 1, "b": 2}}])"), "given twice"},
+        {"lone surrogate", withHeader(R"(, "C\ud800c": 1)"), "broken JSON"},
+        // The object and 1024 arrays in it, one level more than a reader takes:
+        // the 50 bytes before the arrays and the last of their 1024 brackets.
+        {"1025 levels", nested(1024), "broken JSON at byte 1074: too deeply nested document"},
+        {"1024 levels", nested(1023), "unknown key \"x\""},
     };
 }
 
@@ -780,7 +800,7 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
         EXPECT_EQ(read.fault, c.fault);
         EXPECT_EQ(read.english, c.english);
         EXPECT_EQ(read.japanese, c.japanese);
-        EXPECT_TRUE(read.bytes.isEmpty());
+        EXPECT_TRUE(read.bytes.empty());
     }
     ::close(sock);
 
@@ -795,15 +815,15 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
     }
 
     // A regular file: all of it, or the first bytes asked for.
-    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 100).bytes, QByteArray("0123456789"));
-    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 4).bytes, QByteArray("0123"));
+    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 100).bytes, "0123456789");
+    EXPECT_EQ(readRegularFile(dir.filePath("good.json"), 4).bytes, "0123");
     EXPECT_TRUE(readRegularFile(dir.filePath("good.json"), 4).ok());
 }
 
 TEST(ScenarioFile, RefusesBadFilesWithBothMessages) {
     for (const RefusedFile& f : refusedFiles()) {
         SCOPED_TRACE(f.name);
-        ScenarioRead r = readScenario(f.bytes);
+        ScenarioRead r = readScenario(f.bytes.toStdString());
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.messageEn.find(f.inMessage), std::string::npos) << r.error.messageEn;
         EXPECT_EQ(r.error.messageEn.rfind("scenario: ", 0), 0u) << r.error.messageEn;
@@ -816,7 +836,7 @@ TEST(ScenarioFile, RefusesBadFilesWithBothMessages) {
 
 using Apply = bool (*)(std::string_view, Circuit&, std::string&);
 bool applyScenarioText(std::string_view text, Circuit& c, std::string& error) {
-    return applyScenarioOption("a.json", QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), c, error);
+    return applyScenarioOption("a.json", text, c, error);
 }
 
 TEST(CircuitOptions, AcceptedValuesChangeOnlyWhatTheyName) {

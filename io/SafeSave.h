@@ -4,8 +4,6 @@
 // file that was there before. Every file the program writes is saved this way:
 // the data file, the renderer's outputs, printing to a file.
 
-#include <QByteArray>
-#include <QString>
 #include <string>
 #include <string_view>
 
@@ -14,7 +12,7 @@ namespace morvant {
 // True when `path` exists and is neither a regular file nor a folder: a device
 // such as /dev/stdout or /dev/full, a pipe, a socket. Such a target is written
 // in place, since a finished file renamed over it would replace the device.
-bool isSpecialFile(const QString& path);
+bool isSpecialFile(const std::string& nativePath);
 
 // Writes `data` to the file named by the bytes `nativePath` (a name on Linux
 // is bytes: one that is not UTF-8 is used as it is). A regular file, new or
@@ -28,16 +26,14 @@ bool isSpecialFile(const QString& path);
 // symbolic link is followed and stays a link;
 // the permission bits (and, where allowed, the owner) of an existing file are
 // kept; an existing file that may not be written is refused. A special file is
-// written in place. False, with `error` one line naming the path (escaped) and
-// the reason, on any failure; a new file is then never left behind.
-bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::string& error);
-
-// The same for a name as Qt holds it (from a file dialog).
-bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error);
+// written in place. False, with `reason` the system's words for the failure
+// ("No space left on device"), on any failure; a new file is then never left
+// behind. The caller names the path in its message, escaped as outside text.
+bool writeFileSafely(const std::string& nativePath, std::string_view data, std::string& reason);
 
 // True when `bytes` is a whole PDF file as Qt's PDF engine writes it: it ends
 // with "%%EOF" and the cross-reference table sits where "startxref" says. A
 // write that failed part of the way (a full disk) leaves it short or shifted.
-bool isCompletePdf(const QByteArray& bytes);
+bool isCompletePdf(std::string_view bytes);
 
 }  // namespace morvant

@@ -5,8 +5,7 @@
 // typed, a device for ever. A refusal says why in words: no such file, not
 // allowed, a loop of symbolic links, a folder or a pipe.
 
-#include <QByteArray>
-#include <QString>
+#include <cstddef>
 #include <string>
 
 namespace morvant {
@@ -22,16 +21,16 @@ enum class InputFault {
 };
 
 struct InputBytes {
-    QByteArray bytes;
+    std::string bytes;
     InputFault fault = InputFault::None;
     std::string english;   // why not, a phrase such as "no such file"; empty when read
     std::string japanese;  // the same for the window: "ファイルがありません"
     bool ok() const { return fault == InputFault::None; }
 };
 
-// The first `maxBytes` bytes of the regular file at `path` (all of it when it
-// is shorter): the caller asks for one more than its limit to see a file that
-// is too large without reading it all.
-InputBytes readRegularFile(const QString& path, qint64 maxBytes);
+// The first `maxBytes` bytes of the regular file named by the bytes
+// `nativePath` (all of it when it is shorter): the caller asks for one more
+// than its limit to see a file that is too large without reading it all.
+InputBytes readRegularFile(const std::string& nativePath, std::size_t maxBytes);
 
 }  // namespace morvant

@@ -1,4 +1,4 @@
-#include "shell/SafeSave.h"
+#include "io/SafeSave.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,15 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cctype>
+#include <charconv>
 #include <optional>
+#include <random>
+#include <string_view>
+#include <system_error>
 
-#include "scenario/UntrustedText.h"
+#include "io/Descriptor.h"
 
 namespace morvant {
 namespace {
@@ -54,9 +57,9 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
-    qsizetype left = data.size();
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
         if (n < 0 && errno == EINTR) continue;
@@ -65,34 +68,12 @@ bool writeAll(int fd, const QByteArray& data) {
             return false;
         }
         p += n;
-        left -= n;
+        left -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// An open descriptor closed at the end of its scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, reporting what close reports (a delayed write error).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeInPlace(const std::string& path, const QByteArray& data) {
+bool writeInPlace(const std::string& path, std::string_view data) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
     return fd.valid() && writeAll(fd.get(), data) && fd.close();
 }
@@ -106,8 +87,12 @@ constexpr std::size_t kTemporaryLetters = 6;
 // renaming it over the target.
 std::string shortTemporaryName(const std::string& folder) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    // Seeded once a thread from the system's entropy: names other writers
+    // cannot foresee, as mkostemp's are.
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kDigits - 2);
     std::string name = folder + "/" + kTemporaryPrefix;
-    for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kDigits[letter(random)];
     return name;
 }
 
@@ -180,7 +165,7 @@ bool renameOver(const std::string& temporary, const std::string& target) {
 // behind. Nothing when the system cannot make unnamed files there (errno
 // EOPNOTSUPP and friends): then the caller uses a named one.
 std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const std::string& target,
-                                              const QByteArray& data, const std::optional<struct stat>& old) {
+                                              std::string_view data, const std::optional<struct stat>& old) {
     Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, old ? 0600 : 0666));
     if (!fd.valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
@@ -206,7 +191,7 @@ std::optional<bool> replaceThroughUnnamedFile(const std::string& folder, const s
     return false;
 }
 
-bool replaceThroughNamedFile(const std::string& folder, const std::string& target, const QByteArray& data,
+bool replaceThroughNamedFile(const std::string& folder, const std::string& target, std::string_view data,
                              const std::optional<struct stat>& old) {
     std::string temporary = folder + "/" + kTemporaryPrefix + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -221,7 +206,7 @@ bool replaceThroughNamedFile(const std::string& folder, const std::string& targe
     return false;
 }
 
-bool replaceFile(const std::string& target, const QByteArray& data) {
+bool replaceFile(const std::string& target, std::string_view data) {
     std::optional<struct stat> old;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
@@ -255,33 +240,47 @@ bool isSpecial(const std::string& path) {
 
 }  // namespace
 
-bool isSpecialFile(const QString& path) { return isSpecial(QFile::encodeName(path).toStdString()); }
+bool isSpecialFile(const std::string& nativePath) { return isSpecial(nativePath); }
 
-bool writeFileSafely(const QByteArray& nativePath, const QByteArray& data, std::string& error) {
-    const std::string given = nativePath.toStdString();
+bool writeFileSafely(const std::string& nativePath, std::string_view data, std::string& reason) {
     errno = 0;
     bool ok = false;
-    if (given.empty()) {
+    if (nativePath.empty()) {
         errno = ENOENT;
-    } else if (const std::optional<std::string> target = followLinks(given)) {
+    } else if (const std::optional<std::string> target = followLinks(nativePath)) {
         ok = isSpecial(*target) ? writeInPlace(*target, data) : replaceFile(*target, data);
     }
     if (ok) return true;
-    error = "cannot write " + escapedForMessage(given) + ": " + std::strerror(errno != 0 ? errno : EIO);
+    reason = std::strerror(errno != 0 ? errno : EIO);
     return false;
 }
 
-bool writeFileSafely(const QString& path, const QByteArray& data, std::string& error) {
-    return writeFileSafely(QFile::encodeName(path), data, error);
+namespace {
+
+std::string_view trimmedEnd(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
 }
 
-bool isCompletePdf(const QByteArray& bytes) {
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) return false;
-    const qsizetype at = bytes.lastIndexOf("startxref");
-    if (at < 0) return false;
-    bool ok = false;
-    const qsizetype offset = bytes.mid(at + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    return ok && offset >= 0 && offset < at && bytes.mid(offset, 4) == "xref";
+std::string_view trimmedStart(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    return s;
+}
+
+}  // namespace
+
+bool isCompletePdf(std::string_view bytes) {
+    if (!bytes.starts_with("%PDF-") || !trimmedEnd(bytes).ends_with("%%EOF")) return false;
+    const std::size_t at = bytes.rfind("startxref");
+    if (at == std::string_view::npos) return false;
+    // The offset: the first line after the keyword, within 24 bytes, as digits only.
+    std::string_view field = trimmedStart(bytes.substr(at + 9, 24));
+    field = trimmedEnd(field.substr(0, field.find('\n')));
+    if (field.starts_with('+')) field.remove_prefix(1);
+    std::size_t offset = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), offset);
+    return ec == std::errc() && end == field.data() + field.size() && !field.empty() && offset < at &&
+           bytes.substr(offset, 4) == "xref";
 }
 
 }  // namespace morvant

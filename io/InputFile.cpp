@@ -1,6 +1,5 @@
-#include "scenario/InputFile.h"
+#include "io/InputFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "io/Descriptor.h"
 
 namespace morvant {
 namespace {
@@ -56,48 +57,33 @@ std::optional<InputBytes> kindRefusal(mode_t mode) {
     return notRegular("not a file", "ファイル以外のもの");
 }
 
-// Closes the descriptor however the reading ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
-InputBytes readRegularFile(const QString& path, qint64 maxBytes) {
-    if (path.isEmpty()) return refusal(InputFault::NoName, "no file name given", "ファイル名がありません");
-    const QByteArray name = QFile::encodeName(path);
+InputBytes readRegularFile(const std::string& nativePath, std::size_t maxBytes) {
+    if (nativePath.empty()) return refusal(InputFault::NoName, "no file name given", "ファイル名がありません");
+    const std::string& name = nativePath;
     // Looked at before opening, so a device is never opened at all; looked at
     // again through the descriptor, since the name may change in between.
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) return fromErrno(errno);
+    if (::stat(name.c_str(), &st) != 0) return fromErrno(errno);
     if (auto refused = kindRefusal(st.st_mode)) return *refused;
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return fromErrno(errno);
     if (::fstat(fd.get(), &st) != 0) return fromErrno(errno);
     if (auto refused = kindRefusal(st.st_mode)) return *refused;
     InputBytes out;
-    qint64 total = 0;
+    std::size_t total = 0;
     while (total < maxBytes) {
-        const qint64 want = std::min<qint64>(maxBytes - total, qint64{1} << 20);
-        out.bytes.resize(static_cast<qsizetype>(total + want));
-        const ssize_t n = ::read(fd.get(), out.bytes.data() + total, static_cast<size_t>(want));
+        const std::size_t want = std::min<std::size_t>(maxBytes - total, std::size_t{1} << 20);
+        out.bytes.resize(total + want);
+        const ssize_t n = ::read(fd.get(), out.bytes.data() + total, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return refusal(InputFault::ReadFailed, "cannot read it (" + errorWords(errno) + ")",
                                   "読めません（" + errorWords(errno) + "）");
         if (n == 0) break;
-        total += n;
+        total += static_cast<std::size_t>(n);
     }
-    out.bytes.truncate(static_cast<qsizetype>(total));
+    out.bytes.resize(total);
     return out;
 }
 
