@@ -340,8 +340,9 @@ writeMeasurementFiles() {
     mk two-fields "$(points , | cut -d, -f1,2)"
     mk four-fields "$(points , | sed 's/$/,5/')"
     mk ragged $'1000,20\n2000,20,-90,4\n3000\n4000,20,-90\n'
-    mk nan $'1000,nan,-90\nnan,20,-90\n2000,20,nan\n3000,20,-90\n'
-    mk inf $'1000,inf,-90\ninf,20,-90\n2000,20,-inf\n3000,-Infinity,-90\n4000,20,-90\n'
+    # (No "nan" or "inf" in the names: the legend shows the file's name.)
+    mk not-numbers $'1000,nan,-90\nnan,20,-90\n2000,20,nan\n3000,20,-90\n'
+    mk infinities $'1000,inf,-90\ninf,20,-90\n2000,20,-inf\n3000,-Infinity,-90\n4000,20,-90\n'
     mk huge-values $'1e300,20,-90\n1000,1e300,-90\n2000,20,1e300\n1e-300,20,-90\n3000,-1e300,1e-300\n'
     mk overflow $'1e309,20,-90\n1000,1e309,-90\n2000,20,-90\n'
     mk zero-negative $'0,20,-90\n-1000,20,-90\n-0,20,-90\n2000,20,-90\n'
@@ -562,7 +563,7 @@ trialKills() {
         sleep "$((delay / 1000000)).$(printf '%06d' $((delay % 1000000)))"
         kill -9 "$pid" 2>/dev/null || true
         set +e
-        wait "$pid"
+        { wait "$pid"; } 2>/dev/null  # the shell's own "Killed" line
         status=$?
         set -e
         ((status == 137)) && killed=$((killed + 1))
@@ -580,7 +581,7 @@ trialKills() {
         set -e
         if ((status != 0)); then
             fault crash "status $status saving after a kill" "$RENDER" "${OLD_ARGS[@]}" -o "x.$ext"
-        elif ! onlyFile "$dir" "x.$ext" || ! cmp -s "$dir/x.$ext" "$ref/old.$ext"; then
+        elif ! onlyFile "$dir" "x.$ext" || ! isOldOrNew "$dir/x.$ext" "$ref/old.$ext" "$ref/old.$ext"; then
             fault partial "after the next save: $(ls -A "$dir" | tr '\n' ' ')" "$RENDER" "${OLD_ARGS[@]}" -o "x.$ext"
         fi
     done
