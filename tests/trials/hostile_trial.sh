@@ -72,14 +72,16 @@ holdsNonFinite() {
     grep -aqiE '(^|[^[:alnum:]_])[-+]?(nan|inf|infinity)([^[:alnum:]_]|$)' "$1"
 }
 
-# True when the file $1 is a whole file of the kind its name says.
+# True when the file $1 is a whole file of the kind its first bytes say (the
+# name may have no extension, or one in capitals).
 isWhole() {
-    local file=$1
+    local file=$1 start
     [[ -s $file ]] || return 1
-    case $file in
-        *.png) [[ $(tail -c 8 "$file" | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]] ;;
-        *.pdf) [[ $(head -c 5 "$file") == %PDF- ]] && tail -c 7 "$file" | grep -aq '%%EOF' ;;
-        *.svg) tail -c 8 "$file" | grep -aq '</svg>' ;;
+    start=$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')
+    case $start in
+        89504e470d0a1a0a) [[ $(tail -c 8 "$file" | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]] ;;
+        255044462d*) tail -c 7 "$file" | grep -aq '%%EOF' ;;
+        3c3f786d6c*) tail -c 8 "$file" | grep -aq '</svg>' ;;
         *) [[ $(tail -c 1 "$file" | od -An -tx1 | tr -d ' ') == 0a ]] ;;
     esac
 }
