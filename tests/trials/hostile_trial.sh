@@ -463,6 +463,7 @@ trialOptions() {
 # ------------------------------------------------------------ extreme circuits
 
 CIRCUITS=${HOSTILE_CIRCUITS:-2048}
+FIRST_CIRCUIT=${HOSTILE_FIRST_CIRCUIT:-0}  # to share the circuits among processes
 trialCircuits() {
     section=circuits
     # One circuit a line: every constant a random value over 32 decades
@@ -503,14 +504,14 @@ trialCircuits() {
                 print line
             }
         }' >"$WORK/circuits.txt"
-    local i=0 line
+    local i=$FIRST_CIRCUIT line
     local -a args
     while IFS= read -r line; do
         read -r -a args <<<"$line"
         formatArgs $i
         render "${args[@]}" "${FORMAT_ARGS[@]}"
         i=$((i + 1))
-    done <"$WORK/circuits.txt"
+    done < <(tail -n +$((FIRST_CIRCUIT + 1)) "$WORK/circuits.txt")
 }
 
 # ------------------------------------------------------- kills and two writers
@@ -686,8 +687,8 @@ trialLocales() {
             rm -rf "$OUT"
             mkdir "$OUT"
             counted
-            set +e
-            (cd "$OUT" && LOCPATH=$locales LC_ALL=$locale exec timeout -k 5 "$LIMIT" "$RENDER" "${argv[@]}") </dev/null >"$WORK/stdout" 2>"$WORK/stderr"
+            set +e  # env, not the shell, takes the locale: the shell cannot find it and would say so
+            (cd "$OUT" && exec env LOCPATH="$locales" LC_ALL="$locale" timeout -k 5 "$LIMIT" "$RENDER" "${argv[@]}") </dev/null >"$WORK/stdout" 2>"$WORK/stderr"
             status=$?
             set -e
             checkRun "${argv[@]}"
