@@ -6,11 +6,11 @@
 #
 #   tests/trials/hostile_trial.sh build/test/morvant-render
 #
-# Takes some twenty minutes on two cores, so CI does not run it. It works in a
-# temporary folder it removes (HOSTILE_KEEP=1 keeps it, for a look at the
-# inputs). Every input comes from fixed lists and a seeded generator
-# (HOSTILE_SEED), so a second run makes the same inputs; only the moments of
-# the kills vary. HOSTILE_SECTIONS picks sections (default: all of
+# Some 5 300 renders: about half an hour on two quiet cores, so CI does not
+# run it. It works in a temporary folder it removes (HOSTILE_KEEP=1 keeps it,
+# for a look at the inputs). Inputs come from fixed lists and a seeded
+# generator (HOSTILE_SEED), so a second run makes the same ones; only the two
+# files of random bytes and the moments of the kills vary. HOSTILE_SECTIONS picks sections (default: all of
 # "scenario measurement options circuits kills pairs locales"). Exits 1 when
 # any count of faults is not zero; each fault is printed with its command.
 set -euo pipefail
