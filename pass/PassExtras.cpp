@@ -22,7 +22,7 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
     else
         drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, graphId, pass, drawn);
     drawLatchWarning(circuit, graphId, pass);
-    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass);
+    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, graphId, pass, extras.annotations);
     pass.state.measuredMarksDrawn = 0;
     if (!extras.measured.empty()) {
         const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, graphId, trace.comparedCurve, pass);

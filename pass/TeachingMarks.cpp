@@ -584,7 +584,8 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
     return result;
 }
 
-void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass) {
+void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass,
+                              const CircuitAnnotations* computed) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
     if (graphId == 46) {
@@ -601,9 +602,10 @@ void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& 
     }
     const PlotViewport* gain = gainViewport(views, graphId);
     if (gain == nullptr) return;
-    const CircuitAnnotations all = annotateCircuit(circuit);
-    if (all.curves.empty()) return;
-    drawGainAnnotations(dc, *gain, all);
+    const CircuitAnnotations all = computed != nullptr ? CircuitAnnotations{} : annotateCircuit(circuit);
+    const CircuitAnnotations& shown = computed != nullptr ? *computed : all;
+    if (shown.curves.empty()) return;
+    drawGainAnnotations(dc, *gain, shown);
 }
 
 void drawReadout(const DrawContext& dc, const GraphViewports& views, int graphId, const Readout& readout,

@@ -16,6 +16,8 @@
 
 namespace morvant {
 
+struct CircuitAnnotations;
+
 // The points a pass drew, per curve index (colour slot): the phases as plotted
 // on the two-panel and phase graphs (none on the gain graph and the locus,
 // which plot no phase) and the locus points. Filled by the observer of
@@ -82,8 +84,10 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
 // Draws the annotations of `circuit` over the analysis graph `graphId` just
 // drawn (105 and 63: ticks at the corners, a mark at the peak and the labels;
 // 46: decade marks along the outermost curve and an arrow of rising frequency;
-// 70: nothing). Nothing when no curve is shown.
-void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass);
+// 70: nothing). Nothing when no curve is shown. `computed`: the annotations of
+// `circuit` when the caller keeps them; null computes them here.
+void drawBandwidthAnnotations(const Circuit& circuit, int graphId, PassContext& pass,
+                              const CircuitAnnotations* computed = nullptr);
 
 // Draws the readout of `readout` on graph `graphId` with the viewports of
 // `views`: a dotted cursor at its frequency across every frequency panel, a

@@ -13,9 +13,10 @@ namespace {
 // The modules that read outside input or compute beside the model (scenario,
 // measurement, spice, bandwidth) sit just above it: the passes draw with them.
 // The text conversions include nothing of the program's and lie lowest: the
-// measurement reader reads Shift-JIS files with them.
-const QStringList kLayers = {"text", "model",  "scenario", "measurement", "spice", "bandwidth",
-                             "draw", "axes",   "graph",    "plot",        "pass",  "shell", "app"};
+// measurement reader reads Shift-JIS files with them. The application model
+// (what the user chose, and the commands) lies under every face of the program.
+const QStringList kLayers = {"text", "model", "scenario", "measurement", "spice", "bandwidth", "draw",
+                             "axes", "graph", "plot",     "pass",        "appmodel", "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree
@@ -52,6 +53,23 @@ TEST(Layering, IncludesGoOnlyDownward) {
         }
     }
     EXPECT_GT(checked, 50);  // the scan found the sources
+}
+
+// The application model is held and changed without any face of the program:
+// no Qt header in its folder.
+TEST(Layering, TheApplicationModelIncludesNoQt) {
+    static const QRegularExpression kQtInclude(R"re(^\s*#\s*include\s*<Q)re", QRegularExpression::MultilineOption);
+    const QString root = QStringLiteral(MORVANT_SOURCE_DIR) + "/appmodel";
+    int files = 0;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        EXPECT_FALSE(kQtInclude.match(QString::fromUtf8(file.readAll())).hasMatch()) << path.toStdString();
+    }
+    EXPECT_GE(files, 2);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
 }
 
 TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
-    GraphDescriptor& d = mainWindowState.pass.descriptor;
+    GraphDescriptor& d = model().passState().descriptor;
     storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
     layoutGraph(context, views, 105, d, "");
     EXPECT_EQ(views.upper.xKind, AxisKind::Logarithmic);
