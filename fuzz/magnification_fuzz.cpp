@@ -55,27 +55,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string displayText = rest.substr(0, split);
     const std::string printText = split == std::string::npos ? std::string() : rest.substr(split + 1);
 
-    mainWindowState = WindowState{};
-    const double displayBefore = mainWindowState.choices.displayMagnification;
-    const double printBefore = mainWindowState.choices.printMagnification;
+    AppModel model;  // as the program starts
+    WindowFace face(model);
+    const double displayBefore = model.choices().displayMagnification;
+    const double printBefore = model.choices().printMagnification;
 
     fuzz::FuzzDesktop desktop;
     desktop.dialogOk = !cancel;
     desktop.dialogEdits[kEditDisplayMagnification] = displayText;
     desktop.dialogEdits[kEditPrintMagnification] = printText;
-    handleCommand(kCmdMagnification, desktop);
+    handleCommand(face, kCmdMagnification, desktop);
 
     FUZZ_CHECK(desktop.shownEdits[kEditDisplayMagnification] == "1.5");
     FUZZ_CHECK(desktop.shownEdits[kEditPrintMagnification] == "1.2");
     FUZZ_CHECK(desktop.invalidations >= 1);  // the erasing repaint after every dialog
     if (cancel) {
         FUZZ_CHECK(desktop.messages.empty());
-        FUZZ_CHECK(sameBits(mainWindowState.choices.displayMagnification, displayBefore));
-        FUZZ_CHECK(sameBits(mainWindowState.choices.printMagnification, printBefore));
+        FUZZ_CHECK(sameBits(model.choices().displayMagnification, displayBefore));
+        FUZZ_CHECK(sameBits(model.choices().printMagnification, printBefore));
         return 0;
     }
-    int refused = checkField(displayText, displayBefore, mainWindowState.choices.displayMagnification);
-    refused += checkField(printText, printBefore, mainWindowState.choices.printMagnification);
+    int refused = checkField(displayText, displayBefore, model.choices().displayMagnification);
+    refused += checkField(printText, printBefore, model.choices().printMagnification);
     FUZZ_CHECK(desktop.messages.size() == static_cast<std::size_t>(refused));
     return 0;
 }

@@ -333,7 +333,8 @@ void drawLocusAnnotations(const DrawContext& dc, const PlotViewport& v, const Ci
 
 }  // namespace
 
-void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass) {
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass,
+                              const CircuitAnnotations* computed) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
     if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus)) {
@@ -350,9 +351,10 @@ void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, Pas
     }
     const PlotViewport* gain = viewportShowing(views, kind, Quantity::Gain);
     if (gain == nullptr) return;
-    const CircuitAnnotations all = annotateCircuit(circuit);
-    if (all.curves.empty()) return;
-    drawGainAnnotations(dc, *gain, all);
+    const CircuitAnnotations all = computed != nullptr ? CircuitAnnotations{} : annotateCircuit(circuit);
+    const CircuitAnnotations& shown = computed != nullptr ? *computed : all;
+    if (shown.curves.empty()) return;
+    drawGainAnnotations(dc, *gain, shown);
 }
 
 }  // namespace morvant

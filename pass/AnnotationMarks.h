@@ -15,6 +15,7 @@ namespace morvant {
 // gain panel: ticks at the corners, a mark at the peak and the labels; the
 // locus: decade marks along the outermost curve and an arrow of rising
 // frequency; the phase graph: nothing). Nothing when no curve is shown.
-void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass);
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass,
+                              const CircuitAnnotations* computed = nullptr);
 
 }  // namespace morvant

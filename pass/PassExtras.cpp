@@ -22,7 +22,7 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
     else
         drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, kind, pass, drawn);
     drawLatchWarning(circuit, kind, pass);
-    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, kind, pass);
+    if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, kind, pass, extras.annotations);
     pass.state.measuredMarksDrawn = 0;
     if (!extras.measured.empty()) {
         const MeasuredDrawing marks = drawMeasuredMarks(extras.measured, circuit, kind, trace.comparedCurve, pass);

@@ -15,12 +15,17 @@
 
 namespace morvant {
 
+struct CircuitAnnotations;
 struct DrawnCurves;
 
 struct PassExtras {
     // Each exploration adds its part here, off by default, and draws it in
     // drawPassExtras from a function of its own file.
     bool bandwidthAnnotations = false;  // 注釈 / --annotate
+    // The annotations of the pass's circuit when its owner keeps them (the
+    // window computes them once per change of its circuit); null: the pass
+    // computes them itself.
+    const CircuitAnnotations* annotations = nullptr;
     double readoutHz = 0.0;             // --readout: > 0 draws the readout at this frequency [Hz]
     const DrawnCurves* readoutDrawn = nullptr;  // the pass's drawn points (the readout's phase turns)
 

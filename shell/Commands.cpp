@@ -8,7 +8,6 @@
 #include "text/ShiftJis.h"
 #include "shell/DataFile.h"
 #include "shell/Printing.h"
-#include "shell/WindowState.h"
 
 namespace morvant {
 
@@ -23,15 +22,7 @@ bool commandRepaints(int id) {
 }
 
 // Redraw mode and "clear" erase before the repaint; overlay mode draws on top.
-void repaintByRule(DesktopServices& desktop) {
-    const WindowChoices& ds = mainWindowState.choices;
-    desktop.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
-}
-
-void setDrawMode(int redrawErases, int clearRequested) {
-    mainWindowState.choices.redrawErases = redrawErases;
-    mainWindowState.choices.clearRequested = clearRequested;
-}
+void repaintByRule(const AppModel& model, DesktopServices& desktop) { desktop.invalidate(model.repaintErases()); }
 
 // Circuit and graph constants are fixed: their dialogs are shown and nothing is read.
 void runInertDialog(std::string_view name, DesktopServices& desktop) {
@@ -39,10 +30,10 @@ void runInertDialog(std::string_view name, DesktopServices& desktop) {
     desktop.runDialog(name, edits);
 }
 
-void runDialogCommand(int id, DesktopServices& desktop) {
+void runDialogCommand(AppModel& model, int id, DesktopServices& desktop) {
     if (id == kCmdCircuitConstants) runInertDialog("DLG1", desktop);
     if (id == kCmdGraphConstants) runInertDialog("DLG2", desktop);
-    if (id == kCmdMagnification) runMagnificationDialog(desktop);
+    if (id == kCmdMagnification) runMagnificationDialog(model, desktop);
     desktop.invalidate(true);
 }
 
@@ -55,24 +46,25 @@ void showVersion(DesktopServices& desktop) {
 }
 
 // The effect of a command before the repaint rule runs.
-void applyCommand(int id, DesktopServices& desktop) {
+void applyCommand(WindowFace& face, int id, DesktopServices& desktop) {
+    AppModel& model = face.model;
     switch (id) {
     case kCmdOpenData: openDataFile(desktop); break;
     case kCmdSaveData: saveDataFile(desktop); break;
-    case kCmdPrint: printGraph(desktop); break;
+    case kCmdPrint: printGraph(face, desktop); break;
     case kCmdExit: desktop.closeMainWindow(); break;
-    case kCmdRedraw: setDrawMode(1, 0); break;
-    case kCmdOverlay: setDrawMode(0, 0); break;
-    case kCmdClear: mainWindowState.choices.clearRequested = 1; break;
-    case kCmdDrawData: mainWindowState.choices.clearRequested = 0; break;
+    case kCmdRedraw: model.setRedrawMode(); break;
+    case kCmdOverlay: model.setOverlayMode(); break;
+    case kCmdClear: model.requestClear(); break;
+    case kCmdDrawData: model.drawData(); break;
     case kCmdCircuitConstants:
     case kCmdGraphConstants:
-    case kCmdMagnification: runDialogCommand(id, desktop); break;
+    case kCmdMagnification: runDialogCommand(model, id, desktop); break;
     case kCmdHelp: showHelp(desktop); break;
     case kCmdVersion: showVersion(desktop); break;
     default:
         // The analysis commands choose; 301 and 501..503 are the repaint alone.
-        if (std::optional<Analysis> analysis = analysisOfCommand(id)) mainWindowState.choices.analysis = *analysis;
+        if (std::optional<Analysis> analysis = analysisOfCommand(id)) model.setAnalysis(*analysis);
         break;
     }
 }
@@ -87,25 +79,25 @@ bool isKnownCommand(int id) {
 
 // Keys a/b/c set the display magnification; p/q/r set the print
 // magnification and print at once.
-void applyKey(char key, DesktopServices& desktop) {
-    WindowChoices& ds = mainWindowState.choices;
+void applyKey(WindowFace& face, char key, DesktopServices& desktop) {
+    AppModel& model = face.model;
     switch (key) {
-    case 'a': case 'A': ds.displayMagnification = 1.0; break;
-    case 'b': case 'B': ds.displayMagnification = 1.2; break;
-    case 'c': case 'C': ds.displayMagnification = 1.5; break;
-    case 'p': case 'P': ds.printMagnification = 1.2; printGraph(desktop); break;
-    case 'q': case 'Q': ds.printMagnification = 1.0; printGraph(desktop); break;
-    case 'r': case 'R': ds.printMagnification = 0.8; printGraph(desktop); break;
+    case 'a': case 'A': model.setDisplayMagnification(1.0); break;
+    case 'b': case 'B': model.setDisplayMagnification(1.2); break;
+    case 'c': case 'C': model.setDisplayMagnification(1.5); break;
+    case 'p': case 'P': model.setPrintMagnification(1.2); printGraph(face, desktop); break;
+    case 'q': case 'Q': model.setPrintMagnification(1.0); printGraph(face, desktop); break;
+    case 'r': case 'R': model.setPrintMagnification(0.8); printGraph(face, desktop); break;
     default: break;
     }
 }
 
-// Stores one dialog entry into `target`, or explains why it is refused.
-void storeMagnification(const std::string& text, double& target, const char* fieldName,
-                        DesktopServices& desktop) {
+// Stores one dialog entry with `store`, or explains why it is refused.
+template <typename Store>
+void storeMagnification(const std::string& text, Store store, const char* fieldName, DesktopServices& desktop) {
     const double value = parseMagnification(text);
     if (isStorableMagnification(value)) {
-        target = value;
+        store(value);
         return;
     }
     const std::string message = std::string(fieldName) +
@@ -116,31 +108,31 @@ void storeMagnification(const std::string& text, double& target, const char* fie
 
 }  // namespace
 
-void handleCommand(int id, DesktopServices& desktop) {
+void handleCommand(WindowFace& face, int id, DesktopServices& desktop) {
     if (!isKnownCommand(id)) return;
-    applyCommand(id, desktop);
-    if (commandRepaints(id)) repaintByRule(desktop);
+    applyCommand(face, id, desktop);
+    if (commandRepaints(id)) repaintByRule(face.model, desktop);
 }
 
-void handleChar(unsigned char byte, DesktopServices& desktop) {
-    WindowChoices& ds = mainWindowState.choices;
+void handleChar(WindowFace& face, unsigned char byte, DesktopServices& desktop) {
     desktop.beep();
     for (int i = 0; i < kFlashesPerKey; ++i) desktop.flashCaption();
-    ds.keyText[0] = static_cast<char>(byte);
-    ds.keyText[1] = '\0';
-    applyKey(ds.keyText[0], desktop);
+    face.model.setKeyEcho(static_cast<char>(byte));
+    applyKey(face, static_cast<char>(byte), desktop);
     desktop.invalidate(true);
 }
 
-void runMagnificationDialog(DesktopServices& desktop) {
-    WindowChoices& ds = mainWindowState.choices;
+void runMagnificationDialog(AppModel& model, DesktopServices& desktop) {
+    const WindowChoices& ds = model.choices();
     std::map<int, std::string> edits{
         {kEditDisplayMagnification, formatMagnification(ds.displayMagnification)},
         {kEditPrintMagnification, formatMagnification(ds.printMagnification)},
     };
     if (desktop.runDialog("DLG3", edits) != 1) return;
-    storeMagnification(edits[kEditDisplayMagnification], ds.displayMagnification, "表示倍率", desktop);
-    storeMagnification(edits[kEditPrintMagnification], ds.printMagnification, "印刷倍率", desktop);
+    storeMagnification(
+        edits[kEditDisplayMagnification], [&model](double m) { model.setDisplayMagnification(m); }, "表示倍率", desktop);
+    storeMagnification(
+        edits[kEditPrintMagnification], [&model](double m) { model.setPrintMagnification(m); }, "印刷倍率", desktop);
 }
 
 std::string formatMagnification(double value) {

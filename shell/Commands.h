@@ -1,12 +1,13 @@
 #pragma once
 // The user's side of the main window: menu commands, typed keys and the
-// magnification dialog, as plain code over `mainWindowState` and the desktop
+// magnification dialog, as plain code forwarding to the model and the desktop
 // services, so that all of it runs headless under a fake desktop.
 
 #include <string>
 #include <string_view>
 
 #include "shell/DesktopServices.h"
+#include "shell/WindowState.h"
 
 namespace morvant {
 
@@ -49,18 +50,18 @@ inline constexpr double kMaxMagnification = 25.6;
 // Runs menu command `id`. Unknown ids are ignored. Every command except print,
 // exit, help and version ends with a repaint of the whole client area, erasing
 // first in redraw mode or after "clear".
-void handleCommand(int id, DesktopServices& desktop);
+void handleCommand(WindowFace& face, int id, DesktopServices& desktop);
 
 // Runs one typed character byte: beep, 100 caption flashes, key echo, the
 // magnification and print keys, then an erasing repaint. A double-byte
 // character arrives as two calls.
-void handleChar(unsigned char byte, DesktopServices& desktop);
+void handleChar(WindowFace& face, unsigned char byte, DesktopServices& desktop);
 
 // The magnification dialog "DLG3": shows both magnifications with "%g" and on
 // OK stores the absolute value of each entry. An entry that is not finite or
 // exceeds kMaxMagnification is refused with a message; that magnification keeps
 // its old value.
-void runMagnificationDialog(DesktopServices& desktop);
+void runMagnificationDialog(AppModel& model, DesktopServices& desktop);
 
 // A magnification as "%g" writes it in the C locale ("1.5", "1e+20").
 std::string formatMagnification(double value);

@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "bandwidth/Explanation.h"
 #include "draw/DrawContext.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/DesktopServices.h"
@@ -57,19 +56,37 @@ QPoint explorePanelPlace(const QWidget& mainWindow) {
     return {frame.right() + 1, frame.top()};
 }
 
-ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop)
-    : QObject(&panel), panel_(panel), desktop_(desktop) {
-    panel_.showCircuit(mainWindowState.circuit);
+ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop, AppModel& model)
+    : QObject(&panel),
+      panel_(panel),
+      desktop_(desktop),
+      model_(model),
+      subscription_(model.subscribe([this](ModelChange change) { followModel(change); })) {
+    panel_.showCircuit(model_.circuit());
     connect(&panel_, &ExplorePanel::circuitChanged, this, [this](const Circuit& c) { takeCircuit(c); });
     connect(&panel_, &ExplorePanel::openScenarioRequested, this, [this] { openScenario(); });
     connect(&panel_, &ExplorePanel::saveScenarioRequested, this, [this] { saveScenario(); });
     connect(&panel_, &ExplorePanel::lastSessionRequested, this, [this] { restoreLastSession(); });
     connect(&panel_, &ExplorePanel::comparedRatioRequested, this, [this](double beta) {
-        setComparedRatio(beta, desktop_);
-        showWindowState();
+        // A refused or unchanged ratio changes nothing: the panel shows the ratio kept.
+        if (!setComparedRatio(model_, beta, desktop_)) showWindowState();
     });
     panel_.installEventFilter(this);
     showWindowState();
+}
+
+ExploreSession::~ExploreSession() { model_.unsubscribe(subscription_); }
+
+// The panel shows what changed, however it changed; a new circuit is the
+// last session's from now on.
+void ExploreSession::followModel(ModelChange change) {
+    if (change == ModelChange::Circuit) {
+        QSettings().setValue(kLastSessionKey, writeScenario(model_.circuit()));
+        // Changed elsewhere (another face of the model): the fields show it.
+        if (panel_.circuit() != model_.circuit()) panel_.showCircuit(model_.circuit());
+    }
+    if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette)
+        showWindowState();
 }
 
 namespace {
@@ -88,15 +105,15 @@ std::vector<QStringList> qtRows(const std::vector<std::vector<std::string>>& row
 }  // namespace
 
 void ExploreSession::showWindowState() {
-    const Circuit& circuit = mainWindowState.circuit;
-    panel_.setCurveColours(curveColours(*mainWindowState.palette));
-    panel_.showExplanation(QString::fromStdString(explanationText(circuit, annotateCircuit(circuit))));
-    if (!hasMeasurement()) {
-        panel_.showComparison(false, comparedRatio(), {}, {});
+    panel_.setCurveColours(curveColours(model_.palette()));
+    panel_.showExplanation(QString::fromStdString(model_.explanation()));
+    const double compared = model_.extras().measured.comparedRatio;
+    if (model_.extras().measured.empty()) {
+        panel_.showComparison(false, compared, {}, {});
         return;
     }
-    const Comparison comparison = windowComparison();
-    panel_.showComparison(true, comparedRatio(), qtRows(comparisonTableRows(comparison)),
+    const Comparison comparison = windowComparison(model_);
+    panel_.showComparison(true, compared, qtRows(comparisonTableRows(comparison)),
                           QString::fromStdString(comparisonSummaryText(comparison)));
 }
 
@@ -109,13 +126,10 @@ void refreshExplorePanel(QObject& mainWindow) {
 
 void ExploreSession::takeCircuit(const Circuit& circuit) {
     traceExploreChange();
-    mainWindowState.circuit = circuit;
+    model_.setCircuit(circuit);
     // As a redraw would: erased in redraw mode or after a clear, piled on the
     // picture in overlay mode.
-    const WindowChoices& ds = mainWindowState.choices;
-    desktop_.invalidate(ds.redrawErases == 1 || ds.clearRequested == 1);
-    QSettings().setValue(kLastSessionKey, QByteArray::fromStdString(writeScenario(circuit)));
-    showWindowState();
+    desktop_.invalidate(model_.repaintErases());
 }
 
 void ExploreSession::openScenario() {

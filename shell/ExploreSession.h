@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "appmodel/AppModel.h"
 #include "model/Circuit.h"
 
 class QWidget;
@@ -25,20 +26,23 @@ inline constexpr const char* kPanelPlaceKey = "explore/panelPosition";    // QPo
 
 class ExploreSession final : public QObject {
 public:
-    // Shows the window's circuit in `panel` and follows its signals; a child of
-    // the panel, so it ends with it.
-    ExploreSession(ExplorePanel& panel, DesktopServices& desktop);
+    // Shows the model's circuit in `panel` and follows its signals and the
+    // model's changes; a child of the panel, so it ends with it. The model
+    // outlives it.
+    ExploreSession(ExplorePanel& panel, DesktopServices& desktop, AppModel& model);
+    ~ExploreSession() override;
 
-    // A circuit the panel accepted: the window's from now on, remembered as the
-    // last session, repainted at once.
+    // A circuit the panel accepted: the model's from now on, repainted at
+    // once. Every change of the model's circuit is remembered as the last
+    // session, once.
     void takeCircuit(const Circuit& circuit);
     // The panel's buttons.
     void openScenario();
     void saveScenario();
     void restoreLastSession();
-    // The panel from the window's state: the curve labels in the window's
-    // palette, the 解説 for its circuit and the measurement against the model
-    // at the compared ratio.
+    // The panel from the model: the curve labels in its palette, the 解説 for
+    // its circuit (computed once per change of it) and the measurement against
+    // the circuit at the compared ratio.
     void showWindowState();
 
     // Remembers where the panel is, for the next time it opens; with the window
@@ -46,8 +50,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followModel(ModelChange change);
+
     ExplorePanel& panel_;
     DesktopServices& desktop_;
+    AppModel& model_;
+    AppModel::Subscription subscription_;
 };
 
 // The open explore panel of `mainWindow`, if any, shows the window's state

@@ -8,18 +8,17 @@
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
-#include "shell/WindowState.h"
 
 namespace morvant {
 namespace {
 
 // "最も近い測定点: 1kHz +30.00dB -170.0°", as the readout's box closes (the
 // phase on its mark's turn); "" without points or without a readout (hz 0).
-QString nearestMeasuredText(double hz) {
-    const WindowState& ws = mainWindowState;
+QString nearestMeasuredText(const AppModel& model, double hz) {
     if (!(hz > 0.0)) return {};
+    const MeasuredMarks& measured = model.extras().measured;
     const std::optional<MeasuredPoint> nearest = nearestMeasuredAsDrawn(
-        ws.extras.measured, ws.circuit, comparedCurveAsDrawn(ws.extras.measured, ws.circuit, ws.drawn), hz);
+        measured, model.circuit(), comparedCurveAsDrawn(measured, model.circuit(), model.drawn()), hz);
     if (!nearest) return {};
     return QStringLiteral("最も近い測定点: ") + QString::fromStdString(measuredReadoutText(*nearest));
 }
@@ -33,22 +32,22 @@ void MainWindow::openExplorePanel() {
         // A tool window of the main window stays above it, which is always on
         // top; the main window keeps its size and place.
         panel->setWindowFlags(Qt::Tool);
-        new ExploreSession(*panel, desktop());
+        new ExploreSession(*panel, desktop(), model_);
         panel->move(explorePanelPlace(*this));
         const QPointer<ExplorePanel> shown(panel);
         setSpiceVerdictListener([shown](const QString& verdict) {
             if (shown) shown->showSpiceVerdict(verdict);
         });
         client().setReadoutListener(
-            [shown](double hz, const QString& frequency, const std::vector<QStringList>& rows) {
+            [this, shown](double hz, const QString& frequency, const std::vector<QStringList>& rows) {
                 if (!shown) return;
                 shown->showReadout(frequency, rows);
-                shown->showNearestMeasured(nearestMeasuredText(hz));
+                shown->showNearestMeasured(nearestMeasuredText(model_, hz));
             });
     }
     panel->showSpiceVerdict(spiceVerdict());
     refreshExplorePanel(*this);
-    panel->showCircuit(mainWindowState.circuit);
+    panel->showCircuit(model_.circuit());
     panel->show();
     keepWindowOnScreen(*panel);
     panel->raise();

@@ -16,10 +16,10 @@
 #include "text/ShiftJis.h"
 #include "shell/Commands.h"
 #include "shell/ExploreMenu.h"
+#include "shell/ExplorePanel.h"
 #include "shell/QtDesktopServices.h"
 #include "shell/Resources.h"
 #include "shell/SpiceWindow.h"
-#include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 
 namespace morvant {
@@ -49,7 +49,7 @@ QString mainWindowCaption() {
 
 // ---------------------------------------------------------------------------
 
-PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
+PictureWidget::PictureWidget(WindowFace& face, QWidget* parent) : QWidget(parent), face_(face) {
     // The picture covers every pixel; Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -125,7 +125,7 @@ QSize PictureWidget::deviceSize() const {
 // axes one pixel a unit, it still holds them. Sizes are in device pixels.
 QSize PictureWidget::pictureSizeFor(const QSize& keep) const {
     const double startup = WindowChoices{}.displayMagnification;
-    const double m = mainWindowState.choices.displayMagnification;
+    const double m = face_.model.choices().displayMagnification;
     const QSize drawing = canvasSize((m > startup ? m : startup) * devicePixelRatio()).expandedTo(keep);
     return drawing.boundedTo(deviceSize());
 }
@@ -162,9 +162,10 @@ void PictureWidget::drawPass(QImage& target) {
     device.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     QPainter painter(&device);
     QtSurface surface(painter);
-    paintWindow(surface, target.devicePixelRatio());
+    paintWindow(face_, surface, target.devicePixelRatio());
     ++passes_;
-    if (!mainWindowState.extras.spiceMarks.empty()) traceSpiceMarks(mainWindowState.pass.spiceMarksDrawn);
+    const AppModel& model = face_.model;
+    if (!model.extras().spiceMarks.empty()) traceSpiceMarks(model.passState().spiceMarksDrawn);
 }
 
 void PictureWidget::redrawAll() {
@@ -173,15 +174,16 @@ void PictureWidget::redrawAll() {
     // what it shows.
     if (erase) {
         picture_.fill(kBackground);
-        windowPictureErased();
+        face_.model.pictureErased();
     }
     fitPicture(pictureSizeFor(erase ? QSize() : picture_.size()));
     pendingFull_ = false;
     pendingErase_ = false;
     drawPass(picture_);
-    tracePaint("full", erase, picture_);
+    tracePaint("full", erase, picture_, face_.model.choices());
     tracePictureResolution(picture_);
-    if (!mainWindowState.extras.measured.empty()) traceMeasuredMarks(mainWindowState.pass.measuredMarksDrawn);
+    const AppModel& model = face_.model;
+    if (!model.extras().measured.empty()) traceMeasuredMarks(model.passState().measuredMarksDrawn);
 }
 
 // A part Qt itself asks for, not a command: the first show, a lost backing
@@ -197,7 +199,7 @@ void PictureWidget::redrawRegion(const QRegion& region) {
     painter.setClipRegion(region);
     painter.drawImage(0, 0, fresh);
     painter.end();
-    tracePaint("region", true, picture_);
+    tracePaint("region", true, picture_, face_.model.choices());
     tracePictureResolution(picture_);
 }
 
@@ -208,15 +210,20 @@ MainWindow::MainWindow()
     setWindowTitle(mainWindowCaption());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFocusPolicy(Qt::StrongFocus);
-    client_ = new PictureWidget(this);
+    client_ = new PictureWidget(face_, this);
     setCentralWidget(client_);
-    client_->installEventFilter(this);
     buildMenu();
-    mainWindowState.window = desktop_.get();
+    face_.window = desktop_.get();
+    model_.subscribe([this](ModelChange change) { followModel(change); });
 }
 
-MainWindow::~MainWindow() {
-    if (mainWindowState.window == desktop_.get()) mainWindowState.window = nullptr;
+// The explore panel's session listens to the model: it goes before the model does.
+MainWindow::~MainWindow() { delete findChild<ExplorePanel*>(QString(), Qt::FindDirectChildrenOnly); }
+
+void MainWindow::followModel(ModelChange change) {
+    // A circuit changed by anyone (the explore panel, a scenario): the check
+    // follows it at once, once, not at every paint.
+    if (change == ModelChange::Circuit && spice_->on) updateSpiceCheck();
 }
 
 void MainWindow::buildMenu() {
@@ -229,7 +236,7 @@ void MainWindow::buildMenu() {
             const int id = item.commandId;
             connect(action, &QAction::triggered, this, [this, id] {
                 traceCommand(id);
-                handleCommand(id, *desktop_);
+                handleCommand(face_, id, *desktop_);
             });
         }
     }
@@ -270,7 +277,7 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
 }
 
 void MainWindow::placeAtStart() {
-    const WindowChoices& ds = mainWindowState.choices;
+    const WindowChoices& ds = model_.choices();
     const int outerWidth = static_cast<int>(kLogicalWidth * ds.displayMagnification);
     const int outerHeight = static_cast<int>(kLogicalHeight * ds.displayMagnification);
     resize(outerWidth, outerHeight);
@@ -317,7 +324,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // A character outside ASCII arrives as its Shift-JIS bytes, one at a time.
     for (char byte : bytes) {
         traceKey(static_cast<unsigned char>(byte));
-        handleChar(static_cast<unsigned char>(byte), *desktop_);
+        handleChar(face_, static_cast<unsigned char>(byte), *desktop_);
     }
 }
 

@@ -14,7 +14,9 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include "appmodel/AppModel.h"
 #include "shell/DesktopServices.h"
+#include "shell/WindowState.h"
 
 class QAction;
 class QMenu;
@@ -29,10 +31,10 @@ namespace morvant {
 
 // The client area. It owns a persistent image of itself, as large as the
 // magnified drawing (or the area, when that is smaller); every paint runs the
-// whole drawing pass into it with the screen mapping.
+// whole drawing pass of `face`'s model into it with the screen mapping.
 class PictureWidget final : public QWidget {
 public:
-    explicit PictureWidget(QWidget* parent = nullptr);
+    explicit PictureWidget(WindowFace& face, QWidget* parent = nullptr);
 
     // The next paint redraws all of the picture, erasing it first when `erase`
     // (or an earlier invalidation not yet painted) asks for it.
@@ -79,6 +81,7 @@ private:
     void paintReadout(QPainter& painter);
     void updateReadoutOnly();
 
+    WindowFace& face_;
     QImage picture_;
     bool pendingFull_ = true;   // an invalidation (or a resize) waits for its paint
     bool pendingErase_ = true;  // ... and asked for erasing
@@ -98,6 +101,11 @@ public:
 
     DesktopServices& desktop() { return *desktop_; }
     PictureWidget& client() { return *client_; }
+    // What the window shows, and its own side of showing it (what the last
+    // paint and print left). Menu, keys and panel change the model; the
+    // window follows its changes.
+    AppModel& model() { return model_; }
+    WindowFace& face() { return face_; }
 
     // Outer size trunc(640 m) x trunc(480 m) for the display magnification m, at
     // (0, 0), then shown; returns once the first complete drawing is on the
@@ -119,7 +127,6 @@ protected:
     // The window has no controls to move between: Tab is typed like any other key.
     bool focusNextPrevChild(bool) override { return false; }
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The 探索 menu's items (see ExploreMenu.h).
     QMenu* exploreMenu() const { return exploreMenu_; }
@@ -141,10 +148,15 @@ private:
     void updateSpiceCheck();
     void takeFinishedSpiceCheck();
     void tellSpiceVerdict();
+    // What follows a change of the model once, whoever made it: the last
+    // session's values kept, the SPICE check of the new circuit.
+    void followModel(ModelChange change);
 
     void placeAtStart();
     void fitOuterSize();
 
+    AppModel model_;
+    WindowFace face_{model_};
     std::unique_ptr<DesktopServices> desktop_;
     QMenu* exploreMenu_ = nullptr;
     PictureWidget* client_ = nullptr;

@@ -9,7 +9,6 @@
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFiles.h"
-#include "shell/WindowState.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -35,49 +34,35 @@ FileDialogRequest measurementFileDialog() {
     return request;
 }
 
-bool openMeasurement(DesktopServices& desktop) {
+bool openMeasurement(AppModel& model, DesktopServices& desktop) {
     const std::optional<QString> path = desktop.openFileName(measurementFileDialog());
     if (!path) return false;
-    WindowState& ws = mainWindowState;
-    const MeasurementFile file = loadMeasurementFile(nativeName(*path), ws.circuit.sweep);
+    const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
     if (!file.ok()) {
         showMessage(desktop, name + "\n" + file.message, MessageIcon::Error);
         return false;
     }
-    MeasuredMarks& marks = ws.extras.measured;
-    marks.points = file.points;
-    marks.nameUtf8 = name;
-    if (!(marks.comparedRatio >= 0.0 && marks.comparedRatio <= 1.0)) marks.comparedRatio = kDefaultComparedRatio;
+    model.setMeasurement(file.points, name);
     const std::string notice = measurementNotice(file.report);
     desktop.invalidate(true);
     if (!notice.empty()) showMessage(desktop, name + "\n" + notice, MessageIcon::Information);
     return true;
 }
 
-void removeMeasurement(DesktopServices& desktop) {
-    MeasuredMarks& marks = mainWindowState.extras.measured;
-    if (marks.empty()) return;
-    marks.points.clear();
-    marks.nameUtf8.clear();
-    desktop.invalidate(true);
+void removeMeasurement(AppModel& model, DesktopServices& desktop) {
+    if (model.removeMeasurement()) desktop.invalidate(true);
 }
 
-bool hasMeasurement() { return !mainWindowState.extras.measured.empty(); }
-
-void setComparedRatio(double beta, DesktopServices& desktop) {
-    if (!std::isfinite(beta) || beta < 0.0 || beta > 1.0) return;
-    MeasuredMarks& marks = mainWindowState.extras.measured;
-    if (marks.comparedRatio == beta) return;
-    marks.comparedRatio = beta;
-    if (!marks.empty()) desktop.invalidate(true);
+bool setComparedRatio(AppModel& model, double beta, DesktopServices& desktop) {
+    if (!model.setComparedRatio(beta)) return false;
+    if (!model.extras().measured.empty()) desktop.invalidate(true);
+    return true;
 }
 
-double comparedRatio() { return mainWindowState.extras.measured.comparedRatio; }
-
-Comparison windowComparison() {
-    const MeasuredMarks& marks = mainWindowState.extras.measured;
-    return compareWithModel(mainWindowState.circuit, marks.comparedRatio, marks.points);
+Comparison windowComparison(const AppModel& model) {
+    const MeasuredMarks& marks = model.extras().measured;
+    return compareWithModel(model.circuit(), marks.comparedRatio, marks.points);
 }
 
 std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison) {
@@ -107,14 +92,9 @@ std::string comparisonSummaryText(const Comparison& comparison) {
     return text;
 }
 
-void MainWindow::openMeasurement() {
-    morvant::openMeasurement(desktop());
-    refreshExplorePanel(*this);
-}
+// The open explore panel follows the model's measurement by itself.
+void MainWindow::openMeasurement() { morvant::openMeasurement(model_, desktop()); }
 
-void MainWindow::removeMeasurement() {
-    morvant::removeMeasurement(desktop());
-    refreshExplorePanel(*this);
-}
+void MainWindow::removeMeasurement() { morvant::removeMeasurement(model_, desktop()); }
 
 }  // namespace morvant

@@ -6,42 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "appmodel/AppModel.h"
 #include "measurement/Comparison.h"
 #include "shell/DesktopServices.h"
 
 namespace morvant {
 
-// The curve a measurement is compared with until the student picks another:
-// the classic family's 1 % curve, the one the lab course builds and the
-// sample was made at. Kept when another file is opened.
-inline constexpr double kDefaultComparedRatio = 0.01;
-
 // "測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)", for opening.
 FileDialogRequest measurementFileDialog();
 
-// 測定データ...: asks for a file and reads it against the window's sweep. A
+// 測定データ...: asks for a file and reads it against the model's sweep. A
 // refused file gets an error box with the reason and nothing changes; a read
-// file replaces the window's measurement (its notices, lines not read and
+// file replaces the model's measurement (its notices, lines not read and
 // points outside the sweep, shown once in an information box) and the window
 // repaints. A cancelled dialog changes nothing. True when a file was loaded.
-bool openMeasurement(DesktopServices& desktop);
+bool openMeasurement(AppModel& model, DesktopServices& desktop);
 
 // 測定データを消去: takes the marks away and repaints; nothing to do without one.
-void removeMeasurement(DesktopServices& desktop);
-
-// Whether the window has a measurement loaded.
-bool hasMeasurement();
+void removeMeasurement(AppModel& model, DesktopServices& desktop);
 
 // The feedback ratio the measurement is compared with and its phases are
 // placed next to (0.01 is 1 %; one of the family's or any other in 0..1).
 // Out-of-range or non-finite values are ignored. Repaints when a measurement
-// is shown.
-void setComparedRatio(double beta, DesktopServices& desktop);
-double comparedRatio();
+// is shown. True when the ratio changed.
+bool setComparedRatio(AppModel& model, double beta, DesktopServices& desktop);
 
-// The measurement against the window's circuit at the compared ratio; no
-// rows without a measurement.
-Comparison windowComparison();
+// The model's measurement against its circuit at the compared ratio; no rows
+// without a measurement.
+Comparison windowComparison(const AppModel& model);
 
 // The comparison as the explore panel shows it: one row a point, columns
 // frequency, measured gain, model gain, gain difference, measured phase,

@@ -2,26 +2,24 @@
 
 #include <memory>
 
-#include "shell/WindowState.h"
-
 namespace morvant {
 
-void printGraph(DesktopServices& desktop) {
-    WindowState& ws = mainWindowState;
+void printGraph(WindowFace& face, DesktopServices& desktop) {
+    const AppModel& model = face.model;
     std::unique_ptr<PrintJob> job = desktop.startPrintJob("PRT");
     if (!job) return;
 
     desktop.setWaitCursor(true);
-    ws.printing = true;
-    ws.printScaleX = printScale(job->dpiX(), ws.choices.printMagnification, ws.screenDpiX);
-    ws.printScaleY = printScale(job->dpiY(), ws.choices.printMagnification, ws.screenDpiY);
-    const PassExtras extras = windowPassExtras();
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &extras};
-    printAnalysis(job->surface(), ws.printScaleX, ws.printScaleY, owner, ws.circuit, *ws.palette);
+    face.printing = true;
+    face.printScaleX = printScale(job->dpiX(), model.choices().printMagnification, face.screenDpiX);
+    face.printScaleY = printScale(job->dpiY(), model.choices().printMagnification, face.screenDpiY);
+    const PassExtras extras = model.extrasForPrint();
+    PassOwner owner{model.choices(), face.model.passState(), face.window, {}, &extras};
+    printAnalysis(job->surface(), face.printScaleX, face.printScaleY, owner, model.circuit(), model.palette());
 
     job.reset();  // ends the page and the document
     desktop.setWaitCursor(false);
-    ws.printing = false;
+    face.printing = false;
 }
 
 }  // namespace morvant

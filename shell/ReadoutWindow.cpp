@@ -10,7 +10,6 @@
 #include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MainWindow.h"
-#include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 
 namespace morvant {
@@ -24,19 +23,18 @@ double screenScale(double magnification) {
     return std::min(sx, sy);
 }
 
-PointReadout readoutUnder(const QPoint& at) {
-    const WindowState& ws = mainWindowState;
-    const double scale = screenScale(ws.choices.displayMagnification);
+PointReadout readoutUnder(const AppModel& model, const QPoint& at) {
+    const double scale = screenScale(model.choices().displayMagnification);
     if (!(scale > 0.0)) return {};
-    return readoutAtPoint(ws.circuit, ws.pass.viewports, *analysisInfo(ws.choices.analysis).kind, at.x() / scale,
-                          at.y() / scale, ws.drawn);
+    return readoutAtPoint(model.circuit(), model.passState().viewports, *analysisInfo(model.choices().analysis).kind,
+                          at.x() / scale, at.y() / scale, model.drawn());
 }
 
 // The measured point the readout at `hz` names, its phase on its mark's turn.
-std::optional<MeasuredPoint> measuredUnder(double hz) {
-    const WindowState& ws = mainWindowState;
-    return nearestMeasuredAsDrawn(ws.extras.measured, ws.circuit,
-                                  comparedCurveAsDrawn(ws.extras.measured, ws.circuit, ws.drawn), hz);
+std::optional<MeasuredPoint> measuredUnder(const AppModel& model, double hz) {
+    const MeasuredMarks& measured = model.extras().measured;
+    return nearestMeasuredAsDrawn(measured, model.circuit(),
+                                  comparedCurveAsDrawn(measured, model.circuit(), model.drawn()), hz);
 }
 
 }  // namespace
@@ -68,7 +66,7 @@ void PictureWidget::setReadoutListener(ReadoutListener listener) {
 
 void PictureWidget::tellReadoutListener() {
     if (!readoutListener_) return;
-    const PointReadout r = readoutAt_ ? readoutUnder(*readoutAt_) : PointReadout{};
+    const PointReadout r = readoutAt_ ? readoutUnder(face_.model, *readoutAt_) : PointReadout{};
     if (!r.found) {
         readoutListener_(0.0, {}, {});
         return;
@@ -104,9 +102,9 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
     // time from this move to the widget painted with it.
     if (windowTraceEnabled()) {
         if (!readoutMoved_.isValid()) readoutMoved_ = timer;
-        const PointReadout r = readoutUnder(*readoutAt_);
+        const PointReadout r = readoutUnder(face_.model, *readoutAt_);
         // measured= the file line of the measured point the box shows (0: none).
-        const std::optional<MeasuredPoint> nearest = r.found ? measuredUnder(r.readout.hz) : std::nullopt;
+        const std::optional<MeasuredPoint> nearest = r.found ? measuredUnder(face_.model, r.readout.hz) : std::nullopt;
         traceReadout(QString("move %1 %2 found=%3 hz=%4 us=%5 measured=%6 picture=%7 passes=%8")
                          .arg(readoutAt_->x())
                          .arg(readoutAt_->y())
@@ -126,19 +124,20 @@ void PictureWidget::leaveEvent(QEvent* event) {
 
 void PictureWidget::paintReadout(QPainter& painter) {
     if (!readoutAt_) return;
-    const PointReadout r = readoutUnder(*readoutAt_);
+    const AppModel& model = face_.model;
+    const PointReadout r = readoutUnder(model, *readoutAt_);
     if (!r.found) return;
-    const WindowState& ws = mainWindowState;
+    const WindowChoices& choices = model.choices();
     painter.save();
     QtSurface surface(painter);
-    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, ws.choices.displayMagnification);
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
     const DrawContext dc{.surface = surface,
                          .palette = classicPalette(),
-                         .window = ws.window,
-                         .displayMagnification = ws.choices.displayMagnification,
-                         .printMagnification = ws.choices.printMagnification};
-    const std::optional<MeasuredPoint> measured = measuredUnder(r.readout.hz);
-    drawReadout(dc, ws.pass.viewports, *analysisInfo(ws.choices.analysis).kind, r.readout, r.locusCurve,
+                         .window = face_.window,
+                         .displayMagnification = choices.displayMagnification,
+                         .printMagnification = choices.printMagnification};
+    const std::optional<MeasuredPoint> measured = measuredUnder(model, r.readout.hz);
+    drawReadout(dc, model.passState().viewports, *analysisInfo(choices.analysis).kind, r.readout, r.locusCurve,
                 measured ? &*measured : nullptr);
     painter.restore();
 }
@@ -146,8 +145,8 @@ void PictureWidget::paintReadout(QPainter& painter) {
 void MainWindow::setReadoutShown(bool on) { client_->setReadoutEnabled(on); }
 
 void MainWindow::setAnnotationsShown(bool on) {
-    if (mainWindowState.extras.bandwidthAnnotations == on) return;
-    mainWindowState.extras.bandwidthAnnotations = on;
+    if (model_.extras().bandwidthAnnotations == on) return;
+    model_.setAnnotationsShown(on);
     // The annotations are part of the picture: draw it again, erased.
     client_->invalidate(true);
 }

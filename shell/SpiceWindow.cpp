@@ -1,13 +1,11 @@
 #include "shell/SpiceWindow.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QTimer>
 #include <chrono>
 
 #include "shell/ExploreMenu.h"
 #include "shell/MainWindow.h"
-#include "shell/WindowState.h"
 #include "shell/WindowTrace.h"
 #include "spice/SpiceCheck.h"
 #include "text/ShiftJis.h"
@@ -31,27 +29,27 @@ bool spiceCheckFinished(const SpiceWindowCheck& spice) {
     return spice.running && spice.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-bool takeSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtras& extras) {
+bool takeSpiceCheck(SpiceWindowCheck& spice, AppModel& model) {
     const SpiceCheck check = spice.result.get();
     const Circuit checked = *spice.running;
     spice.running.reset();
-    if (!spice.on || checked != circuit) return false;
+    if (!spice.on || checked != model.circuit()) return false;
     spice.checked = checked;
     spice.failed = check.status == SpiceStatus::BadInput || check.status == SpiceStatus::SimulatorFailed;
     // The verdict's line, then where the full circuit leaves the model.
     spice.verdictUtf8 = spiceVerdictJapanese(check);
     const std::string departures = fullCircuitDeparturesJapanese(checked, check);
     if (!departures.empty()) spice.verdictUtf8 += "\n" + departures.substr(0, departures.size() - 1);
-    extras.spiceMarks = spiceMarksOf(checked, check);
+    model.setSpiceMarks(spiceMarksOf(checked, check));
     return true;
 }
 
-bool clearSpiceCheck(SpiceWindowCheck& spice, PassExtras& extras) {
+bool clearSpiceCheck(SpiceWindowCheck& spice, AppModel& model) {
     const bool hadVerdict = !spice.verdictUtf8.empty();
     spice.checked.reset();
     spice.verdictUtf8.clear();
     spice.failed = false;
-    extras.spiceMarks = {};
+    if (!model.extras().spiceMarks.empty()) model.setSpiceMarks({});
     return hadVerdict;
 }
 
@@ -77,10 +75,10 @@ void MainWindow::tellSpiceVerdict() {
 // looked for every few milliseconds on the window's thread.
 void MainWindow::updateSpiceCheck() {
     if (!spice_->on) {
-        if (clearSpiceCheck(*spice_, mainWindowState.extras)) tellSpiceVerdict();
+        if (clearSpiceCheck(*spice_, model_)) tellSpiceVerdict();
         return;
     }
-    if (!startSpiceCheck(*spice_, mainWindowState.circuit)) return;
+    if (!startSpiceCheck(*spice_, model_.circuit())) return;
     if (!spiceTimer_) {
         spiceTimer_ = new QTimer(this);
         spiceTimer_->setInterval(kSpicePollMs);
@@ -92,7 +90,7 @@ void MainWindow::updateSpiceCheck() {
 void MainWindow::takeFinishedSpiceCheck() {
     if (!spiceCheckFinished(*spice_)) return;
     spiceTimer_->stop();
-    if (!takeSpiceCheck(*spice_, mainWindowState.circuit, mainWindowState.extras)) {
+    if (!takeSpiceCheck(*spice_, model_)) {
         updateSpiceCheck();  // the circuit changed meanwhile: check the one drawn now
         return;
     }
@@ -102,16 +100,10 @@ void MainWindow::takeFinishedSpiceCheck() {
         desktop_->messageBox(toSjis(spice_->verdictUtf8), toSjis("SPICE照合"), MessageIcon::Error);
         if (QAction* action = exploreAction(ExploreCommand::SpiceCheck)) action->setChecked(false);
         spice_->on = false;
-        clearSpiceCheck(*spice_, mainWindowState.extras);
+        clearSpiceCheck(*spice_, model_);
     }
     desktop_->invalidate(true);
 }
 
-// A circuit changed by anyone (the explore panel, a scenario) reaches the
-// screen through a paint: the check follows it there, just before the pass.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::Paint && spice_->on) updateSpiceCheck();
-    return QMainWindow::eventFilter(watched, event);
-}
 
 }  // namespace morvant

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/Circuit.h"
-#include "pass/PassExtras.h"
+#include "appmodel/AppModel.h"
 #include "spice/SpiceCheck.h"
 
 namespace morvant {
@@ -33,14 +33,14 @@ bool startSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit);
 bool spiceCheckFinished(const SpiceWindowCheck& spice);
 
 // Takes a finished check's result. When it is still wanted (the item on and
-// `circuit` the one checked), sets the marks in `extras` (none when the
+// the model's circuit the one checked), sets the model's marks (none when the
 // simulator failed) and the verdict, and returns true: a new verdict to tell
 // (a new check's time is new even when the rest is not). A result no longer
 // wanted is dropped.
-bool takeSpiceCheck(SpiceWindowCheck& spice, const Circuit& circuit, PassExtras& extras);
+bool takeSpiceCheck(SpiceWindowCheck& spice, AppModel& model);
 
-// The item turned off: clears the marks and the verdict (a running check
-// finishes unseen). True when there was a verdict to take back.
-bool clearSpiceCheck(SpiceWindowCheck& spice, PassExtras& extras);
+// The item turned off: clears the model's marks and the verdict (a running
+// check finishes unseen). True when there was a verdict to take back.
+bool clearSpiceCheck(SpiceWindowCheck& spice, AppModel& model);
 
 }  // namespace morvant

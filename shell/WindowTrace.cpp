@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "shell/WindowState.h"
+#include "pass/PaintPass.h"
 
 namespace morvant {
 
@@ -69,13 +69,12 @@ bool windowTraceEnabled() {
     return enabled;
 }
 
-void tracePaint(const char* kind, bool erase, const QImage& picture) {
+void tracePaint(const char* kind, bool erase, const QImage& picture, const WindowChoices& ds) {
     if (!windowTraceEnabled()) return;
     if (exploreChange.isValid()) {
         writeLine(QString("explore-step %1").arg(double(exploreChange.nsecsElapsed()) / 1e6, 0, 'f', 2));
         exploreChange.invalidate();
     }
-    const WindowChoices& ds = mainWindowState.choices;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     writeLine(QString("paint %1 erase=%2 mapping=%3x%4 analysis=%5 picture=%6x%7 ink=%8")
                   .arg(kind)

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include "pass/WindowChoices.h"
+
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -17,7 +19,7 @@ bool windowTraceEnabled();
 // "paint <kind> erase=<0|1> mapping=<w>x<h> analysis=<n> picture=<w>x<h> ink=<l>,<t>,<r>,<b>"
 // where ink is the bounding box of the non-white pixels of the picture
 // (inclusive, "none" when it is blank). <kind> is "full" or "region".
-void tracePaint(const char* kind, bool erase, const QImage& picture);
+void tracePaint(const char* kind, bool erase, const QImage& picture, const WindowChoices& choices);
 
 // "resolution ratio=<r> device=<w>x<h> odd-runs=<n>", after every paint: the
 // picture's device pixel ratio and size, and how many runs of one ink colour

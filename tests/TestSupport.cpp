@@ -5,8 +5,6 @@
 
 namespace morvant::testing {
 
-void resetProgramState() { mainWindowState = WindowState{}; }
-
 std::string sjis(const char* utf8) { return toSjis(utf8); }
 
 GoldenDate::GoldenDate() : saved_(buildDateText) { buildDateText = "Oct 30 1999"; }
@@ -29,15 +27,14 @@ namespace morvant::testing {
 
 void DrawingTest::SetUp() {
     ProgramStateTest::SetUp();
-    mainWindowState.window = &window;
+    face().window = &window;
 }
 
-void DrawingTest::paint() { paintWindow(surface); }
+void DrawingTest::paint() { paintWindow(face(), surface); }
 
 void DrawingTest::print(double scaleX, double scaleY) {
-    WindowState& ws = mainWindowState;
-    PassOwner owner{ws.choices, ws.pass, ws.window, {}, &ws.extras};
-    printAnalysis(surface, scaleX, scaleY, owner, ws.circuit);
+    PassOwner owner{model().choices(), model().passState(), face().window, {}, &model().extras()};
+    printAnalysis(surface, scaleX, scaleY, owner, model().circuit());
 }
 
 }  // namespace morvant::testing

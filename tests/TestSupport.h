@@ -1,18 +1,23 @@
 #pragma once
-// Shared test helpers: a fresh program state before every test.
+// Shared test helpers: a model of the test's own for every test.
 
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "model/Amplifier.h"
+#include "shell/WindowState.h"
 
 namespace morvant::testing {
 
-// Puts the window's record (choices, pass state, window link) back to its
-// start-up value, and everything the tests may have pointed elsewhere.
-void resetProgramState();
+// A model as the program starts with it, and the window's face over it (no
+// window link until a test gives one).
+struct TestModel {
+    AppModel model;
+    WindowFace face{model};
+};
 
 // Shift-JIS bytes of a UTF-8 literal, for comparing with the program's texts.
 std::string sjis(const char* utf8);
@@ -36,9 +41,16 @@ private:
     const char* saved_;
 };
 
+// Every test draws its own model; nothing of the program outlives a test.
 class ProgramStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProgramState(); }
+    AppModel& model() { return app_->model; }
+    WindowFace& face() { return app_->face; }
+    // A fresh model and face, as at start-up (the next run of the program).
+    void resetProgramState() { app_ = std::make_unique<TestModel>(); }
+
+private:
+    std::unique_ptr<TestModel> app_ = std::make_unique<TestModel>();
 };
 
 }  // namespace morvant::testing
@@ -49,7 +61,6 @@ protected:
 #include "draw/DrawListJson.h"
 #include "draw/HeadlessWindow.h"
 #include "draw/RecordingSurface.h"
-#include "shell/WindowState.h"
 
 namespace morvant {
 
@@ -75,7 +86,7 @@ protected:
     RecordingSurface surface;
     HeadlessWindow window{{960, 720}, &surface};
     DrawContext context{.surface = surface, .palette = classicPalette(), .window = &window};
-    GraphViewports& views = mainWindowState.pass.viewports;
+    GraphViewports& views = model().passState().viewports;  // the test's model's, for all of the test
 
     void SetUp() override;
     // Recorded operations of one kind, in order.

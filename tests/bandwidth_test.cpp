@@ -361,8 +361,8 @@ protected:
     }
     void drawGainAndPhase() {
         drawn.clear();
-        mainWindowState.choices.analysis = Analysis::GainPhase;
-        PassOwner owner{mainWindowState.choices, mainWindowState.pass, &window, record};
+        model().setAnalysis(Analysis::GainPhase);
+        PassOwner owner{model().choices(), model().passState(), &window, record};
         paintAnalysis(surface, owner, designCircuit());
     }
 };

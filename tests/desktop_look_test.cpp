@@ -295,6 +295,7 @@ protected:
         window->showWithFirstDrawing();
     }
     void TearDown() override { window.reset(); }
+    AppModel& model() { return window->model(); }
 
     std::unique_ptr<MainWindow> window;
 
@@ -328,13 +329,13 @@ TEST_F(WindowLook, TheMenuItemSwitchesThePaletteAndBack) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return client.passesDrawn() > before; }, 10000));
     };
     toggle();
-    EXPECT_EQ(mainWindowState.palette, &accessiblePalette());
+    EXPECT_EQ(&model().palette(), &accessiblePalette());
     const QImage accessible = client.picture().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(hasColour(accessible, accessiblePalette()[ColourSlot::Cyan]));
     EXPECT_FALSE(hasColour(accessible, classicPalette()[ColourSlot::Cyan]));  // erased, not piled on
 
     toggle();
-    EXPECT_EQ(mainWindowState.palette, &classicPalette());
+    EXPECT_EQ(&model().palette(), &classicPalette());
     EXPECT_TRUE(hasColour(client.picture().convertToFormat(QImage::Format_RGB32), classicPalette()[ColourSlot::Cyan]));
 }
 

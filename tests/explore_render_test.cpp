@@ -186,17 +186,16 @@ TEST_F(ExploreRenderTest, TheRenderersOptionsDrawWhatThePanelDraws) {
     type("sweep.pointCount", "120");
     panel.curveSwitch(4)->click();
 
-    testing::resetProgramState();
+    testing::TestModel app;
     HeadlessWindow window({960, 720}, nullptr);
-    mainWindowState.window = &window;
-    mainWindowState.circuit = panel.circuit();
+    app.face.window = &window;
+    app.model.setCircuit(panel.circuit());
     DiscardingSurface scratch;
-    paintWindow(scratch);  // the start-up drawing
+    paintWindow(app.face, scratch);  // the start-up drawing
     RecordingSurface surface;
     window.setRecorder(&surface);
-    paintWindow(surface);
+    paintWindow(app.face, surface);
     const std::string fromPanel = drawListText(surface.ops());
-    testing::resetProgramState();
 
     RenderOptions options =
         parsed({"--set", "Cc=100n", "--set", "gm=2.5m", "--feedback", "0,1,-4,10,30,100", "--sweep", "0.1:10M:120",

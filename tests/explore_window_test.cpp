@@ -64,7 +64,7 @@ protected:
     QTemporaryDir dir;
     FakeDesktopServices desktop;
     std::unique_ptr<ExplorePanel> panel = std::make_unique<ExplorePanel>();
-    ExploreSession* session = new ExploreSession(*panel, desktop);
+    ExploreSession* session = new ExploreSession(*panel, desktop, model());
 
     QString file(const QString& name, const QByteArray& content) {
         QFile f(dir.filePath(name));
@@ -76,17 +76,16 @@ protected:
 
 TEST_F(ExploreSessionTest, AnAcceptedChangeIsTheWindowsCircuitAndRepaintsByTheDrawMode) {
     typeInto(*panel, "couplingCapacitance", "100n");
-    EXPECT_EQ(mainWindowState.circuit.amplifier.couplingCapacitance, 100e-9);
-    EXPECT_EQ(mainWindowState.circuit, panel->circuit());
+    EXPECT_EQ(model().circuit().amplifier.couplingCapacitance, 100e-9);
+    EXPECT_EQ(model().circuit(), panel->circuit());
     ASSERT_EQ(desktop.invalidations, (std::vector<bool>{true}));  // redraw mode erases
 
-    mainWindowState.choices.redrawErases = 0;  // overlay: the new curves pile on the old
-    mainWindowState.choices.clearRequested = 0;
+    model().setOverlayMode();  // the new curves pile on the old
     typeInto(*panel, "feedback[1]", "-5");
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
 
     typeInto(*panel, "couplingCapacitance", "-1");  // refused: nothing changes, nothing repaints
-    EXPECT_EQ(mainWindowState.circuit.amplifier.couplingCapacitance, 100e-9);
+    EXPECT_EQ(model().circuit().amplifier.couplingCapacitance, 100e-9);
     EXPECT_EQ(desktop.invalidations.size(), 2u);
 }
 
@@ -101,18 +100,18 @@ TEST_F(ExploreSessionTest, ScenarioFilesRoundTripThroughTheFileDialogs) {
     EXPECT_TRUE(desktop.fileRequests[0].forSaving);
 
     panel->resetToDesign();
-    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+    EXPECT_EQ(model().circuit(), designCircuit());
     desktop.fileAnswers = {dir.filePath("mine.json")};
     session->openScenario();
     EXPECT_FALSE(desktop.fileRequests[1].forSaving);
     EXPECT_EQ(panel->circuit(), saved);
-    EXPECT_EQ(mainWindowState.circuit, saved);
+    EXPECT_EQ(model().circuit(), saved);
     EXPECT_EQ(panel->editor("transconductance")->text(), QString("2.5m"));
 }
 
 TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
     typeInto(*panel, "couplingCapacitance", "22n");
-    const Circuit before = mainWindowState.circuit;
+    const Circuit before = model().circuit();
     const QByteArray good = QByteArray::fromStdString(writeScenario(before));
     // A named pipe nobody writes to: refused at once, the window never waits.
     const QString fifo = dir.filePath("pipe.json");
@@ -135,7 +134,7 @@ TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
         session->openScenario();
         EXPECT_FALSE(panel->statusText().isEmpty());
         EXPECT_EQ(panel->circuit(), before);
-        EXPECT_EQ(mainWindowState.circuit, before);
+        EXPECT_EQ(model().circuit(), before);
         EXPECT_EQ(desktop.invalidations.size(), repaints);
         if (path == fifo) {
             EXPECT_TRUE(panel->statusText().contains("名前付きパイプ")) << panel->statusText().toStdString();
@@ -143,28 +142,51 @@ TEST_F(ExploreSessionTest, ABadFileShowsWhyAndChangesNothing) {
     }
     desktop.fileAnswers = {std::nullopt};  // cancelled: nothing at all
     session->openScenario();
-    EXPECT_EQ(mainWindowState.circuit, before);
+    EXPECT_EQ(model().circuit(), before);
 }
 
 TEST_F(ExploreSessionTest, TheLastSessionComesBackOnlyWhenAskedFor) {
     session->restoreLastSession();
     EXPECT_EQ(panel->statusText(), QString("前回の値はありません。"));
-    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+    EXPECT_EQ(model().circuit(), designCircuit());
 
     typeInto(*panel, "gateDrainCapacitance", "10p");
     typeInto(*panel, "axes.gainMax", "60");
-    const Circuit last = mainWindowState.circuit;
+    const Circuit last = model().circuit();
 
     // The next run: the program starts with the design's values.
-    resetProgramState();
+    AppModel nextModel;
     FakeDesktopServices nextDesktop;
     ExplorePanel nextPanel;
-    ExploreSession* next = new ExploreSession(nextPanel, nextDesktop);
+    ExploreSession* next = new ExploreSession(nextPanel, nextDesktop, nextModel);
     EXPECT_EQ(nextPanel.circuit(), designCircuit());
     next->restoreLastSession();
     EXPECT_EQ(nextPanel.circuit(), last);
-    EXPECT_EQ(mainWindowState.circuit, last);
+    EXPECT_EQ(nextModel.circuit(), last);
     EXPECT_EQ(nextDesktop.invalidations.size(), 1u);
+}
+
+// The 解説 and the last session's values follow changes of the circuit, once
+// each, whoever made them; showing the panel again works nothing out anew.
+TEST_F(ExploreSessionTest, TheExplanationAndTheLastValuesFollowEachChangeOnce) {
+    const int atStart = model().explanationsComputed();
+    EXPECT_EQ(atStart, 1);  // the panel opened with it
+    for (int i = 0; i < 5; ++i) session->showWindowState();
+    EXPECT_EQ(model().explanationsComputed(), atStart);
+
+    typeInto(*panel, "couplingCapacitance", "100n");
+    EXPECT_EQ(model().explanationsComputed(), atStart + 1);
+    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray(), writeScenario(model().circuit()));
+
+    // A change the panel did not make: the fields, the 解説 and the last values follow it.
+    Circuit other = model().circuit();
+    other.amplifier.transconductance = 2.5e-3;
+    model().setCircuit(other);
+    EXPECT_EQ(panel->circuit(), other);
+    EXPECT_EQ(panel->editor("transconductance")->text(), QString("2.5m"));
+    EXPECT_EQ(panel->explanationShown().toStdString(), explanationText(other, annotateCircuit(other)));
+    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray(), writeScenario(other));
+    EXPECT_EQ(model().explanationsComputed(), atStart + 2);
 }
 
 // The printed page of changed values carries their list too; the design's
@@ -173,7 +195,7 @@ TEST_F(ExploreSessionTest, ThePrintedPageOfChangedValuesSaysSo) {
     const auto printedText = [this] {
         RecordingSurface paper;
         desktop.printAnswers.push_back([&paper] { return std::make_unique<RecordingPrintJob>(600, &paper); });
-        printGraph(desktop);
+        printGraph(face(), desktop);
         std::string text;
         for (const DrawOp& op : paper.ops())
             if (const auto* t = std::get_if<TextOp>(&op)) text += t->text + "\n";
@@ -188,9 +210,9 @@ TEST_F(ExploreSessionTest, ThePrintedPageOfChangedValuesSaysSo) {
 // numbered line of the changed values and its number beside its curves, the
 // same circuit again keeps its number, and an erased picture starts afresh.
 TEST_F(ExploreSessionTest, OverlaidCircuitsAreNumberedUntilThePictureIsErased) {
-    const auto paintedTexts = [] {
+    const auto paintedTexts = [this] {
         RecordingSurface screen;
-        paintWindow(screen);
+        paintWindow(face(), screen);
         std::vector<std::string> texts;
         for (const DrawOp& op : screen.ops())
             if (const auto* t = std::get_if<TextOp>(&op)) texts.push_back(t->text);
@@ -203,7 +225,7 @@ TEST_F(ExploreSessionTest, OverlaidCircuitsAreNumberedUntilThePictureIsErased) {
         return ::testing::AssertionFailure() << all;
     };
     panel->resetToDesign();
-    mainWindowState.choices.redrawErases = 0;
+    model().setOverlayMode();
     typeInto(*panel, "transconductance", "1m");
     std::vector<std::string> texts = paintedTexts();
     EXPECT_TRUE(has(texts, "[1] 設計値から変更: gm = 1m S"));
@@ -218,8 +240,8 @@ TEST_F(ExploreSessionTest, OverlaidCircuitsAreNumberedUntilThePictureIsErased) {
         EXPECT_FALSE(has(texts, "[3]"));
     }
 
-    windowPictureErased();
-    mainWindowState.choices.redrawErases = 1;
+    model().pictureErased();
+    model().setRedrawMode();
     texts = paintedTexts();
     EXPECT_TRUE(has(texts, "設計値から変更: C_c = 0.1u F, gm = 1m S"));
     for (const std::string& text : texts) EXPECT_TRUE(text.empty() || text.front() != '[') << text;
@@ -246,6 +268,9 @@ protected:
         window->showWithFirstDrawing();
     }
     PictureWidget& client() { return window->client(); }
+    // The window's own model and face, not the fixture's.
+    AppModel& model() { return window->model(); }
+    WindowFace& face() { return window->face(); }
     ExplorePanel* openPanel() {
         QAction* item = window->menuBar()->actions()[7]->menu()->actions()[0];
         EXPECT_EQ(item->data().toInt(), int(ExploreCommand::Panel));
@@ -339,12 +364,12 @@ TEST_F(ExploreWindowTest, TheChangedPictureIsMarkedAndTheDesignGivesTheClassicOn
 
     waitForPaint([&] { panel->findChild<QPushButton*>("resetToDesign")->click(); });
     EXPECT_EQ(client().picture(), classic);
-    EXPECT_EQ(mainWindowState.circuit, designCircuit());
+    EXPECT_EQ(model().circuit(), designCircuit());
 }
 
 TEST_F(ExploreWindowTest, InOverlayModeTheNewCurvesPileOnTheOld) {
     const QImage classic = client().picture();
-    waitForPaint([&] { handleCommand(kCmdOverlay, window->desktop()); });
+    waitForPaint([&] { handleCommand(face(), kCmdOverlay, window->desktop()); });
     ExplorePanel* panel = openPanel();
     waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
     const QImage piled = client().picture();
@@ -371,8 +396,8 @@ protected:
         QApplication::sendEvent(&client(), &move);
     }
     // The widget's pixel over the upper (gain) plot, at 60 % of its width.
-    static QPoint overGainPlot() {
-        const PlotViewport& v = mainWindowState.pass.viewports.upper;
+    QPoint overGainPlot() {
+        const PlotViewport& v = model().passState().viewports.upper;
         return QPoint(int((v.left + v.width * 0.6) * 1.5), int((v.bottom - v.height / 2) * 1.5));
     }
     static std::vector<QStringList> tableRows(const QTableWidget& table) {
@@ -419,10 +444,10 @@ TEST_F(ExploreTabsTest, TheReadoutTableIsTheReadoutAtTheMouseAndGoesWithIt) {
     const QImage picture = client().picture().copy();
     moveMouse(overGainPlot());
     ASSERT_TRUE(client().readoutVisible());
-    const PointReadout expected = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
-                                                 *analysisInfo(mainWindowState.choices.analysis).kind,
+    const PointReadout expected = readoutAtPoint(model().circuit(), model().passState().viewports,
+                                                 *analysisInfo(model().choices().analysis).kind,
                                                  overGainPlot().x() / 1.5, overGainPlot().y() / 1.5,
-                                                 mainWindowState.drawn);
+                                                 model().drawn());
     ASSERT_TRUE(expected.found);
     const std::vector<ReadoutRow> rows = readoutRows(expected.readout);
     const std::vector<QStringList> shown = tableRows(*panel->readoutTable());
@@ -433,8 +458,8 @@ TEST_F(ExploreTabsTest, TheReadoutTableIsTheReadoutAtTheMouseAndGoesWithIt) {
         EXPECT_EQ(shown[i], (QStringList{QString::fromStdString(rows[i].ratio), QString::fromStdString(rows[i].gainDb),
                                         QString::fromStdString(rows[i].phaseDeg)}));
         // The model itself at that frequency, to the table's two decimals.
-        const double beta = mainWindowState.circuit.curves[size_t(rows[i].curveIndex)].ratio;
-        EXPECT_NEAR(shown[i][1].toDouble(), gainDb(mainWindowState.circuit, beta, expected.readout.hz), 0.0051) << i;
+        const double beta = model().circuit().curves[size_t(rows[i].curveIndex)].ratio;
+        EXPECT_NEAR(shown[i][1].toDouble(), gainDb(model().circuit(), beta, expected.readout.hz), 0.0051) << i;
     }
     EXPECT_EQ(client().picture(), picture);  // the table never reaches the picture
 
@@ -459,12 +484,12 @@ TEST_F(ExploreTabsTest, TheExplanationAndTheVerdictFollowTheCircuit) {
     EXPECT_TRUE(verdict.startsWith("SPICE照合: 一致")) << verdict.toStdString();
 
     const QString before = panel->explanationShown();
-    const SpiceMarks marksBefore = mainWindowState.extras.spiceMarks;
+    const SpiceMarks marksBefore = model().extras().spiceMarks;
     waitForPaint([&] { typeInto(*panel, "couplingCapacitance", "100n"); });
-    EXPECT_EQ(panel->explanationShown(), explanationFor(mainWindowState.circuit));
+    EXPECT_EQ(panel->explanationShown(), explanationFor(model().circuit()));
     EXPECT_NE(panel->explanationShown(), before);
     // The new circuit's check (C_c moves the simulated low-frequency points).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowState.extras.spiceMarks != marksBefore; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().extras().spiceMarks != marksBefore; }, 20000));
     EXPECT_EQ(panel->spiceVerdictShown(), window->spiceVerdict());
     EXPECT_FALSE(panel->spiceVerdictShown().isEmpty());
 
@@ -476,24 +501,24 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     ExplorePanel* panel = openPanel();
     FakeDesktopServices fake;
     fake.fileAnswers.push_back(QStringLiteral(MORVANT_SOURCE_DIR "/docs/measurement-sample.csv"));
-    ASSERT_TRUE(openMeasurement(fake));
+    ASSERT_TRUE(openMeasurement(model(), fake));
     refreshExplorePanel(*window);
     ASSERT_TRUE(panel->explorationTabs()->isTabEnabled(3));
     EXPECT_EQ(panel->comparedRatioEditor()->text(), "1");
 
     const auto check = [&](double beta) {
         SCOPED_TRACE(beta);
-        const Comparison comparison = windowComparison();
+        const Comparison comparison = windowComparison(model());
         const auto rows = comparisonTableRows(comparison);
         const std::vector<QStringList> shown = tableRows(*panel->comparisonTable());
         ASSERT_EQ(shown.size(), rows.size());
-        ASSERT_EQ(shown.size(), mainWindowState.extras.measured.points.size());
+        ASSERT_EQ(shown.size(), model().extras().measured.points.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             for (size_t c = 0; c < 7; ++c) EXPECT_EQ(shown[i][int(c)].toStdString(), rows[i][c]) << i << "," << c;
-            const MeasuredPoint& p = mainWindowState.extras.measured.points[i];
-            const double model = gainDb(mainWindowState.circuit, beta, p.frequencyHz);
-            EXPECT_NEAR(shown[i][2].toDouble(), model, 0.0051) << i;
-            EXPECT_NEAR(shown[i][3].toDouble(), p.gainDb - model, 0.0101) << i;
+            const MeasuredPoint& p = model().extras().measured.points[i];
+            const double modelGain = gainDb(model().circuit(), beta, p.frequencyHz);
+            EXPECT_NEAR(shown[i][2].toDouble(), modelGain, 0.0051) << i;
+            EXPECT_NEAR(shown[i][3].toDouble(), p.gainDb - modelGain, 0.0101) << i;
         }
         EXPECT_EQ(panel->comparisonSummaryShown().toStdString(), comparisonSummaryText(comparison));
     };
@@ -504,12 +529,12 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     ratio->selectAll();
     ratio->setText("3");
     QTest::keyClick(ratio, Qt::Key_Return);
-    EXPECT_EQ(comparedRatio(), 0.03);
+    EXPECT_EQ(model().extras().measured.comparedRatio, 0.03);
     check(0.03);
     ratio->selectAll();
     ratio->setText("150");  // refused, the ratio stays
     QTest::keyClick(ratio, Qt::Key_Return);
-    EXPECT_EQ(comparedRatio(), 0.03);
+    EXPECT_EQ(model().extras().measured.comparedRatio, 0.03);
 
     // The circuit's current values.
     waitForPaint([&] { typeInto(*panel, "transconductance", "1m"); });
@@ -520,11 +545,11 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     exploreItem(ExploreCommand::Readout)->trigger();
     moveMouse(overGainPlot());
     ASSERT_TRUE(client().readoutVisible());
-    const double hz = readoutAtPoint(mainWindowState.circuit, mainWindowState.pass.viewports,
-                                     *analysisInfo(mainWindowState.choices.analysis).kind, overGainPlot().x() / 1.5,
-                                     overGainPlot().y() / 1.5, mainWindowState.drawn)
+    const double hz = readoutAtPoint(model().circuit(), model().passState().viewports,
+                                     *analysisInfo(model().choices().analysis).kind, overGainPlot().x() / 1.5,
+                                     overGainPlot().y() / 1.5, model().drawn())
                           .readout.hz;
-    const auto& points = mainWindowState.extras.measured.points;
+    const auto& points = model().extras().measured.points;
     size_t nearest = 0;
     for (size_t i = 1; i < points.size(); ++i)
         if (std::fabs(std::log10(points[i].frequencyHz / hz)) < std::fabs(std::log10(points[nearest].frequencyHz / hz)))
@@ -537,7 +562,7 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     QApplication::sendEvent(&client(), &leave);
     EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
 
-    removeMeasurement(fake);
+    removeMeasurement(model(), fake);
     refreshExplorePanel(*window);
     EXPECT_FALSE(panel->explorationTabs()->isTabEnabled(3));
     EXPECT_EQ(panel->comparisonTable()->rowCount(), 0);

@@ -25,28 +25,28 @@ namespace {
 const double kMagnifications[] = {0.0, 1e-300, kMaxMagnification};
 
 // The window's picture after one pass of `analysis` at magnification `m`.
-QImage paintedAt(double m, Analysis analysis) {
+QImage paintedAt(WindowFace& face, double m, Analysis analysis) {
     QImage canvas(960, 720, QImage::Format_RGB32);  // the window's picture keeps its size
     canvas.fill(Qt::white);
-    mainWindowState.choices.displayMagnification = m;
-    mainWindowState.choices.analysis = analysis;
+    face.model.setDisplayMagnification(m);
+    face.model.setAnalysis(analysis);
     QPainter painter(&canvas);
     QtSurface surface(painter);
-    paintWindow(surface);
+    paintWindow(face, surface);
     return canvas;
 }
 
 TEST_F(ProgramStateTest, ExtremeDisplayMagnificationsPaintEveryAnalysis) {
     FakeDesktopServices window;
-    mainWindowState.window = &window;
+    face().window = &window;
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
-        const QImage unmagnified = paintedAt(1.0, analysis);
+        const QImage unmagnified = paintedAt(face(), 1.0, analysis);
         QImage previous;
         for (double m : kMagnifications) {
             SCOPED_TRACE(std::to_string(m) + " analysis " + std::string(info.name));
-            const QImage picture = paintedAt(m, analysis);
-            EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);  // the pass ran to its end
+            const QImage picture = paintedAt(face(), m, analysis);
+            EXPECT_EQ(model().passState().curvesDrawn, 0);  // the pass ran to its end
             if (m >= 1.0) continue;
             // A mapping onto nothing is refused, as the platform refuses it, so
             // the frame is drawn one pixel a unit; the clip, scaled by the
@@ -64,16 +64,16 @@ TEST_F(ProgramStateTest, ExtremePrintMagnificationsAndResolutionsGiveWholePages)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     FakeDesktopServices desktop;
-    mainWindowState.window = &desktop;
+    face().window = &desktop;
     for (int dpi : {72, 1200, 2400}) {
         for (double m : kMagnifications) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi at " + std::to_string(m));
-            mainWindowState.choices.printMagnification = m;
+            model().setPrintMagnification(m);
             const QString pdf = dir.filePath("page.pdf");
             desktop.printAnswers.push_back(
                 [&] { return std::unique_ptr<PrintJob>(openPdfPrintJob(pdf, dpi, "PRT")); });
-            printGraph(desktop);
-            EXPECT_EQ(mainWindowState.printing, 0);
+            printGraph(face(), desktop);
+            EXPECT_EQ(face().printing, 0);
             QFile file(pdf);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(isCompletePdf(file.readAll()));

@@ -93,7 +93,7 @@ TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
         SCOPED_TRACE(std::string(info.name));
-        testing::resetProgramState();
+        resetProgramState();
         const std::string actual = renderDrawList(defaultsFor(analysis));
         ASSERT_FALSE(actual.empty());
         const QString path = goldenPath(analysis, "drawlist");
@@ -117,7 +117,7 @@ TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
         SCOPED_TRACE(std::string(info.name));
-        testing::resetProgramState();
+        resetProgramState();
         const QByteArray png = renderPng(defaultsFor(analysis));
         ASSERT_FALSE(png.isEmpty());
         const QString path = goldenPath(analysis, "png");
@@ -158,15 +158,15 @@ TEST_F(GoldenTest, StartUpPassMayBeDiscarded) {
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
         SCOPED_TRACE(std::string(info.name));
-        testing::resetProgramState();
+        resetProgramState();
         HeadlessWindow window({960, 720}, nullptr);
-        mainWindowState.window = &window;
+        face().window = &window;
         DiscardingSurface scratch;
-        paintWindow(scratch);
-        mainWindowState.choices.analysis = analysis;
+        paintWindow(face(), scratch);
+        model().setAnalysis(analysis);
         RecordingSurface surface;
         window.setRecorder(&surface);
-        paintWindow(surface);
+        paintWindow(face(), surface);
         EXPECT_TRUE(drawListText(surface.ops()) == readFile(goldenPath(analysis, "drawlist")).toStdString());
     }
 }
@@ -181,11 +181,11 @@ TEST_F(GoldenTest, PureEvaluationLeavesTheNextPassGolden) {
     other.sweep = {10.0, 1.0e5, 40};
     for (const AnalysisInfo& info : allAnalyses()) {
         SCOPED_TRACE(std::string(info.name));
-        testing::resetProgramState();
+        resetProgramState();
         HeadlessWindow window({960, 720}, nullptr);
-        mainWindowState.window = &window;
+        face().window = &window;
         DiscardingSurface scratch;
-        paintWindow(scratch);
+        paintWindow(face(), scratch);
 
         double sum = 0.0;
         for (double beta : {0.5, -0.02, 0.0}) {
@@ -208,10 +208,10 @@ TEST_F(GoldenTest, PureEvaluationLeavesTheNextPassGolden) {
         EXPECT_TRUE(std::isfinite(sum));
         EXPECT_NE(unwrap.previousRawPhase, 0.0);  // the evaluation did run
 
-        mainWindowState.choices.analysis = info.analysis;
+        model().setAnalysis(info.analysis);
         RecordingSurface surface;
         window.setRecorder(&surface);
-        paintWindow(surface);
+        paintWindow(face(), surface);
         EXPECT_TRUE(drawListText(surface.ops()) == readFile(goldenPath(info.analysis, "drawlist")).toStdString());
     }
 }
@@ -248,19 +248,19 @@ private:
 // image's pixels by the surface, or by Qt's painter when `throughPainter`
 // (a painter that clips keeps the surface off the pixels).
 QImage textsAndBoxes(Analysis analysis, double m, bool throughPainter) {
-    testing::resetProgramState();
+    testing::TestModel app;
     HeadlessWindow window({saturateLogical(640 * m), saturateLogical(480 * m)}, nullptr);
-    mainWindowState.window = &window;
-    mainWindowState.choices.displayMagnification = m;
+    app.face.window = &window;
+    app.model.setDisplayMagnification(m);
     DiscardingSurface scratch;
-    paintWindow(scratch);
-    mainWindowState.choices.analysis = analysis;
+    paintWindow(app.face, scratch);
+    app.model.setAnalysis(analysis);
     QImage image = newCanvas(m);
     QPainter painter(&image);
     if (throughPainter) painter.setClipRect(image.rect());
     QtSurface surface(painter);
     WithoutLines filter(surface);
-    paintWindow(filter);
+    paintWindow(app.face, filter);
     return image;
 }
 

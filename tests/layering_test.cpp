@@ -17,9 +17,10 @@ namespace {
 // reader and both programs use them.
 // The Qt backends of the drawing surface sit beside the faces that use them
 // (the window and the renderer), above everything that draws through the
-// surface interface alone.
+// surface interface alone. The application model (what the user chose, and
+// the commands) lies under every face of the program.
 const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice",  "bandwidth", "draw",
-                             "axes", "graph", "plot",  "pass",     "qtdraw",      "shell", "app"};
+                             "axes", "graph", "plot",  "pass",     "appmodel",    "qtdraw", "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree
@@ -69,6 +70,23 @@ TEST(Layering, EverySourceFolderHasItsLayer) {
         const bool hasCode = !QDir(root.filePath(folder)).entryList({"*.h", "*.cpp"}, QDir::Files).isEmpty();
         EXPECT_TRUE(!hasCode || kLayers.contains(folder)) << folder.toStdString() << "/ holds code but has no layer";
     }
+}
+
+// The application model is held and changed without any face of the program:
+// no Qt header in its folder.
+TEST(Layering, TheApplicationModelIncludesNoQt) {
+    static const QRegularExpression kQtInclude(R"re(^\s*#\s*include\s*<Q)re", QRegularExpression::MultilineOption);
+    const QString root = QStringLiteral(MORVANT_SOURCE_DIR) + "/appmodel";
+    int files = 0;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        EXPECT_FALSE(kQtInclude.match(QString::fromUtf8(file.readAll())).hasMatch()) << path.toStdString();
+    }
+    EXPECT_GE(files, 2);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(LayoutTest, ScaleFaultEndsTheFrameWithoutTitle) {
 }
 
 TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
-    GraphDescriptor& d = mainWindowState.pass.descriptor;
+    GraphDescriptor& d = model().passState().descriptor;
     storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
     layoutGraph(context, views, kGainAndPhaseGraph, d, "");
     EXPECT_EQ(views.upper.xKind, AxisKind::Logarithmic);

@@ -109,7 +109,7 @@ TEST_F(CommaLocaleTest, WindowPassAndMagnificationDialogAreThoseOfTheCLocale) {
     const auto run = [](const char* locale) {
         ScopedLocale scoped(locale);
         EXPECT_TRUE(scoped.active()) << locale;
-        resetProgramState();
+        AppModel model;  // every run starts as the program does
         Run result;
         {
             MainWindow window;
@@ -122,8 +122,8 @@ TEST_F(CommaLocaleTest, WindowPassAndMagnificationDialogAreThoseOfTheCLocale) {
             edits[kEditDisplayMagnification] = "1.25";
             return 1;
         });
-        runMagnificationDialog(desktop);
-        result.storedDisplay = mainWindowState.choices.displayMagnification;
+        runMagnificationDialog(model, desktop);
+        result.storedDisplay = model.choices().displayMagnification;
         return result;
     };
     const Run inC = run("C");

@@ -116,14 +116,14 @@ private:
     RecordingSurface printer_{600};
 };
 
-TEST_F(ProgramStateTest, ThousandsOfPassesLeaveMemoryAndFilesFlat) {
+TEST(LongRun, ThousandsOfPassesLeaveMemoryAndFilesFlat) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MainWindow window;
     window.showWithFirstDrawing();
     PictureWidget& client = window.client();
     PrintingDesktop printing(window.desktop(), dir.filePath("page.pdf"));
-    handleCommand(kCmdOverlay, window.desktop());  // every pass piles up on the last
+    handleCommand(window.face(), kCmdOverlay, window.desktop());  // every pass piles up on the last
     client.repaint();
     const int passesBefore = client.passesDrawn();
 
@@ -135,20 +135,20 @@ TEST_F(ProgramStateTest, ThousandsOfPassesLeaveMemoryAndFilesFlat) {
         const int analysis = analyses[(pass / 2) % 4];
         if (pass % 2 == 0) {
             const int before = client.passesDrawn();
-            handleCommand(analysis, window.desktop());
+            handleCommand(window.face(), analysis, window.desktop());
             client.repaint();  // the paint the command asked for, now
             ASSERT_EQ(client.passesDrawn(), before + 1) << "pass " << pass;
             ++screenPasses;
         } else {
             printing.nextToPdf = (printPasses % kPdfEvery) == kPdfEvery - 1;
-            printGraph(printing);
+            printGraph(window.face(), printing);
             ++printPasses;
         }
         if (pass % 1000 == 0) atThousand[pass / 1000 - 1] = usageNow();
     }
-    EXPECT_EQ(mainWindowState.printing, 0);
-    EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);
-    EXPECT_EQ(mainWindowState.pass.labelsDrawn, 0);
+    EXPECT_EQ(window.face().printing, 0);
+    EXPECT_EQ(window.model().passState().curvesDrawn, 0);
+    EXPECT_EQ(window.model().passState().labelsDrawn, 0);
     EXPECT_EQ(client.passesDrawn(), passesBefore + screenPasses);
     EXPECT_EQ(printing.jobs, printPasses);
     EXPECT_TRUE(QFile::exists(dir.filePath("page.pdf")));

@@ -69,8 +69,11 @@ protected:
     }
 
     void drawWith(Analysis analysis, bool withMarks, std::optional<double> paperScale = std::nullopt) {
-        mainWindowState.choices.analysis = analysis;
-        mainWindowState.extras.measured = withMarks ? marks : MeasuredMarks{};
+        model().setAnalysis(analysis);
+        if (withMarks)
+            model().setMeasurement(marks.points, marks.nameUtf8);
+        else
+            model().removeMeasurement();
         surface.clear();
         if (paperScale)
             print(*paperScale, *paperScale);
@@ -129,7 +132,7 @@ TEST_F(MeasuredMarksTest, MarksSitWhereThePointsLie) {
 TEST_F(MeasuredMarksTest, MarksAreClippedToThePlotArea) {
     drawWith(Analysis::Gain, true);
     const std::vector<DrawOp>& ops = surface.ops();
-    const PlotViewport& v = mainWindowState.pass.viewports.single;
+    const PlotViewport& v = model().passState().viewports.single;
     const LineOp first = firstStroke(120, 182, 1.0);  // 1 Hz, 13.97 dB (see kExpectedMarks)
     const auto at = std::find(ops.begin(), ops.end(), DrawOp(first));
     ASSERT_NE(at, ops.end());
@@ -137,7 +140,7 @@ TEST_F(MeasuredMarksTest, MarksAreClippedToThePlotArea) {
     for (auto it = ops.begin(); it != at; ++it)
         if (const ClipOp* c = std::get_if<ClipOp>(&*it)) clip = c;
     ASSERT_NE(clip, nullptr);
-    const double m = mainWindowState.choices.displayMagnification;
+    const double m = model().choices().displayMagnification;
     EXPECT_EQ(clip->from, (Point{static_cast<int>(v.left * m), static_cast<int>((v.bottom - v.height) * m)}));
     EXPECT_EQ(clip->to, (Point{static_cast<int>((v.left + v.width) * m), static_cast<int>(v.bottom * m)}));
 }
@@ -146,16 +149,16 @@ TEST_F(MeasuredMarksTest, MarksAreClippedToThePlotArea) {
 TEST_F(MeasuredMarksTest, NoMeasurementDrawsTheClassicPicture) {
     for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
         SCOPED_TRACE(std::string(analysisName(analysis)));
-        mainWindowState.choices.analysis = analysis;
+        model().setAnalysis(analysis);
         surface.clear();
         PassState withoutState;
-        PassOwner without{mainWindowState.choices, withoutState, &window, {}};
+        PassOwner without{model().choices(), withoutState, &window, {}};
         paintAnalysis(surface, without);
         const std::vector<DrawOp> classic = surface.ops();
         surface.clear();
         PassState withState;
         const PassExtras empty;
-        PassOwner with{mainWindowState.choices, withState, &window, {}, &empty};
+        PassOwner with{model().choices(), withState, &window, {}, &empty};
         paintAnalysis(surface, with);
         EXPECT_TRUE(surface.ops() == classic);
     }
@@ -168,7 +171,7 @@ TEST_F(MeasuredMarksTest, ReadoutBoxNamesTheNearestMeasuredPoint) {
     marks.points = {{4, 90.0, 25.5, -12.3}, {5, 2000.0, 18.25, std::nullopt}};
     for (Analysis analysis : {Analysis::GainPhase, Analysis::Gain, Analysis::Phase, Analysis::Locus}) {
         SCOPED_TRACE(std::string(analysisName(analysis)));
-        mainWindowState.extras.readoutHz = 150.0;
+        model().setReadoutHz(150.0);
         drawWith(analysis, true);
         const auto boxLine = [&](std::string_view text) {
             for (const TextOp& t : opsOf<TextOp>())
@@ -176,13 +179,13 @@ TEST_F(MeasuredMarksTest, ReadoutBoxNamesTheNearestMeasuredPoint) {
             return false;
         };
         EXPECT_TRUE(boxLine("測定 90Hz +25.50dB -12.3°"));
-        mainWindowState.extras.readoutHz = 1500.0;
+        model().setReadoutHz(1500.0);
         drawWith(analysis, true);
         EXPECT_TRUE(boxLine("測定 2kHz +18.25dB"));
         drawWith(analysis, false);
         EXPECT_FALSE(hasText("測定"));
     }
-    mainWindowState.extras.readoutHz = 0.0;
+    model().setReadoutHz(0.0);
 }
 
 // The compared curve decides the shift: against the open-loop curve (drawn

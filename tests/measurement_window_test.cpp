@@ -30,7 +30,7 @@ protected:
     }
     bool open(const std::optional<QString>& answer) {
         desktop.fileAnswers.push_back(answer);
-        return openMeasurement(desktop);
+        return openMeasurement(model(), desktop);
     }
     std::string messageText(size_t i) const { return sjisToUtf8(desktop.messages.at(i).text); }
 
@@ -50,10 +50,10 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
     // Read, with a line it could not read: the marks replace nothing yet, one
     // repaint, the notice once (Shift-JIS in the box), naming the line.
     ASSERT_TRUE(open(write("lab.csv", "f,gain,phase\n1k,30,-170\nhello,5\n2k,29,-175\n")));
-    EXPECT_TRUE(hasMeasurement());
-    EXPECT_EQ(mainWindowState.extras.measured.points.size(), 2u);
-    EXPECT_EQ(mainWindowState.extras.measured.nameUtf8, "lab.csv");
-    EXPECT_EQ(mainWindowState.extras.measured.comparedRatio, kDefaultComparedRatio);
+    EXPECT_FALSE(model().extras().measured.empty());
+    EXPECT_EQ(model().extras().measured.points.size(), 2u);
+    EXPECT_EQ(model().extras().measured.nameUtf8, "lab.csv");
+    EXPECT_EQ(model().extras().measured.comparedRatio, kDefaultComparedRatio);
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
@@ -75,22 +75,22 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
         EXPECT_NE(messageText(0).find("測定データ"), std::string::npos) << messageText(0);
         EXPECT_EQ(messageText(0).find("\xEF\xBF\xBD"), std::string::npos) << "not Shift-JIS: " << messageText(0);
         EXPECT_TRUE(desktop.invalidations.empty());
-        EXPECT_EQ(mainWindowState.extras.measured.nameUtf8, "lab.csv");
+        EXPECT_EQ(model().extras().measured.nameUtf8, "lab.csv");
         if (path == fifo) {
             EXPECT_NE(messageText(0).find("名前付きパイプ"), std::string::npos) << messageText(0);
         }
     }
 
     // The student's curve is kept when another file comes.
-    setComparedRatio(0.03, desktop);
+    setComparedRatio(model(), 0.03, desktop);
     ASSERT_TRUE(open(kSample));
-    EXPECT_EQ(comparedRatio(), 0.03);
+    EXPECT_EQ(model().extras().measured.comparedRatio, 0.03);
 
     desktop.invalidations.clear();
-    removeMeasurement(desktop);
-    EXPECT_FALSE(hasMeasurement());
+    removeMeasurement(model(), desktop);
+    EXPECT_TRUE(model().extras().measured.empty());
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});
-    removeMeasurement(desktop);  // nothing more to take away
+    removeMeasurement(model(), desktop);  // nothing more to take away
     EXPECT_EQ(desktop.invalidations.size(), 1u);
 }
 
@@ -98,21 +98,21 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
 TEST_F(MeasurementWindowTest, MarksInTheWindowsPicture) {
     RecordingSurface surface;
     ASSERT_TRUE(open(kSample));
-    paintWindow(surface);
-    EXPECT_EQ(mainWindowState.pass.measuredMarksDrawn, 60);  // 30 on the gain plot, 30 on the phase plot
-    removeMeasurement(desktop);
-    paintWindow(surface);
-    EXPECT_EQ(mainWindowState.pass.measuredMarksDrawn, 0);
+    paintWindow(face(), surface);
+    EXPECT_EQ(model().passState().measuredMarksDrawn, 60);  // 30 on the gain plot, 30 on the phase plot
+    removeMeasurement(model(), desktop);
+    paintWindow(face(), surface);
+    EXPECT_EQ(model().passState().measuredMarksDrawn, 0);
 }
 
 TEST_F(MeasurementWindowTest, ComparedRatioAcceptsOnlyRatios) {
     ASSERT_TRUE(open(kSample));
     desktop.invalidations.clear();
-    for (double bad : {-0.01, 1.5, std::nan(""), double(INFINITY)}) setComparedRatio(bad, desktop);
-    EXPECT_EQ(comparedRatio(), kDefaultComparedRatio);
+    for (double bad : {-0.01, 1.5, std::nan(""), double(INFINITY)}) setComparedRatio(model(), bad, desktop);
+    EXPECT_EQ(model().extras().measured.comparedRatio, kDefaultComparedRatio);
     EXPECT_TRUE(desktop.invalidations.empty());
-    setComparedRatio(0.0, desktop);  // the open-loop curve
-    EXPECT_EQ(comparedRatio(), 0.0);
+    setComparedRatio(model(), 0.0, desktop);  // the open-loop curve
+    EXPECT_EQ(model().extras().measured.comparedRatio, 0.0);
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});
 }
 
@@ -120,7 +120,7 @@ TEST_F(MeasurementWindowTest, ComparedRatioAcceptsOnlyRatios) {
 // the curves' own response, and the summary's largest difference.
 TEST_F(MeasurementWindowTest, ComparisonTableAndSummary) {
     ASSERT_TRUE(open(kSample));
-    const Comparison comparison = windowComparison();
+    const Comparison comparison = windowComparison(model());
     const auto rows = comparisonTableRows(comparison);
     ASSERT_EQ(rows.size(), 30u);
     const Circuit circuit = designCircuit();
@@ -128,7 +128,7 @@ TEST_F(MeasurementWindowTest, ComparisonTableAndSummary) {
     double largest = 0.0;
     for (size_t i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), 7u);
-        const MeasuredPoint& p = mainWindowState.extras.measured.points[i];
+        const MeasuredPoint& p = model().extras().measured.points[i];
         const double model = convertResponse(response.at(p.frequencyHz)).gainDb;
         EXPECT_NEAR(std::stod(rows[i][2]), model, 0.005) << i;
         EXPECT_NEAR(std::stod(rows[i][3]), p.gainDb - model, 0.0051) << i;
@@ -143,8 +143,8 @@ TEST_F(MeasurementWindowTest, ComparisonTableAndSummary) {
 
     // A point without a phase shows a dash there.
     ASSERT_TRUE(open(write("nophase.csv", "1k,30\n")));
-    EXPECT_EQ(comparisonTableRows(windowComparison())[0][4], "—");
-    EXPECT_EQ(comparisonSummaryText(windowComparison()).find("位相"), std::string::npos);
+    EXPECT_EQ(comparisonTableRows(windowComparison(model()))[0][4], "—");
+    EXPECT_EQ(comparisonSummaryText(windowComparison(model())).find("位相"), std::string::npos);
 }
 
 }  // namespace

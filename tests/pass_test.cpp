@@ -22,10 +22,10 @@ protected:
     // The start-up drawing (gain and phase) first, as after the window opens,
     // then the chosen analysis on a clean recording.
     void paint(Analysis analysis) {
-        paintWindow(surface);
-        mainWindowState.choices.analysis = analysis;
+        paintWindow(face(), surface);
+        model().setAnalysis(analysis);
         surface.clear();
-        paintWindow(surface);
+        paintWindow(face(), surface);
     }
     // Operations equal to `op`.
     size_t count(const DrawOp& op) const { return std::count(surface.ops().begin(), surface.ops().end(), op); }
@@ -89,9 +89,9 @@ TEST_F(PassTest, GainAndPhaseLayoutLegendAndSignal) {
     EXPECT_EQ(ops[ops.size() - 101], DrawOp(BeepOp{}));
     EXPECT_EQ(ops.back(), DrawOp(FlashOp{}));
     EXPECT_EQ(count(FlashOp{}), 100u);
-    EXPECT_EQ(mainWindowState.pass.curvesDrawn, 0);
-    EXPECT_EQ(mainWindowState.pass.labelsDrawn, 0);
-    EXPECT_EQ(mainWindowState.pass.feedbackRatio, 1.0);
+    EXPECT_EQ(model().passState().curvesDrawn, 0);
+    EXPECT_EQ(model().passState().labelsDrawn, 0);
+    EXPECT_EQ(model().passState().feedbackRatio, 1.0);
 }
 
 TEST_F(PassTest, EveryCurveIsTwoPolylinesOf250Points) {
@@ -133,16 +133,16 @@ TEST_F(PassTest, VectorLocusUsesTheNarrowFrame) {
 }
 
 TEST_F(PassTest, KeyEchoFollowsThePrintHint) {
-    mainWindowState.choices.keyText[0] = 'x';
+    model().setKeyEcho('x');
     paint(Analysis::Phase);
     EXPECT_EQ(count(RectOp{{408, 401}, {421, 416}, kBlue}), 6u);
     EXPECT_EQ(count(TextOp{{410, 400}, "x", 16, 8, 0, 0xff0000, TextAlign::TopLeft}), 6u);
 }
 
 TEST_F(PassTest, PrintJobLeavesOutHintAndEcho) {
-    paintWindow(surface);
+    paintWindow(face(), surface);
     surface.clear();
-    mainWindowState.choices.keyText[0] = 'p';
+    model().setKeyEcho('p');
     print(7.5, 7.5);
     EXPECT_EQ(textsWith("印刷"), 0u);
     for (const TextOp& t : opsOf<TextOp>()) EXPECT_NE(t.text, "p");
@@ -152,13 +152,13 @@ TEST_F(PassTest, PrintJobLeavesOutHintAndEcho) {
 }
 
 TEST_F(PassTest, GainDrawingLeavesThePhaseMemoryAlone) {
-    paintWindow(surface);
-    const UnwrapState& unwrapState = mainWindowState.pass.unwrap;
+    paintWindow(face(), surface);
+    const UnwrapState& unwrapState = model().passState().unwrap;
     const UnwrapState afterStartup = unwrapState;
-    mainWindowState.choices.analysis = Analysis::Gain;
-    paintWindow(surface);
-    mainWindowState.choices.analysis = Analysis::Locus;
-    paintWindow(surface);
+    model().setAnalysis(Analysis::Gain);
+    paintWindow(face(), surface);
+    model().setAnalysis(Analysis::Locus);
+    paintWindow(face(), surface);
     EXPECT_EQ(unwrapState.previousRawPhase, afterStartup.previousRawPhase);
     EXPECT_EQ(unwrapState.previousPhaseStep, afterStartup.previousPhaseStep);
 }
@@ -170,7 +170,7 @@ TEST_F(PassTest, CircuitValueDecidesCurvesAndSweep) {
     circuit.curves[1].shown = false;  // 1 %, the blue curve
     circuit.sweep = {10.0, 1.0e4, 30};
     std::vector<SweepPoint> points;
-    PassOwner owner{mainWindowState.choices, mainWindowState.pass, &window,
+    PassOwner owner{model().choices(), model().passState(), &window,
                     [&points](const SweepPoint& p) { points.push_back(p); }};
     paintAnalysis(surface, owner, circuit);
     std::vector<double> betas;
@@ -199,8 +199,8 @@ TEST_F(PassTest, EachOwnerKeepsItsOwnPassState) {
     paintAnalysis(surface, owner);
     EXPECT_NE(other.unwrap.previousRawPhase, 0.0);
     EXPECT_EQ(other.feedbackRatio, 1.0);
-    EXPECT_EQ(mainWindowState.pass.unwrap.previousRawPhase, 0.0);
-    EXPECT_EQ(mainWindowState.pass.feedbackRatio, 0.0);
+    EXPECT_EQ(model().passState().unwrap.previousRawPhase, 0.0);
+    EXPECT_EQ(model().passState().feedbackRatio, 0.0);
     other.reset();
     EXPECT_EQ(other.unwrap.previousRawPhase, 0.0);
     EXPECT_EQ(other.curvesDrawn, 0);

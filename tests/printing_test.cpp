@@ -80,10 +80,10 @@ class PrintingTest : public ProgramStateTest {
 protected:
     void SetUp() override {
         ProgramStateTest::SetUp();
-        mainWindowState.window = &desktop;
+        face().window = &desktop;
         // The window's first paint, on a 96 dot-per-inch screen.
-        paintWindow(screen);
-        ASSERT_EQ(mainWindowState.screenDpiX, 96);
+        paintWindow(face(), screen);
+        ASSERT_EQ(face().screenDpiX, 96);
     }
 
     // Prints with the print dialog answered by a job recording onto `paper`.
@@ -92,7 +92,7 @@ protected:
         desktop.printAnswers.push_back([this, dpiX, dpiY] {
             return std::make_unique<RecordingPrintJob>(dpiX, dpiY, &paper);
         });
-        printGraph(desktop);
+        printGraph(face(), desktop);
     }
 
     FakeDesktopServices desktop;
@@ -116,10 +116,10 @@ TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainWindowState.choices.printMagnification = c.magnification;
+        model().setPrintMagnification(c.magnification);
         printOnPaper(600, 600);
-        EXPECT_EQ(mainWindowState.printScaleX, c.scale);
-        EXPECT_EQ(mainWindowState.printScaleY, c.scale);
+        EXPECT_EQ(face().printScaleX, c.scale);
+        EXPECT_EQ(face().printScaleY, c.scale);
         const int left = static_cast<int>(kFrameLeft * c.scale);
         const int right = static_cast<int>(kFrameRight * c.scale);
         const int top = static_cast<int>(kFrameTop * c.scale);
@@ -130,10 +130,10 @@ TEST_F(PrintingTest, PageScaleFollowsPrinterScreenAndMagnification) {
 }
 
 TEST_F(PrintingTest, EachAxisUsesItsOwnResolutions) {
-    mainWindowState.screenDpiY = 72;
+    face().screenDpiY = 72;
     printOnPaper(600, 300);
-    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
-    EXPECT_EQ(mainWindowState.printScaleY, 5.0);  // 300 x 1.2 / 72
+    EXPECT_EQ(face().printScaleX, 7.5);
+    EXPECT_EQ(face().printScaleY, 5.0);  // 300 x 1.2 / 72
     EXPECT_TRUE(hasVerticalLine(paper, 3840, 900, 120));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
     printOnPaper(600, 600);
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
     EXPECT_GT(paper.ops().size(), 1000u);  // the whole graph went to the job
-    EXPECT_EQ(mainWindowState.printing, 0);
+    EXPECT_EQ(face().printing, 0);
     // No surface pointer outlives a pass: the drawing context is the pass's own.
     EXPECT_EQ(desktop.waitCursorOn, 1);
     EXPECT_EQ(desktop.waitCursorOff, 1);
@@ -151,9 +151,9 @@ TEST_F(PrintingTest, OneJobNamedPrtDrawnWhilePrintingIsSet) {
 }
 
 TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
-    mainWindowState.choices.keyText[0] = 'Z';
+    model().setKeyEcho('Z');
     screen.clear();
-    paintWindow(screen);
+    paintWindow(face(), screen);
     printOnPaper(600, 600);
     const std::string hint = " 印刷：";
     const std::string echo = "Z";
@@ -165,14 +165,14 @@ TEST_F(PrintingTest, NoPrintHintOrKeyEchoOnPaper) {
 }
 
 TEST_F(PrintingTest, CancelledDialogChangesNothing) {
-    mainWindowState.printScaleX = 2.5;  // whatever the last print left
-    mainWindowState.printScaleY = 3.5;
+    face().printScaleX = 2.5;  // whatever the last print left
+    face().printScaleY = 3.5;
     screen.clear();
-    printGraph(desktop);  // no answer queued: cancelled
+    printGraph(face(), desktop);  // no answer queued: cancelled
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
-    EXPECT_EQ(mainWindowState.printing, 0);
-    EXPECT_EQ(mainWindowState.printScaleX, 2.5);
-    EXPECT_EQ(mainWindowState.printScaleY, 3.5);
+    EXPECT_EQ(face().printing, 0);
+    EXPECT_EQ(face().printScaleX, 2.5);
+    EXPECT_EQ(face().printScaleY, 3.5);
     // No surface pointer outlives a pass: the drawing context is the pass's own.
     EXPECT_TRUE(screen.ops().empty());
     EXPECT_EQ(desktop.waitCursorOn, 0);
@@ -181,11 +181,11 @@ TEST_F(PrintingTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(PrintingTest, PrintBeforeAnyPaintAssumesA96DpiScreen) {
-    mainWindowState.screenDpiX = 0;
-    mainWindowState.screenDpiY = 0;
+    face().screenDpiX = 0;
+    face().screenDpiY = 0;
     printOnPaper(600, 600);
-    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
-    EXPECT_EQ(mainWindowState.printScaleY, 7.5);
+    EXPECT_EQ(face().printScaleX, 7.5);
+    EXPECT_EQ(face().printScaleY, 7.5);
 }
 
 // Runs a command-line tool; its standard output, or a failure naming the tool.
@@ -226,8 +226,8 @@ TEST_F(PrintingTest, PdfPageThroughTheRealPrintPath) {
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("page.pdf");
     desktop.printAnswers.push_back([&] { return std::unique_ptr<PrintJob>(openPdfPrintJob(pdf, 600, "PRT")); });
-    printGraph(desktop);
-    EXPECT_EQ(mainWindowState.printScaleX, 7.5);
+    printGraph(face(), desktop);
+    EXPECT_EQ(face().printScaleX, 7.5);
 
     const QString info = runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption))) << info.toStdString();

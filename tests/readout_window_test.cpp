@@ -27,6 +27,8 @@ protected:
     }
 
     PictureWidget& client() { return window->client(); }
+    // The window's own model, not the fixture's.
+    AppModel& model() { return window->model(); }
 
     QAction* exploreItem(ExploreCommand command) {
         const QList<QAction*> titles = window->menuBar()->actions();
@@ -36,8 +38,8 @@ protected:
     }
 
     // The widget's pixel over the middle of the upper (gain) plot.
-    QPoint overGainPlot() const {
-        const PlotViewport& v = mainWindowState.pass.viewports.upper;
+    QPoint overGainPlot() {
+        const PlotViewport& v = model().passState().viewports.upper;
         const double m = 1.5;
         return QPoint(int((v.left + v.width * 0.6) * m), int((v.bottom - v.height / 2) * m));
     }
@@ -54,8 +56,8 @@ protected:
     // The window's print page as a draw list, through the print pass.
     std::vector<DrawOp> printedPage() {
         RecordingSurface page;
-        PassOwner owner{mainWindowState.choices, mainWindowState.pass, nullptr, {}, &mainWindowState.extras};
-        printAnalysis(page, 6.25, 6.25, owner, mainWindowState.circuit);
+        PassOwner owner{model().choices(), model().passState(), nullptr, {}, &model().extras()};
+        printAnalysis(page, 6.25, 6.25, owner, model().circuit());
         return page.ops();
     }
 

@@ -18,7 +18,7 @@ namespace {
 class ShellCommandsTest : public ProgramStateTest {
 protected:
     void run(const std::vector<int>& ids) {
-        for (int id : ids) handleCommand(id, desktop);
+        for (int id : ids) handleCommand(face(), id, desktop);
     }
 
     // The dialog answers OK after typing `display` and `print` into DLG3.
@@ -67,11 +67,11 @@ TEST_F(ShellCommandsTest, ModeCommandsSetTheirFlags) {
     const Case cases[] = {{201, 1, 0}, {202, 0, 0}, {203, 0, 1}, {204, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        mainWindowState.choices.redrawErases = 0;
-        mainWindowState.choices.clearRequested = 1;
-        handleCommand(c.id, desktop);
-        EXPECT_EQ(mainWindowState.choices.redrawErases, c.redrawErases);
-        EXPECT_EQ(mainWindowState.choices.clearRequested, c.clearRequested);
+        model().setOverlayMode();
+        model().requestClear();
+        handleCommand(face(), c.id, desktop);
+        EXPECT_EQ(model().choices().redrawErases, c.redrawErases);
+        EXPECT_EQ(model().choices().clearRequested, c.clearRequested);
     }
 }
 
@@ -80,8 +80,8 @@ TEST_F(ShellCommandsTest, AnalysisCommandsSelectTheAnalysis) {
     const std::span<const AnalysisInfo> all = allAnalyses();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         SCOPED_TRACE(it->commandId);
-        handleCommand(it->commandId, desktop);
-        EXPECT_EQ(mainWindowState.choices.analysis, it->analysis);
+        handleCommand(face(), it->commandId, desktop);
+        EXPECT_EQ(model().choices().analysis, it->analysis);
     }
     // The menu resource's ids, as the table knows them.
     EXPECT_EQ(analysisOfCommand(401), Analysis::GainPhase);
@@ -89,7 +89,7 @@ TEST_F(ShellCommandsTest, AnalysisCommandsSelectTheAnalysis) {
 }
 
 TEST_F(ShellCommandsTest, PrintExitHelpAndVersionNeverInvalidate) {
-    mainWindowState.choices.clearRequested = 1;  // would erase if they repainted
+    model().requestClear();  // would erase if they repainted
     run({103, 104, 701, 702});
     EXPECT_TRUE(desktop.invalidations.empty());
     EXPECT_EQ(desktop.printJobNames, std::vector<std::string>{"PRT"});
@@ -104,7 +104,7 @@ TEST_F(ShellCommandsTest, PrintExitHelpAndVersionNeverInvalidate) {
 }
 
 TEST_F(ShellCommandsTest, DataFileCommandsAskForAFileThenRepaintByTheRule) {
-    mainWindowState.choices.redrawErases = 0;
+    model().setOverlayMode();
     run({101, 102});  // both dialogs cancelled
     EXPECT_EQ(desktop.fileRequests.size(), 2u);
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{false, false}));
@@ -113,7 +113,7 @@ TEST_F(ShellCommandsTest, DataFileCommandsAskForAFileThenRepaintByTheRule) {
 TEST_F(ShellCommandsTest, UnknownCommandIdsDoNothing) {
     run({0, 100, 105, 205, 405, 604, 703, 0x10000 + 401});
     EXPECT_TRUE(desktop.invalidations.empty());
-    EXPECT_EQ(mainWindowState.choices.analysis, Analysis::GainPhase);
+    EXPECT_EQ(model().choices().analysis, Analysis::GainPhase);
 }
 
 TEST_F(ShellCommandsTest, ConstantDialogsStoreNothingAndInvalidateTwice) {
@@ -127,20 +127,20 @@ TEST_F(ShellCommandsTest, ConstantDialogsStoreNothingAndInvalidateTwice) {
         resetProgramState();
         desktop.invalidations.clear();
         desktop.dialogsRun.clear();
-        mainWindowState.choices.redrawErases = 0;
+        model().setOverlayMode();
         // OK with text in every field.
         desktop.dialogAnswers.push_back([](std::map<int, std::string>& edits) {
             EXPECT_TRUE(edits.empty());  // the fields open empty
             for (int id = 3000; id <= 3004; ++id) edits[id] = "123";
             return 1;
         });
-        handleCommand(c.id, desktop);
+        handleCommand(face(), c.id, desktop);
         EXPECT_EQ(desktop.dialogsRun, std::vector<std::string>{c.dialog});
         // Once with erasing when the dialog closes, then by the rule (overlay: no erase).
         EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
-        EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
-        EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
-        EXPECT_EQ(mainWindowState.choices.analysis, Analysis::GainPhase);
+        EXPECT_EQ(model().choices().displayMagnification, 1.5);
+        EXPECT_EQ(model().choices().printMagnification, 1.2);
+        EXPECT_EQ(model().choices().analysis, Analysis::GainPhase);
     }
 }
 
@@ -169,16 +169,16 @@ TEST_F(ShellCommandsTest, EveryKeyBeepsFlashesEchoesAndRepaintsWithErasing) {
         SCOPED_TRACE(c.name);
         resetProgramState();
         FakeDesktopServices fresh;
-        mainWindowState.choices.displayMagnification = 0.7;
-        mainWindowState.choices.printMagnification = 0.7;
-        mainWindowState.choices.redrawErases = 0;  // keys erase regardless of the mode
-        handleChar(c.key, fresh);
+        model().setDisplayMagnification(0.7);
+        model().setPrintMagnification(0.7);
+        model().setOverlayMode();  // keys erase regardless of the mode
+        handleChar(face(), c.key, fresh);
         EXPECT_EQ(fresh.beeps, 1);
         EXPECT_EQ(fresh.flashes, 100);
-        EXPECT_EQ(mainWindowState.choices.keyText[0], static_cast<char>(c.key));
-        EXPECT_EQ(mainWindowState.choices.keyText[1], '\0');
-        EXPECT_EQ(mainWindowState.choices.displayMagnification, c.display);
-        EXPECT_EQ(mainWindowState.choices.printMagnification, c.print);
+        EXPECT_EQ(model().choices().keyText[0], static_cast<char>(c.key));
+        EXPECT_EQ(model().choices().keyText[1], '\0');
+        EXPECT_EQ(model().choices().displayMagnification, c.display);
+        EXPECT_EQ(model().choices().printMagnification, c.print);
         EXPECT_EQ(fresh.printJobNames.size(), c.prints ? 1u : 0u);
         EXPECT_EQ(fresh.invalidations, std::vector<bool>{true});
     }
@@ -189,28 +189,28 @@ TEST_F(ShellCommandsTest, PrintKeyPrintsAtItsMagnificationBeforeTheRepaint) {
     std::size_t invalidationsAtPrint = 99;
     int flashesAtPrint = -1;
     desktop.printAnswers.push_back([&]() -> std::unique_ptr<PrintJob> {
-        magnificationAtPrint = mainWindowState.choices.printMagnification;
+        magnificationAtPrint = model().choices().printMagnification;
         invalidationsAtPrint = desktop.invalidations.size();
         flashesAtPrint = desktop.flashes;
         return nullptr;  // the user cancels the print dialog
     });
-    handleChar('r', desktop);
+    handleChar(face(), 'r', desktop);
     EXPECT_EQ(magnificationAtPrint, 0.8);
     EXPECT_EQ(flashesAtPrint, 100);
     EXPECT_EQ(invalidationsAtPrint, 0u);
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});  // cancelling still repaints
-    EXPECT_EQ(mainWindowState.printing, 0);
+    EXPECT_EQ(face().printing, 0);
 }
 
 TEST_F(ShellCommandsTest, DoubleByteCharacterRunsEveryStepPerByte) {
     const std::string bytes = sjis("あ");
     ASSERT_EQ(bytes, "\x82\xa0");
-    for (char byte : bytes) handleChar(static_cast<unsigned char>(byte), desktop);
+    for (char byte : bytes) handleChar(face(), static_cast<unsigned char>(byte), desktop);
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_EQ(desktop.flashes, 200);
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, true}));
-    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\xa0");  // the second byte alone
-    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
+    EXPECT_EQ(std::string(model().choices().keyText), "\xa0");  // the second byte alone
+    EXPECT_EQ(model().choices().displayMagnification, 1.5);
 }
 
 TEST_F(ShellCommandsTest, MagnificationDialogOpensWithCurrentValuesInPercentG) {
@@ -220,15 +220,15 @@ TEST_F(ShellCommandsTest, MagnificationDialogOpensWithCurrentValuesInPercentG) {
         return 0;
     };
     desktop.dialogAnswers.push_back(record);
-    handleCommand(603, desktop);
-    handleChar('a', desktop);
-    handleChar('q', desktop);
+    handleCommand(face(), 603, desktop);
+    handleChar(face(), 'a', desktop);
+    handleChar(face(), 'q', desktop);
     desktop.dialogAnswers.push_back(record);
-    handleCommand(603, desktop);
-    mainWindowState.choices.displayMagnification = 1e20;
-    mainWindowState.choices.printMagnification = 0.000012345678;
+    handleCommand(face(), 603, desktop);
+    model().setDisplayMagnification(1e20);
+    model().setPrintMagnification(0.000012345678);
     desktop.dialogAnswers.push_back(record);
-    handleCommand(603, desktop);
+    handleCommand(face(), 603, desktop);
 
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].at(3000), "1.5");
@@ -273,10 +273,10 @@ TEST_F(ShellCommandsTest, MagnificationDialogStoresWhatAtofReadsAsAbsoluteValue)
             edits[3001] = c.entry;
             return 1;
         });
-        handleCommand(603, fresh);
-        EXPECT_EQ(mainWindowState.choices.displayMagnification, c.stored);
-        EXPECT_EQ(mainWindowState.choices.printMagnification, c.stored);
-        EXPECT_FALSE(std::signbit(mainWindowState.choices.displayMagnification));
+        handleCommand(face(), 603, fresh);
+        EXPECT_EQ(model().choices().displayMagnification, c.stored);
+        EXPECT_EQ(model().choices().printMagnification, c.stored);
+        EXPECT_FALSE(std::signbit(model().choices().displayMagnification));
         EXPECT_TRUE(fresh.messages.empty());
         EXPECT_EQ(fresh.invalidations, (std::vector<bool>{true, true}));
     }
@@ -293,9 +293,9 @@ TEST_F(ShellCommandsTest, MagnificationDialogRefusesEntriesThatCannotBeDrawn) {
             edits[3001] = "0.9";
             return 1;
         });
-        handleCommand(603, fresh);
-        EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);  // kept
-        EXPECT_EQ(mainWindowState.choices.printMagnification, 0.9);    // the good field is stored
+        handleCommand(face(), 603, fresh);
+        EXPECT_EQ(model().choices().displayMagnification, 1.5);  // kept
+        EXPECT_EQ(model().choices().printMagnification, 0.9);    // the good field is stored
         ASSERT_EQ(fresh.messages.size(), 1u);
         EXPECT_EQ(fresh.messages[0].caption, sjis("グラフ倍率の設定"));
         EXPECT_EQ(fresh.messages[0].icon, MessageIcon::Error);
@@ -306,33 +306,33 @@ TEST_F(ShellCommandsTest, MagnificationDialogRefusesEntriesThatCannotBeDrawn) {
 
 TEST_F(ShellCommandsTest, MagnificationDialogRefusingBothKeepsBothAndSaysSoTwice) {
     answerMagnification("1e999", "nan");
-    handleCommand(603, desktop);
-    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
-    EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
+    handleCommand(face(), 603, desktop);
+    EXPECT_EQ(model().choices().displayMagnification, 1.5);
+    EXPECT_EQ(model().choices().printMagnification, 1.2);
     ASSERT_EQ(desktop.messages.size(), 2u);
     EXPECT_NE(desktop.messages[0].text.find(sjis("表示倍率")), std::string::npos);
     EXPECT_NE(desktop.messages[1].text.find(sjis("印刷倍率")), std::string::npos);
 }
 
 TEST_F(ShellCommandsTest, MagnificationDialogCancelStoresNothingButRepaints) {
-    mainWindowState.choices.redrawErases = 0;
+    model().setOverlayMode();
     desktop.dialogAnswers.push_back([](std::map<int, std::string>& edits) {
         edits[3000] = "3";
         edits[3001] = "4";
         return 0;
     });
-    handleCommand(603, desktop);
-    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.5);
-    EXPECT_EQ(mainWindowState.choices.printMagnification, 1.2);
+    handleCommand(face(), 603, desktop);
+    EXPECT_EQ(model().choices().displayMagnification, 1.5);
+    EXPECT_EQ(model().choices().printMagnification, 1.2);
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(desktop.invalidations, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ShellCommandsTest, MagnificationDialogOkStoresBothFields) {
     answerMagnification("2.5", "-0.75");
-    handleCommand(603, desktop);
-    EXPECT_EQ(mainWindowState.choices.displayMagnification, 2.5);
-    EXPECT_EQ(mainWindowState.choices.printMagnification, 0.75);
+    handleCommand(face(), 603, desktop);
+    EXPECT_EQ(model().choices().displayMagnification, 2.5);
+    EXPECT_EQ(model().choices().printMagnification, 0.75);
 }
 
 TEST(MagnificationLimits, BoundKeepsTheWidestPictureAt16384Pixels) {

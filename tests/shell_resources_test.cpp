@@ -65,7 +65,7 @@ TEST_F(MenuCommandsTest, EveryMenuItemRunsACommand) {
             SCOPED_TRACE(item.commandId);
             resetProgramState();
             FakeDesktopServices desktop;
-            handleCommand(item.commandId, desktop);
+            handleCommand(face(), item.commandId, desktop);
             const bool seen = !desktop.invalidations.empty() || !desktop.messages.empty() ||
                               !desktop.printJobNames.empty() || desktop.closed;
             EXPECT_TRUE(seen);

@@ -56,9 +56,12 @@ protected:
     }
 
     PictureWidget& client() { return window->client(); }
+    // The window's own model and face, not the fixture's.
+    AppModel& model() { return window->model(); }
+    WindowFace& face() { return window->face(); }
 
     // Runs the command or key, then waits for the paint it causes.
-    void command(int id) { waitForPaint([&] { handleCommand(id, window->desktop()); }); }
+    void command(int id) { waitForPaint([&] { handleCommand(face(), id, window->desktop()); }); }
 
     template <typename Action>
     void waitForPaint(Action action) {
@@ -76,10 +79,10 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 960, 720));  // no frame offscreen
     EXPECT_EQ(client().picture().size(), client().size());
     EXPECT_EQ(client().passesDrawn(), 1);
-    EXPECT_EQ(mainWindowState.window, &window->desktop());
+    EXPECT_EQ(face().window, &window->desktop());
     // The painter ended with the paint; no drawing context outlives a pass.
-    EXPECT_GT(mainWindowState.screenDpiX, 0);
-    EXPECT_EQ(mainWindowState.printing, 0);
+    EXPECT_GT(face().screenDpiX, 0);
+    EXPECT_EQ(face().printing, 0);
 
     // The seven classic drop-downs, then 探索 last.
     const QList<QAction*> titles = window->menuBar()->actions();
@@ -98,7 +101,7 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
 TEST_F(ShellWindowTest, MenuItemRunsItsCommand) {
     QAction* locus = window->menuBar()->actions()[3]->menu()->actions()[3];
     waitForPaint([&] { locus->trigger(); });
-    EXPECT_EQ(mainWindowState.choices.analysis, Analysis::Locus);
+    EXPECT_EQ(model().choices().analysis, Analysis::Locus);
 }
 
 TEST_F(ShellWindowTest, OverlayPilesUpAndErasingClears) {
@@ -155,7 +158,7 @@ TEST_F(ShellWindowTest, KeyBShrinksThePictureTo768x576) {
     // At 1.5 the picture is wider than the client area and clipped there.
     EXPECT_GT(inkBox(client().picture()).right(), 767);
     waitForPaint([&] { QTest::keyClick(window.get(), 'b'); });
-    EXPECT_EQ(mainWindowState.choices.displayMagnification, 1.2);
+    EXPECT_EQ(model().choices().displayMagnification, 1.2);
     const QRect ink = inkBox(client().picture());
     EXPECT_LE(ink.right(), 767);
     EXPECT_LE(ink.bottom(), 575);
@@ -168,18 +171,18 @@ TEST_F(ShellWindowTest, NonAsciiKeyArrivesAsItsShiftJisBytes) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString("あ"));
         QApplication::sendEvent(window.get(), &press);
     });
-    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\xa0");
+    EXPECT_EQ(std::string(model().choices().keyText), "\xa0");
 }
 
 TEST_F(ShellWindowTest, TabIsATypedCharacter) {
     waitForPaint([&] { QTest::keyClick(window.get(), Qt::Key_Tab); });
-    EXPECT_EQ(std::string(mainWindowState.choices.keyText), "\t");
+    EXPECT_EQ(std::string(model().choices().keyText), "\t");
 }
 
 TEST_F(ShellWindowTest, ExtremeMagnificationsNeverEnlargeThePicture) {
     for (double m : {kMaxMagnification, 0.0, 1e-300}) {
         SCOPED_TRACE(m);
-        mainWindowState.choices.displayMagnification = m;
+        model().setDisplayMagnification(m);
         waitForPaint([&] { window->desktop().invalidate(true); });
         EXPECT_EQ(client().picture().size(), client().size());
     }
@@ -194,7 +197,7 @@ TEST_F(ShellWindowTest, AHugeWindowKeepsAPictureOfTheDrawingsSize) {
     EXPECT_EQ(client().picture().size(), QSize(960, 720));
     waitForPaint([&] { QTest::keyClick(window.get(), 'a'); });  // 640 x 480 fits in it
     EXPECT_EQ(client().picture().size(), QSize(960, 720));
-    mainWindowState.choices.displayMagnification = 2.0;
+    model().setDisplayMagnification(2.0);
     waitForPaint([&] { window->desktop().invalidate(true); });
     EXPECT_EQ(client().picture().size(), QSize(1280, 960));
 }
@@ -221,19 +224,18 @@ TEST(PassExtent, ThePassDrawsNothingBeyondThePictureTheWindowKeeps) {
     for (const AnalysisInfo& info : allAnalyses()) {
         for (double m : {0.0, 1e-300, 0.5, 1.0, 1.2, 1.5, 2.0, 3.3}) {
             SCOPED_TRACE(::testing::Message() << "analysis " << info.name << " at " << m);
-            resetProgramState();
-            mainWindowState.choices.analysis = info.analysis;
-            mainWindowState.choices.displayMagnification = m;
+            TestModel app;
+            app.model.setAnalysis(info.analysis);
+            app.model.setDisplayMagnification(m);
             QImage image(2600, 2000, QImage::Format_RGB32);
             image.fill(Qt::white);
             HeadlessWindow area(ClientSize{image.width(), image.height()}, nullptr);
-            mainWindowState.window = &area;
+            app.face.window = &area;
             {
                 QPainter painter(&image);
                 QtSurface surface(painter);
-                paintWindow(surface);
+                paintWindow(app.face, surface);
             }
-            mainWindowState.window = nullptr;
             const QRect ink = inkBox(image);
             const QSize bound = canvasSize(m > 1.5 ? m : 1.5);
             EXPECT_FALSE(ink.isEmpty());
@@ -244,7 +246,7 @@ TEST(PassExtent, ThePassDrawsNothingBeyondThePictureTheWindowKeeps) {
 }
 
 TEST_F(ShellWindowTest, ExitClosesTheWindow) {
-    handleCommand(104, window->desktop());
+    handleCommand(face(), 104, window->desktop());
     EXPECT_FALSE(window->isVisible());
 }
 

@@ -33,6 +33,10 @@ protected:
         window->showWithFirstDrawing();
     }
 
+    // The window's own model and face, not the fixture's.
+    AppModel& model() { return window->model(); }
+    WindowFace& face() { return window->face(); }
+
     QAction* spiceItem() { return window->menuBar()->actions()[7]->menu()->actions()[3]; }
 
     template <typename Action>
@@ -72,29 +76,31 @@ TEST_F(SpiceWindowTest, MarksComeAndGoWithTheItem) {
     EXPECT_TRUE(lines[2].contains("10 MHz で +")) << lines[2].toStdString();
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_EQ(verdicts.back(), window->spiceVerdict());
-    EXPECT_GT(mainWindowState.pass.spiceMarksDrawn, 0);
+    EXPECT_GT(model().passState().spiceMarksDrawn, 0);
     EXPECT_NE(window->client().picture(), classic);
 
     waitForVerdict([&] { spiceItem()->trigger(); });
     EXPECT_TRUE(window->spiceVerdict().isEmpty());
     EXPECT_EQ(verdicts.size(), 2u);
-    EXPECT_TRUE(mainWindowState.extras.spiceMarks.empty());
+    EXPECT_TRUE(model().extras().spiceMarks.empty());
     EXPECT_EQ(window->client().picture(), classic);  // off: the classic picture, pixel for pixel
 }
 
 TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
     waitForVerdict([&] { spiceItem()->trigger(); });
-    const int allCurves = mainWindowState.pass.spiceMarksDrawn;
+    const int allCurves = model().passState().spiceMarksDrawn;
     const size_t heard = verdicts.size();
 
-    // The circuit changes (as the explore panel changes it): the next paint checks it.
-    mainWindowState.circuit.curves[5].shown = false;
-    mainWindowState.circuit.curves[4].shown = false;
-    waitForVerdict([&] { window->desktop().invalidate(true); });
+    // The circuit changes (as the explore panel changes it): the check follows
+    // the change itself, with no paint asked for.
+    Circuit fewer = model().circuit();
+    fewer.curves[5].shown = false;
+    fewer.curves[4].shown = false;
+    waitForVerdict([&] { model().setCircuit(fewer); });
     EXPECT_EQ(verdicts.size(), heard + 1);
-    ASSERT_EQ(mainWindowState.extras.spiceMarks.model.size(), 4u);
+    ASSERT_EQ(model().extras().spiceMarks.model.size(), 4u);
     // Each curve's squares and crosses: every stride-th point from its own start.
-    const size_t points = mainWindowState.extras.spiceMarks.model[0].frequencies.size();
+    const size_t points = model().extras().spiceMarks.model[0].frequencies.size();
     const size_t stride = static_cast<size_t>(spiceMarkStride(points));
     const auto marksOf = [&](int curves) {
         int count = 0;
@@ -104,12 +110,12 @@ TEST_F(SpiceWindowTest, CheckFollowsTheCircuitAndTheAnalysis) {
         return count;
     };
     EXPECT_EQ(allCurves, 2 * marksOf(6));
-    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn, 2 * marksOf(4));
+    EXPECT_EQ(model().passState().spiceMarksDrawn, 2 * marksOf(4));
 
     // Another analysis draws the same points without a new check.
-    waitForPaint([&] { handleCommand(404, window->desktop()); });
+    waitForPaint([&] { handleCommand(face(), 404, window->desktop()); });
     EXPECT_EQ(verdicts.size(), heard + 1);
-    EXPECT_EQ(mainWindowState.pass.spiceMarksDrawn, marksOf(4));  // one panel instead of two
+    EXPECT_EQ(model().passState().spiceMarksDrawn, marksOf(4));  // one panel instead of two
 }
 
 TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
@@ -132,7 +138,7 @@ TEST_F(SpiceWindowTest, MissingSimulatorSaysSoAndTheRestWorks) {
     EXPECT_TRUE(shown.contains("ngspice")) << shown.toStdString();
     EXPECT_FALSE(spiceItem()->isChecked());
     EXPECT_TRUE(window->spiceVerdict().isEmpty());
-    EXPECT_TRUE(mainWindowState.extras.spiceMarks.empty());
+    EXPECT_TRUE(model().extras().spiceMarks.empty());
     waitForPaint([&] { window->desktop().invalidate(true); });
     EXPECT_EQ(window->client().picture(), classic);
 

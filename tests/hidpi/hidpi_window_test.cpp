@@ -30,12 +30,12 @@ QImage rgb(const QImage& image) {
 }
 
 // The window's drawing as it is at ratio `ratio`, in a picture of its own.
-QImage drawnAlone(double ratio, const QSize& size) {
+QImage drawnAlone(WindowFace& face, double ratio, const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QtSurface surface(painter);
-    paintWindow(surface, ratio);
+    paintWindow(face, surface, ratio);
     return image;
 }
 
@@ -50,10 +50,13 @@ protected:
     void TearDown() override { window.reset(); }
 
     PictureWidget& client() { return window->client(); }
+    // The window's own model and face, not the fixture's.
+    AppModel& model() { return window->model(); }
+    WindowFace& face() { return window->face(); }
 
     void command(int id) {
         const int before = client().passesDrawn();
-        handleCommand(id, window->desktop());
+        handleCommand(face(), id, window->desktop());
         ASSERT_TRUE(QTest::qWaitFor([&] { return client().passesDrawn() > before; }, 10000));
     }
 
@@ -72,13 +75,13 @@ TEST_F(HiDpiWindow, ThePictureHoldsTheDrawingAtFullResolution) {
     EXPECT_EQ(picture.dotsPerMeterX(), qRound(client().logicalDpiX() * 2 / 0.0254));
 
     // Not the 1x picture doubled: that has only even runs at even x.
-    const QImage single = drawnAlone(1.0, client().size());
+    const QImage single = drawnAlone(face(), 1.0, client().size());
     const QImage doubled = single.scaled(single.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_EQ(oddInkRuns(doubled), 0);
     EXPECT_GT(oddInkRuns(picture), 1000);
     EXPECT_NE(rgb(picture), doubled);
     // It is the drawing at ratio 2, pixel for pixel.
-    EXPECT_EQ(rgb(picture), drawnAlone(2.0, picture.size()));
+    EXPECT_EQ(rgb(picture), drawnAlone(face(), 2.0, picture.size()));
 }
 
 TEST_F(HiDpiWindow, ThePictureIsShownOnePixelToOneDevicePixel) {
@@ -101,7 +104,7 @@ TEST_F(HiDpiWindow, ARepaintedPartGetsTheCurrentDrawingAtItsDevicePixels) {
     command(202);  // overlay
     command(402);  // the gain graph over the gain-and-phase graph
     const QImage pile = rgb(client().picture());
-    const QImage gainAlone = drawnAlone(2.0, pile.size());
+    const QImage gainAlone = drawnAlone(face(), 2.0, pile.size());
     ASSERT_NE(pile, gainAlone);
 
     // Logical (100, 60) to (300, 260): device (200, 120) to (600, 520).

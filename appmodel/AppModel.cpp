@@ -1,0 +1,168 @@
+#include "appmodel/AppModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bandwidth/Explanation.h"
+#include "scenario/ChangedValues.h"
+
+namespace morvant {
+
+AppModel::Subscription AppModel::subscribe(Listener listener) {
+    const Subscription id = nextSubscription_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void AppModel::unsubscribe(Subscription subscription) {
+    std::erase_if(listeners_, [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+void AppModel::tell(ModelChange change) {
+    // A listener may subscribe or unsubscribe while it is told: tell a copy.
+    const auto listeners = listeners_;
+    for (const auto& entry : listeners) entry.second(change);
+}
+
+void AppModel::setAnalysis(Analysis analysis) {
+    choices_.analysis = analysis;
+    tell(ModelChange::Analysis);
+}
+
+void AppModel::setRedrawMode() {
+    choices_.redrawErases = 1;
+    choices_.clearRequested = 0;
+    tell(ModelChange::DrawMode);
+}
+
+void AppModel::setOverlayMode() {
+    choices_.redrawErases = 0;
+    choices_.clearRequested = 0;
+    tell(ModelChange::DrawMode);
+}
+
+void AppModel::requestClear() {
+    choices_.clearRequested = 1;
+    tell(ModelChange::DrawMode);
+}
+
+void AppModel::drawData() {
+    choices_.clearRequested = 0;
+    tell(ModelChange::DrawMode);
+}
+
+void AppModel::setDisplayMagnification(double magnification) {
+    choices_.displayMagnification = magnification;
+    tell(ModelChange::Magnification);
+}
+
+void AppModel::setPrintMagnification(double magnification) {
+    choices_.printMagnification = magnification;
+    tell(ModelChange::Magnification);
+}
+
+void AppModel::setKeyEcho(char byte) {
+    choices_.keyText[0] = byte;
+    choices_.keyText[1] = '\0';
+    tell(ModelChange::KeyEcho);
+}
+
+void AppModel::setCircuit(const Circuit& circuit) {
+    if (circuit != circuit_) {
+        circuit_ = circuit;
+        annotations_.reset();
+        explanation_.reset();
+    }
+    // Told even when nothing differs: the panel's every accepted entry is a
+    // drawing the user asked for.
+    tell(ModelChange::Circuit);
+}
+
+void AppModel::setAnnotationsShown(bool on) {
+    if (extras_.bandwidthAnnotations == on) return;
+    extras_.bandwidthAnnotations = on;
+    tell(ModelChange::Annotations);
+}
+
+void AppModel::setAccessiblePalette(bool on) {
+    palette_ = on ? &accessiblePalette() : &classicPalette();
+    tell(ModelChange::Palette);
+}
+
+void AppModel::setMeasurement(std::vector<MeasuredPoint> points, std::string nameUtf8) {
+    MeasuredMarks& marks = extras_.measured;
+    marks.points = std::move(points);
+    marks.nameUtf8 = std::move(nameUtf8);
+    if (!(marks.comparedRatio >= 0.0 && marks.comparedRatio <= 1.0)) marks.comparedRatio = kDefaultComparedRatio;
+    tell(ModelChange::Measurement);
+}
+
+bool AppModel::removeMeasurement() {
+    MeasuredMarks& marks = extras_.measured;
+    if (marks.empty()) return false;
+    marks.points.clear();
+    marks.nameUtf8.clear();
+    tell(ModelChange::Measurement);
+    return true;
+}
+
+bool AppModel::setComparedRatio(double beta) {
+    if (!std::isfinite(beta) || beta < 0.0 || beta > 1.0) return false;
+    MeasuredMarks& marks = extras_.measured;
+    if (marks.comparedRatio == beta) return false;
+    marks.comparedRatio = beta;
+    tell(ModelChange::Measurement);
+    return true;
+}
+
+void AppModel::setSpiceMarks(SpiceMarks marks) {
+    extras_.spiceMarks = std::move(marks);
+    tell(ModelChange::SpiceMarks);
+}
+
+void AppModel::setReadoutHz(double hz) {
+    extras_.readoutHz = hz;
+    tell(ModelChange::Readout);
+}
+
+const CircuitAnnotations& AppModel::annotations() const {
+    if (!annotations_) {
+        annotations_ = std::make_unique<const CircuitAnnotations>(annotateCircuit(circuit_));
+        ++annotationsComputed_;
+    }
+    return *annotations_;
+}
+
+const std::string& AppModel::explanation() const {
+    if (!explanation_) {
+        explanation_ = std::make_unique<const std::string>(explanationText(circuit_, annotations()));
+        ++explanationsComputed_;
+    }
+    return *explanation_;
+}
+
+PassExtras AppModel::extrasForPrint() const {
+    PassExtras extras = extras_;
+    extras.changedValuesNote.clear();
+    if (circuit_ != designCircuit()) extras.changedValuesNote = changedValuesNote(circuit_);
+    // Only a picture that shows them needs them: the classic one never asks.
+    if (extras.bandwidthAnnotations) extras.annotations = &annotations();
+    return extras;
+}
+
+// The screen's picture keeps what earlier passes drew until it is erased: the
+// pass's circuit joins the pile, and in overlay mode every circuit on it gets a
+// numbered line of its own, this one its number beside its curves too.
+PassExtras AppModel::extrasForPaint() {
+    PassExtras extras = extrasForPrint();
+    if (!extras.changedValuesNote.empty()) {
+        auto& pile = piledNotes_;
+        auto found = std::find(pile.begin(), pile.end(), extras.changedValuesNote);
+        if (found == pile.end()) found = pile.insert(pile.end(), extras.changedValuesNote);
+        if (choices_.redrawErases == 0) extras.overlaidNumber = int(found - pile.begin()) + 1;
+    }
+    if (choices_.redrawErases == 0) extras.overlaidNotes = piledNotes_;
+    return extras;
+}
+
+}  // namespace morvant
