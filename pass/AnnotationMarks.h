@@ -11,6 +11,8 @@
 
 namespace morvant {
 
+struct CircuitAnnotations;
+
 // Draws the annotations of `circuit` over the graph of `kind` just drawn (a
 // gain panel: ticks at the corners, a mark at the peak and the labels; the
 // locus: decade marks along the outermost curve and an arrow of rising

@@ -81,7 +81,7 @@ ExploreSession::~ExploreSession() { model_.unsubscribe(subscription_); }
 // last session's from now on.
 void ExploreSession::followModel(ModelChange change) {
     if (change == ModelChange::Circuit) {
-        QSettings().setValue(kLastSessionKey, writeScenario(model_.circuit()));
+        QSettings().setValue(kLastSessionKey, QByteArray::fromStdString(writeScenario(model_.circuit())));
         // Changed elsewhere (another face of the model): the fields show it.
         if (panel_.circuit() != model_.circuit()) panel_.showCircuit(model_.circuit());
     }

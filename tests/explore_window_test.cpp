@@ -176,7 +176,7 @@ TEST_F(ExploreSessionTest, TheExplanationAndTheLastValuesFollowEachChangeOnce) {
 
     typeInto(*panel, "couplingCapacitance", "100n");
     EXPECT_EQ(model().explanationsComputed(), atStart + 1);
-    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray(), writeScenario(model().circuit()));
+    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray().toStdString(), writeScenario(model().circuit()));
 
     // A change the panel did not make: the fields, the 解説 and the last values follow it.
     Circuit other = model().circuit();
@@ -185,7 +185,7 @@ TEST_F(ExploreSessionTest, TheExplanationAndTheLastValuesFollowEachChangeOnce) {
     EXPECT_EQ(panel->circuit(), other);
     EXPECT_EQ(panel->editor("transconductance")->text(), QString("2.5m"));
     EXPECT_EQ(panel->explanationShown().toStdString(), explanationText(other, annotateCircuit(other)));
-    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray(), writeScenario(other));
+    EXPECT_EQ(QSettings().value(kLastSessionKey).toByteArray().toStdString(), writeScenario(other));
     EXPECT_EQ(model().explanationsComputed(), atStart + 2);
 }
 
