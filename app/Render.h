@@ -72,7 +72,7 @@ std::string_view analysisName(Analysis analysis);
 // scratch surface, as the window does, then the chosen analysis.
 std::string renderDrawList(const RenderOptions& options);
 std::string renderCsv(const RenderOptions& options);
-// One CSV row per shown curve: the annotations (bandwidth/Summary.h).
+// One CSV row per shown curve: the annotations (teaching/Summary.h).
 std::string renderSummary(const RenderOptions& options);
 // The model's circuit of the picture as a SPICE netlist (--format cir).
 std::string renderNetlist(const RenderOptions& options);

@@ -3,7 +3,7 @@
 // driven as the desktop program drives them but with no window on screen.
 
 #include "app/Render.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
 
@@ -22,9 +22,9 @@ const Palette& paletteOf(const RenderOptions& options);
 // same for every analysis of one command line, so several pictures share it.
 struct StartUp {
     explicit StartUp(const RenderOptions& options);
-    WindowChoices choices;
-    PassState state;
-    HeadlessWindow window;
+    PassChoices choices;
+    CurveState state;
+    HeadlessLink window;
     const Palette& palette;
 };
 
@@ -45,9 +45,9 @@ struct Program {
     PassExtras extras;
     DrawnCurves drawn;
 
-    WindowChoices choices;
-    PassState state;
-    HeadlessWindow window;  // the signal recorded only on the draw list
+    PassChoices choices;
+    CurveState state;
+    HeadlessLink window;  // the signal recorded only on the draw list
     const Palette& palette;
 };
 

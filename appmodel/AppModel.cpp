@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bandwidth/Explanation.h"
+#include "teaching/Explanation.h"
 #include "scenario/ChangedValues.h"
 
 namespace morvant {

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "bandwidth/Annotations.h"
+#include "teaching/Annotations.h"
 #include "model/Circuit.h"
 #include "pass/PaintPass.h"
 #include "pass/PassExtras.h"
 #include "pass/TeachingMarks.h"
-#include "pass/WindowChoices.h"
-#include "plot/PassState.h"
+#include "pass/PassChoices.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -61,7 +61,7 @@ public:
     void unsubscribe(Subscription subscription);
 
     // ---- What the user has chosen ------------------------------------------
-    const WindowChoices& choices() const { return choices_; }
+    const PassChoices& choices() const { return choices_; }
     const Circuit& circuit() const { return circuit_; }
     const PassExtras& extras() const { return extras_; }
     const Palette& palette() const { return *palette_; }
@@ -107,8 +107,8 @@ public:
     // ---- The drawings ----------------------------------------------------
     // What the drawings carry from one to the next, and what the last screen
     // paint drew (the readout's phase turns and locus). Passes write them.
-    PassState& passState() { return pass_; }
-    const PassState& passState() const { return pass_; }
+    CurveState& passState() { return pass_; }
+    const CurveState& passState() const { return pass_; }
     DrawnCurves& drawn() { return drawn_; }
     const DrawnCurves& drawn() const { return drawn_; }
 
@@ -124,14 +124,14 @@ public:
 private:
     void tell(ModelChange change);
 
-    WindowChoices choices_;
+    PassChoices choices_;
     Circuit circuit_ = designCircuit();
     PassExtras extras_;
     const Palette* palette_ = &classicPalette();
     // The changed values' notes of the circuits drawn on the picture since it
     // was last erased, in drawing order: overlay mode numbers them.
     std::vector<std::string> piledNotes_;
-    PassState pass_;
+    CurveState pass_;
     DrawnCurves drawn_;
 
     // Computed for circuit_ when first asked for; reset by a change of it.

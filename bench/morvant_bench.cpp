@@ -13,13 +13,13 @@
 #include <cmath>
 #include <string>
 
-#include "bandwidth/Annotations.h"
-#include "bandwidth/Readout.h"
+#include "teaching/Annotations.h"
+#include "teaching/Readout.h"
 #include "draw/DiscardingSurface.h"
 #include "qtdraw/QtOutput.h"
 #include "qtdraw/QtSurface.h"
 #include "draw/DrawListJson.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
@@ -27,7 +27,7 @@
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 #include "scenario/ChangedValues.h"
 #include "spice/SpiceCheck.h"
 
@@ -35,11 +35,11 @@ namespace morvant {
 namespace {
 
 // A window that neither beeps nor flashes: the signal is the desktop's cost.
-HeadlessWindow quietWindow({960, 720}, nullptr);
+HeadlessLink quietWindow({960, 720}, nullptr);
 
 // The program as after start-up: the gain-and-phase drawing has run once.
-WindowChoices choices;
-PassState passState;
+PassChoices choices;
+CurveState passState;
 
 void paint(Surface& surface) {
     PassOwner owner{choices, passState, &quietWindow, {}};
@@ -47,7 +47,7 @@ void paint(Surface& surface) {
 }
 
 void startProgram(Analysis analysis) {
-    choices = WindowChoices{};
+    choices = PassChoices{};
     passState.reset();
     DiscardingSurface scratch;
     paint(scratch);
@@ -266,7 +266,7 @@ void WriteDrawList(benchmark::State& state) {
 // the mouse (six curves, phases on the drawn turns, or the locus pick), the
 // widget's picture blitted and the readout drawn over it on a 960 x 720 image.
 void ReadoutStep(benchmark::State& state, Analysis analysis) {
-    choices = WindowChoices{};
+    choices = PassChoices{};
     passState.reset();
     const Circuit circuit = designCircuit();
     DrawnCurves drawn;
@@ -307,7 +307,7 @@ void AnnotationsDrawn(benchmark::State& state) {
         RecordingSurface surface;
         setScreenMapping(surface, kLogicalWidth, kLogicalHeight, 1.5);
         const DrawContext dc{.surface = surface, .palette = classicPalette(), .window = &quietWindow};
-        PassContext pass{dc, passState, {}, {}};
+        CurveContext pass{dc, passState, {}, {}};
         drawBandwidthAnnotations(circuit, kGainAndPhaseGraph, pass);
         benchmark::DoNotOptimize(surface.ops().data());
     }

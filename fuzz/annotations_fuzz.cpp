@@ -14,10 +14,10 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "bandwidth/Annotations.h"
-#include "bandwidth/Explanation.h"
-#include "bandwidth/Readout.h"
-#include "bandwidth/Summary.h"
+#include "teaching/Annotations.h"
+#include "teaching/Explanation.h"
+#include "teaching/Readout.h"
+#include "teaching/Summary.h"
 
 using namespace morvant;
 

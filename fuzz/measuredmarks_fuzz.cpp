@@ -10,7 +10,7 @@
 
 #include "CountingSurface.h"
 #include "FuzzCheck.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "measurement/MeasurementFile.h"
 #include "pass/PaintPass.h"
 
@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     extras.measured.comparedRatio = kRatios[(choice >> 2) & 7];
     extras.measured.nameUtf8 = std::string(name);
 
-    WindowChoices choices;
+    PassChoices choices;
     choices.analysis = static_cast<Analysis>(choice & 3);
-    PassState state;
-    HeadlessWindow window({960, 720}, nullptr);
+    CurveState state;
+    HeadlessLink window({960, 720}, nullptr);
     fuzz::CountingSurface surface;
     PassOwner owner{choices, state, &window, {}, &extras};
     paintAnalysis(surface, owner);

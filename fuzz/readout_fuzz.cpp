@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::isfinite(entry.value));
 
     const Circuit circuit = designCircuit();
-    WindowChoices choices;
+    PassChoices choices;
     choices.analysis = allAnalyses()[data[0] & 3].analysis;
-    PassState state;
+    CurveState state;
     DrawnCurves drawn;
     PassExtras extras;
     extras.bandwidthAnnotations = (data[0] & 4) != 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The record through which the analysis driver tells the plotting code what
-// to draw; each pass owns one (PassState). Only the fields of the graph kinds
+// to draw; each pass owns one (CurveState). Only the fields of the graph kinds
 // this program draws are kept.
 
 namespace morvant {

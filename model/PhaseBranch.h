@@ -1,6 +1,6 @@
 #pragma once
 // Which turn of the phase a curve is on. The phase graphs unwrap the design's
-// sweep point by point (plot/Response.h); a sweep over another range starts
+// sweep point by point (curves/Response.h); a sweep over another range starts
 // on the turn the curve has when it is followed continuously from the
 // design's first frequency, and the readouts state their phases on that same
 // turn, so that every sweep and every box shows a piece of one curve.

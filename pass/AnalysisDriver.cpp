@@ -5,10 +5,10 @@
 #include <string>
 
 #include "axes/CurveLabels.h"
-#include "bandwidth/Latch.h"
+#include "teaching/Latch.h"
 #include "draw/Primitives.h"
 #include "model/VectorState.h"
-#include "plot/CurvePlot.h"
+#include "curves/CurvePlot.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -64,15 +64,15 @@ void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysi
     d.penWidth = 1;
 }
 
-void finishAnalysis(PassContext& pass) {
+void finishAnalysis(CurveContext& pass) {
     alertUser(pass.draw);
     pass.state.labelsDrawn = 0;
     pass.state.curvesDrawn = 0;
 }
 
-void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass) {
+void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass) {
     clearUpperVectorState();
-    PassState& st = pass.state;
+    CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     storeAnalysisDescriptor(d, circuit, analysis);
     CurveResponse response{circuit.amplifier, deriveAmplifier(circuit.amplifier), 0.0};

@@ -3,20 +3,20 @@
 
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
 // Fills the pass's descriptor from the circuit (sweep, axis ranges), draws every
 // shown curve of the family with its legend entry, then the completion signal;
 // resets the per-pass counters. The unwrap memory carries over to the next pass.
-void drawAnalysis(const Circuit& circuit, Analysis analysis, PassContext& pass);
+void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass);
 
 // Stores the circuit's sweep and axis ranges, the analysis's title, the legend
 // tag and the pen width (the first steps of drawAnalysis).
 void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis);
 
 // The completion signal, then the per-pass counters back to 0.
-void finishAnalysis(PassContext& pass);
+void finishAnalysis(CurveContext& pass);
 
 }  // namespace morvant

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "axes/NumberFormat.h"
-#include "bandwidth/Annotations.h"
+#include "teaching/Annotations.h"
 #include "draw/Primitives.h"
 #include "draw/SegmentClip.h"
 #include "graph/GraphKinds.h"
@@ -333,7 +333,7 @@ void drawLocusAnnotations(const DrawContext& dc, const PlotViewport& v, const Ci
 
 }  // namespace
 
-void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass,
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, CurveContext& pass,
                               const CircuitAnnotations* computed) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;

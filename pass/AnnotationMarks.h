@@ -7,7 +7,7 @@
 
 #include "graph/GraphKind.h"
 #include "model/Circuit.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -17,7 +17,7 @@ struct CircuitAnnotations;
 // gain panel: ticks at the corners, a mark at the peak and the labels; the
 // locus: decade marks along the outermost curve and an arrow of rising
 // frequency; the phase graph: nothing). Nothing when no curve is shown.
-void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, PassContext& pass,
+void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, CurveContext& pass,
                               const CircuitAnnotations* computed = nullptr);
 
 }  // namespace morvant

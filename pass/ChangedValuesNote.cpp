@@ -83,7 +83,7 @@ void tagAt(const DrawContext& dc, const PlotViewport& v, double x, double y, con
 }
 
 // "[n]" beside every curve of the pass, at a frequency that differs from number to number.
-void tagCurves(const Circuit& circuit, int number, const GraphKind& kind, PassContext& pass,
+void tagCurves(const Circuit& circuit, int number, const GraphKind& kind, CurveContext& pass,
                const std::vector<SweepPoint>& drawn) {
     if (drawn.empty()) return;
     const double low = circuit.sweep.freqMin, high = circuit.sweep.freqMax;
@@ -115,14 +115,14 @@ void tagCurves(const Circuit& circuit, int number, const GraphKind& kind, PassCo
 
 int changedValuesLineTop(int line) { return kLineTops[std::clamp(line, 0, kChangedValuesLines - 1)]; }
 
-void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, PassContext& pass) {
+void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, CurveContext& pass) {
     if (noteUtf8.empty() || circuit == designCircuit()) return;
     const std::vector<std::string> lines = wrapNote(toSjis(noteUtf8), kNoteLines);
     for (std::size_t i = 0; i < lines.size(); ++i) noteLine(pass.draw, int(i), lines[i]);
 }
 
 void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit,
-                       const GraphKind& kind, PassContext& pass, const std::vector<SweepPoint>& drawn) {
+                       const GraphKind& kind, CurveContext& pass, const std::vector<SweepPoint>& drawn) {
     if (notesUtf8.empty()) return;
     const DrawContext& dc = pass.draw;
     const int count = int(notesUtf8.size());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/Circuit.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -17,7 +17,7 @@ namespace morvant {
 // the print hint, the third just under the print hint, all inside the part of
 // the picture a window of the start-up size shows (a longer note ends in
 // "..."). Draws nothing when `circuit` is the design's or the note is empty.
-void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, PassContext& pass);
+void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, CurveContext& pass);
 
 // Overlay mode: the notes of the changed circuits piled on one picture, one
 // line each, numbered from 1 ("[2] 設計値から変更: ..."): each line in a place of
@@ -27,7 +27,7 @@ void drawChangedValuesNote(std::string_view noteUtf8, const Circuit& circuit, Pa
 // pass's curves, at a frequency of its own for every number; `drawn` is the
 // pass's sweep points of `circuit`. Nothing when `notesUtf8` is empty.
 void drawOverlaidNotes(const std::vector<std::string>& notesUtf8, int number, const Circuit& circuit,
-                       const GraphKind& kind, PassContext& pass, const std::vector<SweepPoint>& drawn);
+                       const GraphKind& kind, CurveContext& pass, const std::vector<SweepPoint>& drawn);
 
 // The band of line `line` (from 0) of the notes: its top [logical units].
 int changedValuesLineTop(int line);

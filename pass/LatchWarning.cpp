@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bandwidth/Latch.h"
+#include "teaching/Latch.h"
 #include "draw/Primitives.h"
 #include "text/ShiftJis.h"
 
@@ -82,18 +82,18 @@ LatchWarningBox boxFor(const std::vector<WarningLine>& lines, const PlotViewport
     return box;
 }
 
-std::vector<WarningLine> linesFor(const Circuit& circuit, const GraphKind& kind, const PassState& state) {
+std::vector<WarningLine> linesFor(const Circuit& circuit, const GraphKind& kind, const CurveState& state) {
     return warningLines(latchingCurves(circuit), roomBeside(firstViewport(state.viewports, kind), state.descriptor));
 }
 
 }  // namespace
 
-LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const PassState& state) {
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state) {
     return boxFor(linesFor(circuit, kind, state), firstViewport(state.viewports, kind),
                   kind.panels[0].shows == Quantity::Gain);
 }
 
-void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, PassContext& pass) {
+void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, CurveContext& pass) {
     const std::vector<WarningLine> lines = linesFor(circuit, kind, pass.state);
     const LatchWarningBox box = latchWarningBox(circuit, kind, pass.state);
     if (!box.shown) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The warning over a picture with curves the circuit cannot show: positive
-// feedback whose midband loop gain is 1 or more (bandwidth/Latch.h). Such a
+// feedback whose midband loop gain is 1 or more (teaching/Latch.h). Such a
 // curve is drawn in dashes; a box in the first plot says why (at its bottom
 // left on a gain plot, under the midband peaks; else at its top left), one
 // line a curve in its colour (broken after its "、" where the room left of the
@@ -8,7 +8,7 @@
 // classic pictures stay as they are.
 
 #include "model/Circuit.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -18,8 +18,8 @@ struct LatchWarningBox {
     bool shown = false;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const PassState& state);
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state);
 
-void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, PassContext& pass);
+void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, CurveContext& pass);
 
 }  // namespace morvant

@@ -191,7 +191,7 @@ MeasuredPoint measuredPointAsDrawn(const MeasuredMarks& marks, const Circuit& ci
 }
 
 MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, const GraphKind& kind,
-                                  const ComparedCurveTrace& trace, PassContext& pass) {
+                                  const ComparedCurveTrace& trace, CurveContext& pass) {
     MeasuredDrawing drawing;
     if (marks.empty()) return drawing;
     const DrawContext& dc = pass.draw;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "measurement/MeasurementFile.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -66,6 +66,6 @@ struct MeasuredDrawing {
 // clipped to each plot area; points outside the axes are not drawn. Returns
 // what it drew.
 MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& circuit, const GraphKind& kind,
-                                  const ComparedCurveTrace& trace, PassContext& pass);
+                                  const ComparedCurveTrace& trace, CurveContext& pass);
 
 }  // namespace morvant

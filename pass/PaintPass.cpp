@@ -11,7 +11,7 @@ namespace {
 
 void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
     const char* key = owner.choices.keyText;
-    PassContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
+    CurveContext pass{dc, owner.state, std::string_view(key, strnlen(key, sizeof owner.choices.keyText)),
                      owner.observer};
     // Parts drawn after the curves may need where the curves went (the phase
     // turn the unwrapping chose); they are recorded only then.
@@ -38,7 +38,7 @@ void setScreenMapping(Surface& surface, int width, int height, double magnificat
 
 void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, const Palette& palette,
                    double devicePixelRatio) {
-    const WindowChoices& choices = owner.choices;
+    const PassChoices& choices = owner.choices;
     // m x 1.0 is m exactly: the classic picture is untouched at ratio 1.
     setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification * devicePixelRatio);
     const DrawContext dc{.surface = surface,
@@ -56,7 +56,7 @@ double printScale(int printerDpi, double printMagnification, int screenDpi) {
 
 void printAnalysis(Surface& page, double scaleX, double scaleY, PassOwner& owner, const Circuit& circuit,
                    const Palette& palette) {
-    const WindowChoices& choices = owner.choices;
+    const PassChoices& choices = owner.choices;
     const DrawContext dc{.surface = page,
                          .palette = palette,
                          .window = owner.window,

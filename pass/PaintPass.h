@@ -1,13 +1,13 @@
 #pragma once
 // The two ways a whole analysis is drawn: a paint (the screen, PNG, SVG, the
 // draw list) and a print (a page of a print job). Shared by the window and the
-// headless renderer; each owner keeps its PassState from one drawing to the next.
+// headless renderer; each owner keeps its CurveState from one drawing to the next.
 
 #include "draw/DrawContext.h"
 #include "model/Circuit.h"
 #include "pass/PassExtras.h"
-#include "pass/WindowChoices.h"
-#include "plot/PassState.h"
+#include "pass/PassChoices.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -22,8 +22,8 @@ void setScreenMapping(Surface& surface, int width, int height, double magnificat
 // Who a pass draws for: the window (client size, completion signal; null for
 // none), its choices, and the state carried between its drawings.
 struct PassOwner {
-    const WindowChoices& choices;
-    PassState& state;
+    const PassChoices& choices;
+    CurveState& state;
     WindowLink* window = nullptr;
     SweepPointObserver observer;  // told of every plotted point when set
     const PassExtras* extras = nullptr;  // drawn after the analysis when set

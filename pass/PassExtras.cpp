@@ -14,7 +14,7 @@ SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& t
     return recordComparedCurve(extras.measured, trace.comparedCurve, std::move(next));
 }
 
-void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, CurveContext& pass,
                     const std::vector<SweepPoint>& drawn, const PassExtrasTrace& trace) {
     const GraphKind& kind = *analysisInfo(analysis).kind;
     if (extras.overlaidNotes.empty())

@@ -11,7 +11,7 @@
 #include "pass/Analyses.h"
 #include "pass/SpiceMarks.h"
 #include "pass/MeasuredMarks.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -66,7 +66,7 @@ SweepPointObserver observeForExtras(const PassExtras& extras, PassExtrasTrace& t
 // viewports are in pass.state), after the curves and the completion signal.
 // `drawn` holds the pass's sweep points when extras.needsSweepPoints(), else
 // nothing; `trace` what observeForExtras recorded.
-void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, PassContext& pass,
+void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis analysis, CurveContext& pass,
                     const std::vector<SweepPoint>& drawn = {}, const PassExtrasTrace& trace = {});
 
 }  // namespace morvant

@@ -3,18 +3,18 @@
 // and the box of values (the renderer's --readout draws it into the picture;
 // the window paints the same readout over its picture, never into it), its
 // texts, and which panel of a graph a point is over. The numbers and the
-// picking itself are bandwidth/'s (Readout.h, ReadoutPick.h).
+// picking itself are teaching/'s (Readout.h, ReadoutPick.h).
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bandwidth/Readout.h"
-#include "bandwidth/ReadoutPick.h"
+#include "teaching/Readout.h"
+#include "teaching/ReadoutPick.h"
 #include "graph/GraphKind.h"
 #include "measurement/MeasurementFile.h"
 #include "pass/MeasuredMarks.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 

@@ -7,7 +7,7 @@
 #include "axes/NumberFormat.h"
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -89,7 +89,7 @@ int markLocus(const DrawContext& dc, const PlotViewport& v, const SpiceMarkSerie
     return drawnMarks;
 }
 
-int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, const GraphKind& kind, PassContext& pass,
+int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, const GraphKind& kind, CurveContext& pass,
             const std::vector<SweepPoint>& drawn) {
     const DrawContext& dc = pass.draw;
     const GraphViewports& views = pass.state.viewports;
@@ -144,7 +144,7 @@ double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg) {
     return phaseDeg + 360.0 * std::round((curvePhaseDeg - phaseDeg) / 360.0);
 }
 
-int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, PassContext& pass,
+int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, CurveContext& pass,
                    const std::vector<SweepPoint>& drawn) {
     const int count = markSet(marks.model, MarkShape::Square, kind, pass, drawn) +
                       markSet(marks.full, MarkShape::Cross, kind, pass, drawn);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 #include "spice/MarkSeries.h"
 
 namespace morvant {
@@ -33,7 +33,7 @@ double phaseOnCurveTurn(double phaseDeg, double curvePhaseDeg);
 // clipped to the plot areas. `drawn` are the pass's sweep points,
 // which give each curve's drawn phase. Returns the number of marks drawn,
 // those clipped away included.
-int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, PassContext& pass,
+int drawSpiceMarks(const SpiceMarks& marks, const GraphKind& kind, CurveContext& pass,
                    const std::vector<SweepPoint>& drawn);
 
 }  // namespace morvant

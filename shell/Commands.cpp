@@ -123,7 +123,7 @@ void handleChar(WindowFace& face, unsigned char byte, DesktopServices& desktop) 
 }
 
 void runMagnificationDialog(AppModel& model, DesktopServices& desktop) {
-    const WindowChoices& ds = model.choices();
+    const PassChoices& ds = model.choices();
     std::map<int, std::string> edits{
         {kEditDisplayMagnification, formatMagnification(ds.displayMagnification)},
         {kEditPrintMagnification, formatMagnification(ds.printMagnification)},

@@ -17,7 +17,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "bandwidth/Latch.h"
+#include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "text/SiNumber.h"
 

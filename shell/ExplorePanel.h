@@ -83,7 +83,7 @@ public:
     QTableWidget* comparisonTable() const { return comparisonTable_; }
     QString comparisonSummaryShown() const;
     // The warning under the feedback ratios while a shown curve latches
-    // (latchWarningText, bandwidth/Latch.h); empty otherwise.
+    // (latchWarningText, teaching/Latch.h); empty otherwise.
     QString latchWarningShown() const;
     // The field where the compared ratio is typed, in percent ("1" is 1 %).
     QLineEdit* comparedRatioEditor() const { return comparedRatio_; }

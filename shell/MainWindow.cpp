@@ -124,7 +124,7 @@ QSize PictureWidget::deviceSize() const {
 // reallocates it, and near magnification 0, where the pass draws frame and
 // axes one pixel a unit, it still holds them. Sizes are in device pixels.
 QSize PictureWidget::pictureSizeFor(const QSize& keep) const {
-    const double startup = WindowChoices{}.displayMagnification;
+    const double startup = PassChoices{}.displayMagnification;
     const double m = face_.model.choices().displayMagnification;
     const QSize drawing = canvasSize((m > startup ? m : startup) * devicePixelRatio()).expandedTo(keep);
     return drawing.boundedTo(deviceSize());
@@ -277,7 +277,7 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
 }
 
 void MainWindow::placeAtStart() {
-    const WindowChoices& ds = model_.choices();
+    const PassChoices& ds = model_.choices();
     const int outerWidth = static_cast<int>(kLogicalWidth * ds.displayMagnification);
     const int outerHeight = static_cast<int>(kLogicalHeight * ds.displayMagnification);
     resize(outerWidth, outerHeight);

@@ -127,7 +127,7 @@ void PictureWidget::paintReadout(QPainter& painter) {
     const AppModel& model = face_.model;
     const PointReadout r = readoutUnder(model, *readoutAt_);
     if (!r.found) return;
-    const WindowChoices& choices = model.choices();
+    const PassChoices& choices = model.choices();
     painter.save();
     QtSurface surface(painter);
     setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);

@@ -69,7 +69,7 @@ bool windowTraceEnabled() {
     return enabled;
 }
 
-void tracePaint(const char* kind, bool erase, const QImage& picture, const WindowChoices& ds) {
+void tracePaint(const char* kind, bool erase, const QImage& picture, const PassChoices& ds) {
     if (!windowTraceEnabled()) return;
     if (exploreChange.isValid()) {
         writeLine(QString("explore-step %1").arg(double(exploreChange.nsecsElapsed()) / 1e6, 0, 'f', 2));

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "pass/WindowChoices.h"
+#include "pass/PassChoices.h"
 
 class QMenu;
 class QMenuBar;
@@ -19,7 +19,7 @@ bool windowTraceEnabled();
 // "paint <kind> erase=<0|1> mapping=<w>x<h> analysis=<n> picture=<w>x<h> ink=<l>,<t>,<r>,<b>"
 // where ink is the bounding box of the non-white pixels of the picture
 // (inclusive, "none" when it is blank). <kind> is "full" or "region".
-void tracePaint(const char* kind, bool erase, const QImage& picture, const WindowChoices& choices);
+void tracePaint(const char* kind, bool erase, const QImage& picture, const PassChoices& choices);
 
 // "resolution ratio=<r> device=<w>x<h> odd-runs=<n>", after every paint: the
 // picture's device pixel ratio and size, and how many runs of one ink colour

@@ -59,7 +59,7 @@ private:
 #include <vector>
 
 #include "draw/DrawListJson.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 
 namespace morvant {
@@ -84,7 +84,7 @@ namespace morvant::testing {
 class DrawingTest : public ProgramStateTest {
 protected:
     RecordingSurface surface;
-    HeadlessWindow window{{960, 720}, &surface};
+    HeadlessLink window{{960, 720}, &surface};
     DrawContext context{.surface = surface, .palette = classicPalette(), .window = &window};
     GraphViewports& views = model().passState().viewports;  // the test's model's, for all of the test
 

@@ -3,9 +3,9 @@
 // annotations, the 解説) is worked out once per change, never per paint.
 #include "TestSupport.h"
 #include "appmodel/AppModel.h"
-#include "bandwidth/Explanation.h"
+#include "teaching/Explanation.h"
 #include "draw/DrawListJson.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "shell/WindowState.h"
 
@@ -16,7 +16,7 @@ namespace {
 // of its paints.
 struct PaintedModel {
     TestModel app;
-    HeadlessWindow window{{960, 720}, nullptr};
+    HeadlessLink window{{960, 720}, nullptr};
     PaintedModel() { app.face.window = &window; }
     AppModel& model() { return app.model; }
     std::string paint() {
@@ -147,7 +147,7 @@ TEST(AppModelChanges, ThePassDrawsTheModelsAnnotationsAsItsOwn) {
         const auto drawnWith = [&model](const CircuitAnnotations* annotations) {
             PassExtras extras = model.extrasForPrint();
             extras.annotations = annotations;
-            PassState state;
+            CurveState state;
             RecordingSurface surface;
             PassOwner owner{model.choices(), state, nullptr, {}, &extras};
             paintAnalysis(surface, owner, model.circuit());
@@ -157,7 +157,7 @@ TEST(AppModelChanges, ThePassDrawsTheModelsAnnotationsAsItsOwn) {
         EXPECT_EQ(drawnWith(&model.annotations()), own);
         PassExtras none = model.extrasForPrint();
         none.bandwidthAnnotations = false;
-        PassState state;
+        CurveState state;
         RecordingSurface plain;
         PassOwner owner{model.choices(), state, nullptr, {}, &none};
         paintAnalysis(plain, owner, model.circuit());

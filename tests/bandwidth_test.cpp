@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "bandwidth/Annotations.h"
-#include "bandwidth/Explanation.h"
-#include "bandwidth/Latch.h"
-#include "bandwidth/Readout.h"
-#include "bandwidth/ReadoutPick.h"
-#include "bandwidth/Summary.h"
+#include "teaching/Annotations.h"
+#include "teaching/Explanation.h"
+#include "teaching/Latch.h"
+#include "teaching/Readout.h"
+#include "teaching/ReadoutPick.h"
+#include "teaching/Summary.h"
 #include "pass/PaintPass.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 
 namespace morvant {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/RenderCommandLine.h"
 #include "draw/DiscardingSurface.h"
 #include "draw/DrawListJson.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/ScenarioFile.h"
@@ -187,7 +187,7 @@ TEST_F(ExploreRenderTest, TheRenderersOptionsDrawWhatThePanelDraws) {
     panel.curveSwitch(4)->click();
 
     testing::TestModel app;
-    HeadlessWindow window({960, 720}, nullptr);
+    HeadlessLink window({960, 720}, nullptr);
     app.face.window = &window;
     app.model.setCircuit(panel.circuit());
     DiscardingSurface scratch;

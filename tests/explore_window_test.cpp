@@ -21,7 +21,7 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
-#include "bandwidth/Explanation.h"
+#include "teaching/Explanation.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MeasurementCommands.h"
 #include "scenario/ScenarioFile.h"

@@ -25,8 +25,8 @@
 #include "draw/RecordingSurface.h"
 #include "graph/GraphFrame.h"
 #include "model/Circuit.h"
-#include "plot/Response.h"
-#include "draw/HeadlessWindow.h"
+#include "curves/Response.h"
+#include "draw/HeadlessLink.h"
 #include "shell/WindowState.h"
 
 namespace morvant {
@@ -159,7 +159,7 @@ TEST_F(GoldenTest, StartUpPassMayBeDiscarded) {
         const Analysis analysis = info.analysis;
         SCOPED_TRACE(std::string(info.name));
         resetProgramState();
-        HeadlessWindow window({960, 720}, nullptr);
+        HeadlessLink window({960, 720}, nullptr);
         face().window = &window;
         DiscardingSurface scratch;
         paintWindow(face(), scratch);
@@ -182,7 +182,7 @@ TEST_F(GoldenTest, PureEvaluationLeavesTheNextPassGolden) {
     for (const AnalysisInfo& info : allAnalyses()) {
         SCOPED_TRACE(std::string(info.name));
         resetProgramState();
-        HeadlessWindow window({960, 720}, nullptr);
+        HeadlessLink window({960, 720}, nullptr);
         face().window = &window;
         DiscardingSurface scratch;
         paintWindow(face(), scratch);
@@ -249,7 +249,7 @@ private:
 // (a painter that clips keeps the surface off the pixels).
 QImage textsAndBoxes(Analysis analysis, double m, bool throughPainter) {
     testing::TestModel app;
-    HeadlessWindow window({saturateLogical(640 * m), saturateLogical(480 * m)}, nullptr);
+    HeadlessLink window({saturateLogical(640 * m), saturateLogical(480 * m)}, nullptr);
     app.face.window = &window;
     app.model.setDisplayMagnification(m);
     DiscardingSurface scratch;

@@ -19,8 +19,8 @@ namespace {
 // (the window and the renderer), above everything that draws through the
 // surface interface alone. The application model (what the user chose, and
 // the commands) lies under every face of the program.
-const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice",  "bandwidth", "draw",
-                             "axes", "graph", "plot",  "pass",     "appmodel",    "qtdraw", "shell", "app"};
+const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice",  "teaching",  "draw",
+                             "axes", "graph", "curves", "pass",     "appmodel",    "qtdraw", "shell", "app"};
 
 struct Include {
     QString file;    // relative to the source tree

@@ -10,7 +10,7 @@
 #include "app/Render.h"
 #include "app/RenderCommandLine.h"
 #include "measurement/MeasurementFile.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 #include "scenario/ScenarioFile.h"
 
 namespace morvant {
@@ -151,12 +151,12 @@ TEST_F(MeasuredMarksTest, NoMeasurementDrawsTheClassicPicture) {
         SCOPED_TRACE(std::string(analysisName(analysis)));
         model().setAnalysis(analysis);
         surface.clear();
-        PassState withoutState;
+        CurveState withoutState;
         PassOwner without{model().choices(), withoutState, &window, {}};
         paintAnalysis(surface, without);
         const std::vector<DrawOp> classic = surface.ops();
         surface.clear();
-        PassState withState;
+        CurveState withState;
         const PassExtras empty;
         PassOwner with{model().choices(), withState, &window, {}, &empty};
         paintAnalysis(surface, with);

@@ -17,7 +17,7 @@
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
 #include "model/Circuit.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 #include "io/UntrustedText.h"
 #include "shell/QtFiles.h"
 

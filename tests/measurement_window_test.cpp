@@ -11,7 +11,7 @@
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
 #include "draw/RecordingSurface.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 #include "shell/MeasurementCommands.h"
 #include "shell/WindowState.h"
 #include "text/ShiftJis.h"

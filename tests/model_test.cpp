@@ -6,7 +6,7 @@
 #include "model/Amplifier.h"
 #include "model/Circuit.h"
 #include "model/PhaseBranch.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 
 namespace morvant {
 namespace {

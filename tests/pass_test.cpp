@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 #include "pass/AnalysisDriver.h"
-#include "plot/CurvePlot.h"
-#include "plot/Response.h"
+#include "curves/CurvePlot.h"
+#include "curves/Response.h"
 #include "shell/WindowState.h"
 #include "pass/PaintPass.h"
 
@@ -192,9 +192,9 @@ TEST_F(PassTest, CircuitValueDecidesCurvesAndSweep) {
 // Each owner of a pass keeps its own state: drawing for one leaves the
 // other's unwrap memory and counters as they were.
 TEST_F(PassTest, EachOwnerKeepsItsOwnPassState) {
-    WindowChoices choices;
+    PassChoices choices;
     choices.analysis = Analysis::Phase;
-    PassState other;
+    CurveState other;
     PassOwner owner{choices, other, &window, {}};
     paintAnalysis(surface, owner);
     EXPECT_NE(other.unwrap.previousRawPhase, 0.0);

@@ -10,10 +10,10 @@
 #include "TestSupport.h"
 #include "app/Render.h"
 #include "app/RenderCommandLine.h"
-#include "bandwidth/Annotations.h"
-#include "bandwidth/Summary.h"
+#include "teaching/Annotations.h"
+#include "teaching/Summary.h"
 #include "draw/DrawListJson.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
 #include "pass/ChangedValuesNote.h"
@@ -42,9 +42,9 @@ struct RecordedPass {
         paintAnalysis(surface, owner, circuit);
     }
     Circuit circuit;
-    WindowChoices choices;
-    PassState state;
-    HeadlessWindow window;
+    PassChoices choices;
+    CurveState state;
+    HeadlessLink window;
     PassExtras extras;
     DrawnCurves drawn;
     RecordingSurface surface;

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "app/Render.h"
 #include "pass/AnalysisDriver.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 
 namespace morvant {
 namespace {

@@ -16,7 +16,7 @@
 #include "qtdraw/QtSurface.h"
 #include "draw/RecordingSurface.h"
 #include "shell/MainWindow.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 
 namespace morvant::testing {
 namespace {
@@ -229,7 +229,7 @@ TEST(PassExtent, ThePassDrawsNothingBeyondThePictureTheWindowKeeps) {
             app.model.setDisplayMagnification(m);
             QImage image(2600, 2000, QImage::Format_RGB32);
             image.fill(Qt::white);
-            HeadlessWindow area(ClientSize{image.width(), image.height()}, nullptr);
+            HeadlessLink area(ClientSize{image.width(), image.height()}, nullptr);
             app.face.window = &area;
             {
                 QPainter painter(&image);

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "app/Render.h"
 #include "app/RenderCommandLine.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "pass/PaintPass.h"
 #include "spice/Netlist.h"
@@ -138,9 +138,9 @@ struct Picture {
 };
 
 Picture drawPicture(Analysis analysis, const SpiceMarks& marks) {
-    WindowChoices choices;
-    PassState state;
-    HeadlessWindow window({960, 720}, nullptr);
+    PassChoices choices;
+    CurveState state;
+    HeadlessLink window({960, 720}, nullptr);
     PassExtras extras;
     RecordingSurface scratch;
     PassOwner startup{choices, state, &window, {}};

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "draw/HeadlessWindow.h"
+#include "draw/HeadlessLink.h"
 #include "draw/RecordingSurface.h"
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
-#include "plot/BodeCurves.h"
-#include "plot/Response.h"
+#include "curves/BodeCurves.h"
+#include "curves/Response.h"
 
 namespace morvant {
 namespace {
@@ -142,11 +142,11 @@ TEST(UnwrapPhase, ResetClearsOnlyTheCounters) {
 // The phases one pass plotted, per drawn curve in drawing order: (frequency, phase).
 using PlottedCurves = std::vector<std::vector<std::pair<double, double>>>;
 
-PlottedCurves plottedPhases(PassState& state, Analysis analysis, const Circuit& circuit) {
+PlottedCurves plottedPhases(CurveState& state, Analysis analysis, const Circuit& circuit) {
     PlottedCurves curves;
-    WindowChoices choices;
+    PassChoices choices;
     choices.analysis = analysis;
-    HeadlessWindow window({960, 720}, nullptr);
+    HeadlessLink window({960, 720}, nullptr);
     RecordingSurface surface;
     PassOwner owner{choices, state, &window, [&curves](const SweepPoint& p) {
                         if (p.index == 0) curves.emplace_back();
@@ -191,7 +191,7 @@ TEST(NarrowedSweep, PhasesLieOnTheFullSweepsCurves) {
         SCOPED_TRACE(c.name);
         Circuit circuit = designCircuit();
         circuit.amplifier.transconductance = c.transconductance;
-        PassState state;
+        CurveState state;
         const PlottedCurves full = plottedPhases(state, c.analysis, circuit);
         Circuit narrowed = circuit;
         narrowed.sweep = c.sweep;

@@ -1,13 +1,13 @@
-#include "plot/BodeCurves.h"
+#include "curves/BodeCurves.h"
 
 #include "graph/PointPlot.h"
 #include "model/VectorState.h"
-#include "plot/VectorLocus.h"
+#include "curves/VectorLocus.h"
 
 namespace morvant {
 
-void sweepCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex) {
-    PassState& st = pass.state;
+void sweepCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex) {
+    CurveState& st = pass.state;
     resetPhaseUnwrap(st.unwrap);
     startSweep(st.sweep, st.descriptor);
     // Only the graphs that unwrap touch the memory; the design's sweep goes on from what it holds.
@@ -28,10 +28,10 @@ void sweepCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& r
     }
 }
 
-void plotBodePoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+void plotBodePoint(CurveContext& pass, const GraphKind& kind, const Complex& response, double frequency,
                    int curveIndex) {
     const DrawContext& dc = pass.draw;
-    PassState& st = pass.state;
+    CurveState& st = pass.state;
     SweepState& s = st.sweep;
     GraphDescriptor& d = st.descriptor;
     const ColourSlot colour = curveColour(curveIndex);

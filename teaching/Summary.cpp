@@ -1,4 +1,4 @@
-#include "bandwidth/Summary.h"
+#include "teaching/Summary.h"
 
 namespace morvant {
 

@@ -1,4 +1,4 @@
-#include "bandwidth/ReadoutPick.h"
+#include "teaching/ReadoutPick.h"
 
 #include <cmath>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bandwidth/Annotations.h"
+#include "teaching/Annotations.h"
 #include "text/CsvNumber.h"  // csvNumber: the tables' one number writer
 
 namespace morvant {

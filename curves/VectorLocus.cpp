@@ -1,12 +1,12 @@
-#include "plot/VectorLocus.h"
+#include "curves/VectorLocus.h"
 
 #include "graph/PointPlot.h"
 
 namespace morvant {
 
-void plotLocusPoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+void plotLocusPoint(CurveContext& pass, const GraphKind& kind, const Complex& response, double frequency,
                     int curveIndex) {
-    PassState& st = pass.state;
+    CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     if (frequency == d.freqMin) st.locusStart = response;
     d.locusStartReal = real(st.locusStart);

@@ -9,13 +9,13 @@
 #include "draw/PlotViewport.h"
 #include "graph/GraphDescriptor.h"
 #include "graph/GraphKind.h"
-#include "plot/Response.h"
+#include "curves/Response.h"
 
 namespace morvant {
 
 // Everything a pass leaves for the next one. The window and the renderer each
 // own one; a test resets it with reset().
-struct PassState {
+struct CurveState {
     GraphDescriptor descriptor;  // what the analysis driver tells the plotting code
     GraphViewports viewports;    // plot areas, curve slots and their last points
     SweepState sweep;            // the current sweep point
@@ -26,7 +26,7 @@ struct PassState {
     int labelsDrawn = 0;         // legend entries of the current pass; 0 between passes
     int measuredMarksDrawn = 0;  // marks of a measurement the last pass drew over its curves
     int spiceMarksDrawn = 0;     // marks of the simulator's points the last pass drew
-    void reset() { *this = PassState{}; }
+    void reset() { *this = CurveState{}; }
 };
 
 // A computed point as the drawing saw it, for readers of the sweep (the table
@@ -41,9 +41,9 @@ struct SweepPoint {
 };
 using SweepPointObserver = std::function<void(const SweepPoint&)>;
 
-struct PassContext {
+struct CurveContext {
     const DrawContext& draw;
-    PassState& state;
+    CurveState& state;
     std::string_view keyEcho;     // the last typed key, echoed after the print hint on screen
     SweepPointObserver observer;  // told of every plotted point when set
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "graph/GraphKind.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
@@ -15,7 +15,7 @@ const std::string& printHintText();
 // Lays the graph out on the first curve of a pass, sweeps and draws the curve,
 // then the legend tag and, on screen, the print hint with the key echo.
 // Returns the new curvesDrawn.
-int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
+int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
               std::string_view title);
 
 }  // namespace morvant

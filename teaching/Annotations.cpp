@@ -1,4 +1,4 @@
-#include "bandwidth/Annotations.h"
+#include "teaching/Annotations.h"
 
 #include <algorithm>
 #include <cmath>

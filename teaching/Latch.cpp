@@ -1,9 +1,9 @@
-#include "bandwidth/Latch.h"
+#include "teaching/Latch.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "bandwidth/Explanation.h"
+#include "teaching/Explanation.h"
 
 namespace morvant {
 namespace {

@@ -1,10 +1,10 @@
-#include "plot/CurvePlot.h"
+#include "curves/CurvePlot.h"
 
 #include <cstring>
 
 #include "axes/CurveLabels.h"
 #include "graph/GraphKinds.h"
-#include "plot/BodeCurves.h"
+#include "curves/BodeCurves.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -14,10 +14,10 @@ const std::string& printHintText() {
     return hint;
 }
 
-int plotCurve(PassContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
+int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
               std::string_view title) {
     const DrawContext& dc = pass.draw;
-    PassState& st = pass.state;
+    CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
     const std::string& hint = printHintText();
     if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, kind, d, title);

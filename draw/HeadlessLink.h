@@ -7,9 +7,9 @@
 
 namespace morvant {
 
-class HeadlessWindow final : public WindowLink {
+class HeadlessLink final : public WindowLink {
 public:
-    HeadlessWindow(ClientSize size, RecordingSurface* recorder) : size_(size), recorder_(recorder) {}
+    HeadlessLink(ClientSize size, RecordingSurface* recorder) : size_(size), recorder_(recorder) {}
     ClientSize clientSize() const override { return size_; }
     void beep() override {
         ++beeps_;

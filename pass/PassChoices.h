@@ -6,7 +6,7 @@
 
 namespace morvant {
 
-struct WindowChoices {
+struct PassChoices {
     Analysis analysis = Analysis::GainPhase;  // the analysis menu
     double displayMagnification = 1.5;        // keys a/b/c and the magnification dialog
     double printMagnification = 1.2;          // keys p/q/r and the magnification dialog

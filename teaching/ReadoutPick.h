@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "bandwidth/Readout.h"
+#include "teaching/Readout.h"
 #include "model/Circuit.h"
 
 namespace morvant {

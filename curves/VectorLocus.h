@@ -3,14 +3,14 @@
 // the previous point of the same curve.
 
 #include "graph/GraphKind.h"
-#include "plot/PassState.h"
+#include "curves/CurveState.h"
 
 namespace morvant {
 
 // At the curve's first frequency (freqMin) takes the response as the start
 // point; stores its real part in the descriptor's locusStartReal, so that a
 // point with that real part starts a new polyline; plots (re, im) in curve slot 0.
-void plotLocusPoint(PassContext& pass, const GraphKind& kind, const Complex& response, double frequency,
+void plotLocusPoint(CurveContext& pass, const GraphKind& kind, const Complex& response, double frequency,
                     int curveIndex);
 
 }  // namespace morvant

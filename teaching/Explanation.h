@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-#include "bandwidth/Annotations.h"
+#include "teaching/Annotations.h"
 
 namespace morvant {
 

@@ -1,4 +1,4 @@
-#include "bandwidth/Explanation.h"
+#include "teaching/Explanation.h"
 
 #include <algorithm>
 #include <charconv>

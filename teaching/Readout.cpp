@@ -1,4 +1,4 @@
-#include "bandwidth/Readout.h"
+#include "teaching/Readout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plot/Response.h"
+#include "curves/Response.h"
 
 #include <cmath>
 
