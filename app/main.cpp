@@ -17,6 +17,7 @@
 #include "shell/DialogFit.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
+#include "shell/WindowTrace.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
     if (type != QtFatalMsg) {
         heldStartupLines.append(qFormatLogMessage(type, context, message));
         return;
+    }
+    // Under the window trace, what Qt said is kept: a test that failed here
+    // needs the reason, not only the display's name.
+    if (morvant::windowTraceEnabled()) {
+        heldStartupLines.append(qFormatLogMessage(type, context, message));
+        for (const QString& line : heldStartupLines) std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     }
     std::fprintf(stderr, "morvant: cannot open a window on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); "
                          "morvant-render draws the graphs into files without one.\n",

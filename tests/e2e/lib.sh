@@ -125,13 +125,18 @@ choose() {
 
 # start_display [WIDTHxHEIGHT]: an Xvfb of our own (1280x1024 unless given),
 # DISPLAY pointing at it.
-# Two servers started at the same moment (tests running side by side) can
-# race for the same free display number, and the loser exits: start again.
+# The display number is drawn at random from a wide range rather than taken as
+# the lowest free one: a server that another test has just been told to stop
+# may still hold its socket after its lock file is gone, and the first program
+# started on a reused number then connected to the dying server and failed.
+# A number already taken makes Xvfb exit at once; draw another.
 start_display() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
+    local attempt number
+    for attempt in 1 2 3 4 5 6 7 8; do
+        number=$((200 + RANDOM % 3800))
         : >"$workdir/display"
-        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+        Xvfb ":$number" -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
+            3>"$workdir/display" 2>"$workdir/xvfb.log" &
         xvfb_pid=$!
         for _ in $(seq 200); do
             [ -s "$workdir/display" ] && break
@@ -143,7 +148,6 @@ start_display() {
             return 0
         fi
         stop "$xvfb_pid"
-        sleep "0.$((RANDOM % 9 + 1))"
     done
     fail "Xvfb did not start: $(tail -n 3 "$workdir/xvfb.log")"
 }
