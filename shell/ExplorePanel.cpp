@@ -3,19 +3,20 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
@@ -165,15 +166,24 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     scroll->setObjectName(QStringLiteral("constants"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows wrap to the panel's width instead: a sideways scroll bar hid
+    // the ×10 buttons at the right edge of a narrow panel.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(constants);
+    // Room for the rows beside the upright scroll bar, which the scroll
+    // area's own size leaves out.
+    scroll->setMinimumWidth(constants->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     column->addWidget(scroll, 3);
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two, so that the panel fits beside the main window on a
+    // laptop's screen.
+    auto* buttons = new QGridLayout;
     const auto addButton = [this, buttons](const QString& text, const char* name, auto slot) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
+        const int index = buttons->count();
+        buttons->addWidget(button, index / 2, index % 2);
     };
     addButton(QStringLiteral("設計値に戻す"), "resetToDesign", [this] { resetToDesign(); });
     addButton(QStringLiteral("シナリオを開く..."), "openScenario", [this] { emit openScenarioRequested(); });
@@ -233,6 +243,11 @@ void ExplorePanel::buildAmplifierGroup(QGridLayout& grid) {
     for (const char* name : derivedNames) {
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
+        // Wrapped to the panel's width (which has no sideways scroll bar), in a
+        // fixed height so that nothing below moves as the values change: the
+        // input capacitance's formula takes two lines on a narrow panel.
+        label->setWordWrap(true);
+        label->setFixedHeight((std::string_view(name) == "C_in" ? 2 : 1) * fontMetrics().lineSpacing());
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid.addWidget(label, row++, 0, 1, 5);
         derived_.insert(name, label);

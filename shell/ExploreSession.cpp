@@ -1,5 +1,7 @@
 #include "shell/ExploreSession.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,21 @@ QPoint explorePanelPlace(const QWidget& mainWindow) {
     }
     const QRect frame = mainWindow.frameGeometry();
     return {frame.right() + 1, frame.top()};
+}
+
+QSize explorePanelSize(const QWidget& panel, const QWidget& mainWindow, QPoint place) {
+    const QScreen* screen = mainWindow.screen();
+    const QSize wanted = panel.sizeHint();
+    if (screen == nullptr) return wanted;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = mainWindow.frameGeometry();
+    // The panel's frame is not known before it is shown; the main window's
+    // is a fair guess.
+    const int frameWidth = frame.width() - mainWindow.width();
+    const int beside = room.right() - frame.right() - frameWidth;
+    const int width = beside >= panel.minimumSizeHint().width() ? std::min(wanted.width(), beside) : wanted.width();
+    const int below = room.bottom() + 1 - place.y() - (frame.height() - mainWindow.height());
+    return {width, std::max(panel.minimumSizeHint().height(), std::min(mainWindow.height(), below))};
 }
 
 ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop, AppModel& model)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include "appmodel/AppModel.h"
@@ -73,5 +74,10 @@ bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot);
 // Where the panel opens: its remembered place, else just right of the main
 // window's frame, top edges level.
 QPoint explorePanelPlace(const QWidget& mainWindow);
+
+// Its size on opening at that place: as tall as the main window where the
+// screen has room below, and narrowed to the room beside the main window
+// where the panel still fits there (a laptop's screen).
+QSize explorePanelSize(const QWidget& panel, const QWidget& mainWindow, QPoint place);
 
 }  // namespace morvant

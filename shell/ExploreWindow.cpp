@@ -33,7 +33,9 @@ void MainWindow::openExplorePanel() {
         // top; the main window keeps its size and place.
         panel->setWindowFlags(Qt::Tool);
         new ExploreSession(*panel, desktop(), model_);
-        panel->move(explorePanelPlace(*this));
+        const QPoint place = explorePanelPlace(*this);
+        panel->resize(explorePanelSize(*panel, *this, place));
+        panel->move(place);
         const QPointer<ExplorePanel> shown(panel);
         setSpiceVerdictListener([shown](const QString& verdict) {
             if (shown) shown->showSpiceVerdict(verdict);

@@ -12,11 +12,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -131,6 +134,35 @@ TEST_F(ExploreOnScreen, ThePanelOpensWholeOnEveryScreen) {
         // Remembered partly above the screen and off its right edge (mostly on it).
         QSettings().setValue(kPanelPlaceKey, room.topRight() + QPoint(-300, -20));
         expectWhole(*openPanelOn(*screen), room, "from a place half off " + rectText(room));
+        closeWindow();
+    }
+}
+
+// A laptop's screen (1366x768, also at scale 2) leaves room beside the main
+// window for the panel: it sits there without covering the legend, shows
+// most of the circuit's rows at once, and no row reaches under a sideways
+// scroll bar. On every screen each row's buttons lie whole in the view.
+TEST_F(ExploreOnScreen, OnALaptopThePanelSitsBesideTheWindowWithItsRowsWhole) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < int(screens.size()); ++i) {
+        QSettings().clear();
+        ExplorePanel* panel = openPanelOn(*screens[i]);
+        SCOPED_TRACE(rectText(screens[i]->geometry()));
+        auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("constants"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QRect view(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+        int rowsInView = 0;
+        for (const QLineEdit* edit : scroll->widget()->findChildren<QLineEdit*>())
+            if (view.contains(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()))) ++rowsInView;
+        for (const QToolButton* step : scroll->widget()->findChildren<QToolButton*>()) {
+            const QRect button(step->mapToGlobal(QPoint(0, 0)), step->size());
+            EXPECT_LE(button.right(), view.right()) << step->accessibleName().toStdString();
+        }
+        if (kScreens[i].width == 1366 * kScale && kScreens[i].height == 768 * kScale) {
+            EXPECT_FALSE(panel->frameGeometry().intersects(panel->parentWidget()->frameGeometry()));
+            EXPECT_GE(rowsInView, 6);
+        }
         closeWindow();
     }
 }
