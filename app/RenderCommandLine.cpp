@@ -263,7 +263,7 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
     const InputBytes read = readRegularFile(name, kMaxScenarioBytes + 1);
     if (!read.ok()) {
-        error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.english;
+        error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.why.english;
         return false;
     }
     return applyScenarioOption(name, read.bytes, circuit, error);

@@ -343,7 +343,7 @@ void ExplorePanel::commitSwitch(int curve, bool shown) {
 bool ExplorePanel::accept(const Circuit& candidate, const QString& key) {
     const std::vector<FieldProblem> problems = checkCircuit(candidate);
     if (!problems.empty()) {
-        showMessage(key, fromUtf8(problems.front().messageJa));
+        showMessage(key, fromUtf8(problems.front().message.japanese));
         refreshTexts();  // the old value stays in the field
         return false;
     }

@@ -34,12 +34,12 @@ bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
     const InputBytes input = readRegularFile(path, kMaxScenarioBytes + 1);
     if (!input.ok()) {
         whyNot = QStringLiteral("%1 を開けません（%2）。読める JSON のシナリオファイルを選んでください。")
-                     .arg(fileNameOf(path), QString::fromStdString(input.japanese));
+                     .arg(fileNameOf(path), QString::fromStdString(input.why.japanese));
         return false;
     }
     const ScenarioRead read = readScenario(input.bytes);
     if (!read.ok) {
-        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.messageJa));
+        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.japanese));
         return false;
     }
     circuit = read.circuit;

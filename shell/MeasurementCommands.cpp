@@ -40,7 +40,7 @@ bool openMeasurement(AppModel& model, DesktopServices& desktop) {
     const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
     if (!file.ok()) {
-        showMessage(desktop, name + "\n" + file.message, MessageIcon::Error);
+        showMessage(desktop, name + "\n" + file.message.japanese, MessageIcon::Error);
         return false;
     }
     model.setMeasurement(file.points, name);

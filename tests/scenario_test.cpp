@@ -273,7 +273,7 @@ TEST(SiNumber, IgnoresTheLocale) {
     Circuit c;
     c.axes.gainMin = -12.5;
     ScenarioRead back = readScenario(writeScenario(c));
-    EXPECT_TRUE(back.ok) << back.error.messageEn;
+    EXPECT_TRUE(back.ok) << back.error.english;
     EXPECT_EQ(back.circuit, c);
     std::setlocale(LC_ALL, saved.c_str());
 }
@@ -404,18 +404,18 @@ TEST(CheckCircuit, NamesTheFieldAndWhatIsAllowed) {
         c.change(circuit);
         std::vector<FieldProblem> problems = checkCircuit(circuit);
         if (c.field[0] == '\0') {
-            EXPECT_TRUE(problems.empty()) << problems.front().messageEn;
+            EXPECT_TRUE(problems.empty()) << problems.front().message.english;
             continue;
         }
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].field, c.field);
         EXPECT_EQ(problems[0].otherField, c.otherField);
-        EXPECT_FALSE(problems[0].messageJa.empty());
-        EXPECT_EQ(problems[0].messageEn.find('\n'), std::string::npos);
+        EXPECT_FALSE(problems[0].message.japanese.empty());
+        EXPECT_EQ(problems[0].message.english.find('\n'), std::string::npos);
         // The English line names the field as the file spells it.
         std::string key = std::string(c.field).substr(std::string(c.field).find('.') + 1);
         if (key.rfind("feedback", 0) != 0) {
-            EXPECT_NE(problems[0].messageEn.find(key), std::string::npos);
+            EXPECT_NE(problems[0].message.english.find(key), std::string::npos);
         }
     }
     Circuit many;
@@ -527,7 +527,7 @@ TEST_F(AxisRangesAgainstAxes, EverySweepAcceptedDrawsItsFrequencyAxis) {
         SCOPED_TRACE(::testing::Message() << s.freqMin << ".." << s.freqMax << " in " << s.pointCount);
         Circuit c;
         c.sweep = s;
-        ASSERT_TRUE(checkCircuit(c).empty()) << checkCircuit(c).front().messageEn;
+        ASSERT_TRUE(checkCircuit(c).empty()) << checkCircuit(c).front().message.english;
         PlotViewport v;
         v.left = 64, v.bottom = 328, v.width = 448, v.height = 304;
         v.xKind = AxisKind::Logarithmic, v.xMin = s.freqMin, v.xMax = s.freqMax;
@@ -588,7 +588,7 @@ TEST(ScenarioFile, WriteThenReadGivesTheSameCircuit) {
     for (const Circuit& c : {designCircuit(), changedCircuit(), awkward, tiny}) {
         std::string bytes = writeScenario(c);
         ScenarioRead back = readScenario(bytes);
-        ASSERT_TRUE(back.ok) << back.error.messageEn << "\n" << bytes;
+        ASSERT_TRUE(back.ok) << back.error.english << "\n" << bytes;
         EXPECT_EQ(back.circuit, c) << bytes;
         EXPECT_EQ(writeScenario(back.circuit), bytes);
     }
@@ -637,7 +637,7 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
         "axes": {"gainMin": -40, "gainMax": "60"}
     })";
     ScenarioRead r = readScenario(text);
-    ASSERT_TRUE(r.ok) << r.error.messageEn;
+    ASSERT_TRUE(r.ok) << r.error.english;
     Circuit expected;
     expected.amplifier.couplingCapacitance = 1e-7;
     expected.amplifier.transconductance = 0.005;
@@ -656,7 +656,7 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
     EXPECT_EQ(minimal.circuit, designCircuit());
     // A byte-order mark, as some Windows editors write, before the document.
     ScenarioRead marked = readScenario("\xEF\xBB\xBF{\"version\": 1, \"format\": \"morvant-scenario\"}\n");
-    ASSERT_TRUE(marked.ok) << marked.error.messageEn;
+    ASSERT_TRUE(marked.ok) << marked.error.english;
     EXPECT_EQ(marked.circuit, designCircuit());
 }
 
@@ -798,8 +798,8 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
         SCOPED_TRACE(c.path.toStdString());
         const InputBytes read = readRegularFile(c.path, 100);
         EXPECT_EQ(read.fault, c.fault);
-        EXPECT_EQ(read.english, c.english);
-        EXPECT_EQ(read.japanese, c.japanese);
+        EXPECT_EQ(read.why.english, c.english);
+        EXPECT_EQ(read.why.japanese, c.japanese);
         EXPECT_TRUE(read.bytes.empty());
     }
     ::close(sock);
@@ -811,7 +811,7 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
     if (::geteuid() != 0) {
         const InputBytes read = readRegularFile(secret, 100);
         EXPECT_EQ(read.fault, InputFault::NotAllowed);
-        EXPECT_EQ(read.english, "not allowed to read it");
+        EXPECT_EQ(read.why.english, "not allowed to read it");
     }
 
     // A regular file: all of it, or the first bytes asked for.
@@ -825,10 +825,10 @@ TEST(ScenarioFile, RefusesBadFilesWithBothMessages) {
         SCOPED_TRACE(f.name);
         ScenarioRead r = readScenario(f.bytes.toStdString());
         EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.messageEn.find(f.inMessage), std::string::npos) << r.error.messageEn;
-        EXPECT_EQ(r.error.messageEn.rfind("scenario: ", 0), 0u) << r.error.messageEn;
-        EXPECT_EQ(r.error.messageJa.rfind("シナリオファイルを読めません: ", 0), 0u) << r.error.messageJa;
-        for (char ch : r.error.messageEn) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.error.messageEn;
+        EXPECT_NE(r.error.english.find(f.inMessage), std::string::npos) << r.error.english;
+        EXPECT_EQ(r.error.english.rfind("scenario: ", 0), 0u) << r.error.english;
+        EXPECT_EQ(r.error.japanese.rfind("シナリオファイルを読めません: ", 0), 0u) << r.error.japanese;
+        for (char ch : r.error.english) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.error.english;
     }
 }
 
