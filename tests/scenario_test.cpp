@@ -1,5 +1,6 @@
 // Outside text to a Circuit and back: number entry, the field checks (against
-// the axes code), scenario files and the renderer's circuit options.
+// the axes code), the form's fields as text, scenario files and the renderer's
+// circuit options.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,6 +22,7 @@
 #include "axes/NumberFormat.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/CircuitOptions.h"
+#include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "text/SiNumber.h"
 #include "io/UntrustedText.h"
@@ -423,6 +425,109 @@ TEST(CheckCircuit, NamesTheFieldAndWhatIsAllowed) {
     many.curves[1].ratio = 20.0;
     many.axes.phaseMax = -400.0;
     EXPECT_EQ(checkCircuit(many).size(), 3u);
+}
+
+// The form's fields, as the window's panel and the web page show and take them.
+TEST(FieldEntry, ShowsEachFieldAsItIsTyped) {
+    Circuit c;
+    c.amplifier.couplingCapacitance = 1e-8;
+    c.curves[2].ratio = 0.03;
+    c.sweep.freqMax = 40e3;
+    c.sweep.pointCount = 250;
+    c.axes.phaseMin = -360.0;
+    c.axes.gainMax = 1e-6;
+    const std::pair<const char*, const char*> shown[] = {
+        {"couplingCapacitance", "10n"}, {"Cc", "10n"},        {"feedback[2]", "3"},  {"sweep.freqMax", "40k"},
+        {"sweep.pointCount", "250"},    {"axes.phaseMin", "-360"}, {"axes.gainMax", "1e-06"},
+        {"feedback[6]", ""},            {"axes.nothing", ""},  {"sweep.", ""},
+    };
+    for (const auto& [key, text] : shown) EXPECT_EQ(fieldText(c, key), text) << key;
+}
+
+struct FieldTextCase {
+    const char* key;
+    const char* text;
+    double expected;          // the value set; NaN when the text is refused
+    const char* japanese;     // the refusal beside the field, when fixed; "" otherwise
+};
+
+double valueOf(const Circuit& c, std::string_view key) {
+    if (const AmplifierField* f = findAmplifierField(key)) return c.amplifier.*f->member;
+    if (key == "feedback[2]") return c.curves[2].ratio;
+    if (key == "sweep.freqMin") return c.sweep.freqMin;
+    if (key == "sweep.freqMax") return c.sweep.freqMax;
+    if (key == "sweep.pointCount") return c.sweep.pointCount;
+    if (key == "axes.gainMax") return c.axes.gainMax;
+    return std::nan("");
+}
+
+TEST(FieldEntry, SetsTheFieldOrSaysWhyNotAndLeavesTheCircuit) {
+    const double kRefused = std::nan("");
+    const FieldTextCase cases[] = {
+        {"couplingCapacitance", "10nF", 1e-8, ""},
+        {"rd", " 4.7 kohm ", 4700.0, ""},
+        {"feedback[2]", "3", 0.03, ""},
+        {"feedback[2]", "-2.5", -0.025, ""},
+        {"sweep.freqMax", "1MHz", 1e6, ""},
+        {"sweep.pointCount", " 300 ", 300.0, ""},
+        {"axes.gainMax", "40", 40.0, ""},
+        // Refusals keep every field as it was, whatever the text would mean.
+        {"sweep.pointCount", "3.5", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"sweep.pointCount", "1e3", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"sweep.pointCount", "", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"rd", "1,5", kRefused, ""},
+        {"couplingCapacitance", "10nH", kRefused, ""},
+        {"axes.gainMax", "40 dB", kRefused, ""},
+        {"sweep.freqMin", "", kRefused, "値を入力してください（例: 10n、40k、1e-8）。"},
+        {"feedback[6]", "3", kRefused, ""},
+        {"axes.nothing", "3", kRefused, ""},
+    };
+    for (const FieldTextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " <- '" + c.text + "'");
+        Circuit circuit;
+        const std::optional<Message> whyNot = setFieldFromText(circuit, c.key, c.text);
+        if (!std::isnan(c.expected)) {
+            ASSERT_FALSE(whyNot.has_value()) << whyNot->english;
+            EXPECT_EQ(valueOf(circuit, c.key), c.expected);
+            continue;
+        }
+        ASSERT_TRUE(whyNot.has_value());
+        EXPECT_EQ(circuit, Circuit{});
+        EXPECT_FALSE(whyNot->japanese.empty());
+        if (c.japanese[0] != '\0') {
+            EXPECT_EQ(whyNot->japanese, c.japanese);
+        }
+        // One English line that starts with the field it is about.
+        EXPECT_EQ(whyNot->english.find('\n'), std::string::npos);
+        EXPECT_NE(whyNot->english.find(c.key), std::string::npos) << whyNot->english;
+    }
+}
+
+// The ratio a measurement is compared with, typed in percent: read as every
+// number field reads, and kept within 0 to 100 %.
+TEST(FieldEntry, ReadsTheComparedRatioInPercent) {
+    const std::pair<const char*, double> taken[] = {{"5", 0.05}, {" 2.5 ", 0.025}, {"100", 1.0}, {"0", 0.0},
+                                                    {"500m", 0.005}, {"1e1", 0.1}};
+    for (const auto& [text, ratio] : taken) {
+        const ComparedRatioEntry entry = readComparedPercent(text);
+        EXPECT_FALSE(entry.refusal.has_value()) << text;
+        EXPECT_EQ(entry.ratio, ratio) << text;
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"-1", "0 から 100 までの数を % で入力してください。"},
+        {"101", "0 から 100 までの数を % で入力してください。"},
+        {"5k", "0 から 100 までの数を % で入力してください。"},
+        {"abc", ""}, {"nan", ""}, {"inf", ""}, {"", ""}, {"1,5", ""}, {"5 %", ""},
+    };
+    for (const auto& [text, japanese] : refused) {
+        const ComparedRatioEntry entry = readComparedPercent(text);
+        ASSERT_TRUE(entry.refusal.has_value()) << text;
+        EXPECT_FALSE(entry.refusal->japanese.empty()) << text;
+        if (japanese[0] != '\0') {
+            EXPECT_EQ(entry.refusal->japanese, japanese) << text;
+        }
+        EXPECT_EQ(entry.refusal->english.rfind("compared ratio", 0), 0u) << entry.refusal->english;
+    }
 }
 
 TEST(CheckCircuit, SweepPointsVisitedAsThePassSteps) {
