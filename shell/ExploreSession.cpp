@@ -69,7 +69,7 @@ ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop, Ap
     connect(&panel_, &ExplorePanel::lastSessionRequested, this, [this] { restoreLastSession(); });
     connect(&panel_, &ExplorePanel::comparedRatioRequested, this, [this](double beta) {
         // A refused or unchanged ratio changes nothing: the panel shows the ratio kept.
-        if (!setComparedRatio(model_, beta, desktop_)) showWindowState();
+        if (!model_.setComparedRatio(beta)) showWindowState();
     });
     panel_.installEventFilter(this);
     showWindowState();
@@ -126,10 +126,7 @@ void refreshExplorePanel(QObject& mainWindow) {
 
 void ExploreSession::takeCircuit(const Circuit& circuit) {
     traceExploreChange();
-    model_.setCircuit(circuit);
-    // As a redraw would: erased in redraw mode or after a clear, piled on the
-    // picture in overlay mode.
-    desktop_.invalidate(model_.repaintErases());
+    model_.setCircuit(circuit);  // the picture follows, as a redraw would draw it
 }
 
 void ExploreSession::openScenario() {
