@@ -100,13 +100,14 @@ std::optional<Message> setFieldFromText(Circuit& c, std::string_view key, std::s
 }
 
 ComparedRatioEntry readComparedPercent(std::string_view text) {
+    if (text.ends_with('%')) text.remove_suffix(1);
     const NumberEntry entry = parseSiNumber(text);
-    if (!entry.ok()) return {0.0, unreadable("compared ratio", entry, EntryUnit::None)};
+    if (!entry.ok()) return {.refusal = unreadable("compared ratio", entry, EntryUnit::None)};
     if (!(entry.value >= 0.0 && entry.value <= 100.0))
-        return {0.0, Message{.english = "compared ratio " + shortestText(entry.value) +
-                                        " % is outside 0 to 100 percent",
-                             .japanese = "0 から 100 までの数を % で入力してください。"}};
-    return {entry.value / 100.0, std::nullopt};
+        return {.refusal = Message{.english = "compared ratio " + shortestText(entry.value) +
+                                              " % is outside 0 to 100 percent",
+                                   .japanese = "0 から 100 までの数を % で入力してください。"}};
+    return {.percent = entry.value, .ratio = entry.value / 100.0, .refusal = std::nullopt};
 }
 
 }  // namespace morvant

@@ -27,9 +27,11 @@ std::string fieldText(const Circuit& circuit, std::string_view key);
 std::optional<Message> setFieldFromText(Circuit& circuit, std::string_view key, std::string_view text);
 
 // A feedback ratio typed in percent for comparing with a measurement: 0 to
-// 100 % as any number field reads it ("2.5", "500m").
+// 100 as any number field reads it ("2.5", "500m"), a '%' after it allowed
+// ("1%"). The panel's field and the renderer's --compare-feedback read it so.
 struct ComparedRatioEntry {
-    double ratio = 0.0;              // 0.01 for 1 %, when not refused
+    double percent = 0.0;            // as typed, when not refused
+    double ratio = 0.0;              // percent / 100: 0.01 for 1 %
     std::optional<Message> refusal;  // why not, and what is allowed
 };
 ComparedRatioEntry readComparedPercent(std::string_view text);

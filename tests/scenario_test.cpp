@@ -16,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "TestSupport.h"
 #include "axes/AxisFrame.h"
@@ -506,18 +507,21 @@ TEST(FieldEntry, SetsTheFieldOrSaysWhyNotAndLeavesTheCircuit) {
 // The ratio a measurement is compared with, typed in percent: read as every
 // number field reads, and kept within 0 to 100 %.
 TEST(FieldEntry, ReadsTheComparedRatioInPercent) {
-    const std::pair<const char*, double> taken[] = {{"5", 0.05}, {" 2.5 ", 0.025}, {"100", 1.0}, {"0", 0.0},
-                                                    {"500m", 0.005}, {"1e1", 0.1}};
-    for (const auto& [text, ratio] : taken) {
+    const std::tuple<const char*, double, double> taken[] = {
+        {"5", 5.0, 0.05},   {" 2.5 ", 2.5, 0.025}, {"100", 100.0, 1.0}, {"0", 0.0, 0.0},
+        {"500m", 0.5, 0.005}, {"1e1", 10.0, 0.1}, {"1%", 1.0, 0.01},    {"5 %", 5.0, 0.05},
+    };
+    for (const auto& [text, percent, ratio] : taken) {
         const ComparedRatioEntry entry = readComparedPercent(text);
         EXPECT_FALSE(entry.refusal.has_value()) << text;
+        EXPECT_EQ(entry.percent, percent) << text;
         EXPECT_EQ(entry.ratio, ratio) << text;
     }
     const std::pair<const char*, const char*> refused[] = {
         {"-1", "0 から 100 までの数を % で入力してください。"},
         {"101", "0 から 100 までの数を % で入力してください。"},
         {"5k", "0 から 100 までの数を % で入力してください。"},
-        {"abc", ""}, {"nan", ""}, {"inf", ""}, {"", ""}, {"1,5", ""}, {"5 %", ""},
+        {"abc", ""}, {"nan", ""}, {"inf", ""}, {"", ""}, {"1,5", ""}, {"5%%", ""}, {"%", ""}, {"% 5", ""},
     };
     for (const auto& [text, japanese] : refused) {
         const ComparedRatioEntry entry = readComparedPercent(text);
