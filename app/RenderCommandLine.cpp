@@ -13,6 +13,7 @@
 #include "pass/TeachingMarks.h"
 #include "text/SiNumber.h"
 #include "scenario/CircuitOptions.h"
+#include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "io/UntrustedText.h"
 #include "shell/QtFiles.h"
@@ -190,16 +191,13 @@ bool parseMeasuredOptions(const QCommandLineParser& parser, RenderOptions& optio
         }
     }
     if (parser.isSet("compare-feedback")) {
-        std::string value = toBytes(parser.value("compare-feedback"));
-        std::string number = value;
-        if (!number.empty() && number.back() == '%') number.pop_back();
-        const NumberEntry entry = parseSiNumber(number);
-        const double percent = entry.value;
-        if (!entry.ok() || percent < 0.0 || percent > 100.0) {
+        const std::string value = toBytes(parser.value("compare-feedback"));
+        const ComparedRatioEntry entry = readComparedPercent(value);
+        if (entry.refusal) {
             error = "--compare-feedback must be a percentage from 0 to 100, not '" + escapedForMessage(value) + "'";
             return false;
         }
-        options.compareFeedbackPercent = percent;
+        options.compareFeedbackPercent = entry.percent;
     }
     if (options.format == RenderFormat::Comparison && options.measuredFile.empty()) {
         error = "--format comparison needs --measured FILE";
@@ -263,7 +261,7 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 bool readScenarioOption(const std::string& name, Circuit& circuit, std::string& error) {
     const InputBytes read = readRegularFile(name, kMaxScenarioBytes + 1);
     if (!read.ok()) {
-        error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.english;
+        error = "--scenario cannot read '" + escapedForMessage(name) + "': " + read.why.english;
         return false;
     }
     return applyScenarioOption(name, read.bytes, circuit, error);

@@ -25,7 +25,7 @@ bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string&
     const MeasurementFile file = loadMeasurementFile(options.measuredFile, options.circuit.sweep);
     const std::string name = escapedForMessage(options.measuredFile);
     if (!file.ok()) {
-        error = "--measured '" + name + "': " + file.messageLine;
+        error = "--measured '" + name + "': " + file.message.english;
         return false;
     }
     const std::string line = measurementNoticeLine(file.report);

@@ -22,7 +22,6 @@ int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& re
     const std::string& hint = printHintText();
     if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, kind, d, title);
     for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
-        v->lineMode = d.lineMode;
         v->penStyle = d.penStyle;
         v->brokenCurve = d.brokenCurve;
         v->penWidth = d.penWidth;

@@ -42,14 +42,11 @@ struct PlotViewport {
     int lastX[kCurveSlots] = {};     // logical position of each slot's last point
     int lastY[kCurveSlots] = {};
     double prevY[kCurveSlots] = {};  // world y where each slot's curve last started
-    int lineMode = 0;
     int penStyle = 0;  // 0..3 solid, dash, dot, dash-dot
     bool brokenCurve = false;            // curves drawn in dashes that run on from segment to segment
     double dashTravel[kCurveSlots] = {};  // length each slot's broken curve has run [logical units]
     int penWidth = 0;  // curve pen width on screen
-    int markerKind = 0;
     int dotPattern = 0;
-    int markerSize = 0;
     char xCaption[40] = {};  // Shift-JIS
     char yCaption[40] = {};
 };

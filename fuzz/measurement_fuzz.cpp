@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!f.ok()) {
         FUZZ_CHECK(f.points.empty());
-        FUZZ_CHECK(!f.message.empty());
-        FUZZ_CHECK(!f.messageLine.empty() && f.messageLine.find('\n') == std::string::npos);
+        FUZZ_CHECK(!f.message.japanese.empty());
+        FUZZ_CHECK(!f.message.english.empty() && f.message.english.find('\n') == std::string::npos);
         return 0;
     }
-    FUZZ_CHECK(f.message.empty() && f.messageLine.empty());
+    FUZZ_CHECK(f.message.japanese.empty() && f.message.english.empty());
     FUZZ_CHECK(!f.points.empty() && f.points.size() <= kMaxMeasurementPoints);
     int previousLine = 0;
     for (const MeasuredPoint& p : f.points) {

@@ -4,8 +4,8 @@
 // byte picks. Nothing may crash or hang; every pen, brush and font selected is
 // put back; the readout's numbers are the model's at exactly that frequency.
 //
-// Input: one byte (low two bits: the analysis; bit 2: the annotations), then
-// the option's value.
+// Input: one byte (modulo the number of analyses: the analysis; bit 2: the
+// annotations), then the option's value.
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Circuit circuit = designCircuit();
     PassChoices choices;
-    choices.analysis = allAnalyses()[data[0] & 3].analysis;
+    choices.analysis = allAnalyses()[data[0] % allAnalyses().size()].analysis;
     CurveState state;
     DrawnCurves drawn;
     PassExtras extras;

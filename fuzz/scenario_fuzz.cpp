@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ScenarioRead read = readScenario(bytes);
     if (!read.ok) {
-        FUZZ_CHECK(isOneLine(read.error.messageEn));
-        FUZZ_CHECK(!read.error.messageJa.empty());
+        FUZZ_CHECK(isOneLine(read.error.english));
+        FUZZ_CHECK(!read.error.japanese.empty());
         return 0;
     }
     FUZZ_CHECK(checkCircuit(read.circuit).empty());

@@ -16,13 +16,10 @@ struct GraphDescriptor {
     double locusImagMin = 0.0, locusImagMax = 0.0;  // locus imaginary axis
     double locusStartReal = 0.0;  // real part of the first point of the locus curve
     int curveIndex = 0;           // 0..5: curve, colour slot and label row
-    int lineMode = 0;             // 0: plain polyline
     int penStyle = 0;             // 0..3 solid, dash, dot, dash-dot
     bool brokenCurve = false;     // the curve is drawn in dashes: one the circuit cannot show (it latches)
     int penWidth = 0;             // curve pen width on screen [logical units]
     int dotPattern = 0;           // 16-bit pattern, first dot in the top bit
-    int markerKind = 0;
-    int markerSize = 0;           // marker half-size [logical units]
     char title[60] = {};          // Shift-JIS, centred above the plot area
     char legendTag[56] = {};      // Shift-JIS, top right inside the plot area
 };

@@ -75,15 +75,11 @@ void layoutGraph(const DrawContext& dc, GraphViewports& views, const GraphKind& 
 }
 
 void copyPenSettings(GraphViewports& views, GraphDescriptor& d) {
-    if (d.markerSize == 0) d.markerSize = 2;
     if (d.dotPattern == 0) d.dotPattern = 0xAAAA;
     for (PlotViewport* v : {&views.single, &views.upper, &views.lower}) {
-        v->lineMode = d.lineMode;
         v->penStyle = d.penStyle;
         v->penWidth = d.penWidth;
-        v->markerKind = d.markerKind;
         v->dotPattern = d.dotPattern;
-        v->markerSize = d.markerSize;
     }
 }
 

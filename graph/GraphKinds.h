@@ -15,8 +15,8 @@ namespace morvant {
 void layoutGraph(const DrawContext& dc, GraphViewports& views, const GraphKind& kind, GraphDescriptor& d,
                  std::string_view title);
 
-// Pen defaults into the descriptor (dot pattern 0xAAAA, marker size 2), then its
-// six pen settings into all three viewports.
+// The pen default into the descriptor (dot pattern 0xAAAA), then its three pen
+// settings into all three viewports.
 void copyPenSettings(GraphViewports& views, GraphDescriptor& d);
 
 void setAxes(PlotViewport& v, AxisKind xKind, AxisKind yKind, int xDivisions, int yDivisions, const char* xCaption,

@@ -17,8 +17,7 @@ namespace {
 InputBytes refusal(InputFault fault, std::string english, std::string japanese) {
     InputBytes out;
     out.fault = fault;
-    out.english = std::move(english);
-    out.japanese = std::move(japanese);
+    out.why = {.english = std::move(english), .japanese = std::move(japanese)};
     return out;
 }
 

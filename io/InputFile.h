@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "io/Message.h"
+
 namespace morvant {
 
 enum class InputFault {
@@ -23,8 +25,8 @@ enum class InputFault {
 struct InputBytes {
     std::string bytes;
     InputFault fault = InputFault::None;
-    std::string english;   // why not, a phrase such as "no such file"; empty when read
-    std::string japanese;  // the same for the window: "ファイルがありません"
+    // Why not, as a phrase: "no such file", "ファイルがありません"; empty when read.
+    Message why;
     bool ok() const { return fault == InputFault::None; }
 };
 

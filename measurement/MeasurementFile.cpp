@@ -127,7 +127,7 @@ MeasurementFile loadMeasurementFile(const std::string& nativePath, const SweepRa
     // (a name is untrusted bytes: it must be escaped for a terminal or a box).
     // Only a regular file: a pipe would hold the renderer or freeze the window.
     const InputBytes input = readRegularFile(nativePath, kMaxMeasurementFileBytes + 1);
-    if (!input.ok()) return cannotOpen(input.japanese, input.english);
+    if (!input.ok()) return cannotOpen(input.why);
     if (input.bytes.size() > kMaxMeasurementFileBytes) return tooLargeToRead();
     return readMeasurement(input.bytes, sweep);
 }

@@ -50,6 +50,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/Message.h"
 #include "model/Circuit.h"
 
 namespace morvant {
@@ -105,8 +106,7 @@ enum class MeasurementRefusal { None, CannotOpen, TooLarge, Empty, NotText, NoUs
 
 struct MeasurementFile {
     MeasurementRefusal refusal = MeasurementRefusal::None;
-    std::string message;                // UTF-8 Japanese, for the window; empty when read
-    std::string messageLine;            // one English line for the renderer; empty when read
+    Message message;                    // Japanese for the window, one English line for the renderer; empty when read
     std::vector<MeasuredPoint> points;  // in file order; empty when refused
     MeasurementReport report;           // meaningful only when read
     bool ok() const { return refusal == MeasurementRefusal::None; }

@@ -15,8 +15,7 @@ std::string number(long long n) { return std::to_string(n); }
 MeasurementFile refused(MeasurementRefusal why, std::string message, std::string line) {
     MeasurementFile f;
     f.refusal = why;
-    f.message = std::move(message);
-    f.messageLine = std::move(line);
+    f.message = {.english = std::move(line), .japanese = std::move(message)};
     return f;
 }
 
@@ -62,9 +61,9 @@ MeasurementFile emptyFile() {
                    "measurement file: empty");
 }
 
-MeasurementFile cannotOpen(const std::string& japanese, const std::string& english) {
-    return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません（" + japanese + "）。",
-                   "measurement file: cannot open it (" + english + ")");
+MeasurementFile cannotOpen(const Message& why) {
+    return refused(MeasurementRefusal::CannotOpen, "測定データのファイルを開けません（" + why.japanese + "）。",
+                   "measurement file: cannot open it (" + why.english + ")");
 }
 
 namespace {

@@ -14,7 +14,7 @@ MeasurementFile tooLarge(std::size_t size);      // the bytes given
 MeasurementFile tooLargeToRead();                // a file longer than the limit, not read whole
 MeasurementFile notText();
 MeasurementFile emptyFile();
-MeasurementFile cannotOpen(const std::string& japanese, const std::string& english);
+MeasurementFile cannotOpen(const Message& why);  // a file that could not be read
 // Not one point read: the first line not read says why.
 MeasurementFile noUsablePoint(const MeasurementReport& report);
 

@@ -39,6 +39,10 @@ std::string plain(double v) {
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
+FieldProblem problem(std::string field, std::string otherField, std::string japanese, std::string english) {
+    return {std::move(field), std::move(otherField), {.english = std::move(english), .japanese = std::move(japanese)}};
+}
+
 // Why a value lies outside [low, high]; empty when it lies inside.
 struct RangeFault {
     std::string ja, en;
@@ -57,10 +61,10 @@ void checkAmplifier(const AmplifierConstants& k, std::vector<FieldProblem>& out)
         RangeFault fault = outsideRange(v, kMinComponentValue, kMaxComponentValue, true);
         if (fault.ja.empty()) continue;
         std::string name(f.name), symbol(f.symbol), unit(f.unit), unitEn(f.unitEn);
-        out.push_back({name, {},
+        out.push_back(problem(name, {},
                        std::string(f.meaningJa) + " " + symbol + " の値 " + shown(v) + " " + unit + " は" + fault.ja +
                            "。1f〜1P " + unit + " の正の値にしてください。",
-                       name + " (" + symbol + ") = " + shown(v) + " " + fault.en + "; allowed 1f to 1P " + unitEn});
+                       name + " (" + symbol + ") = " + shown(v) + " " + fault.en + "; allowed 1f to 1P " + unitEn));
     }
 }
 
@@ -70,20 +74,20 @@ void checkFeedback(const Circuit& c, std::vector<FieldProblem>& out) {
         RangeFault fault = outsideRange(percent, -kMaxFeedbackPercent, kMaxFeedbackPercent, false);
         if (fault.ja.empty()) continue;
         std::string n = std::to_string(i + 1);
-        out.push_back({"feedback[" + std::to_string(i) + "]", {},
+        out.push_back(problem("feedback[" + std::to_string(i) + "]", {},
                        "帰還率 " + n + " の値 " + plain(percent) + " % は" + fault.ja +
                            "。-1000〜1000 % にしてください（負の値は正帰還）。",
                        "feedback " + n + " = " + plain(percent) + " % " + fault.en +
-                           "; allowed -1000 to 1000 percent (negative is positive feedback)"});
+                           "; allowed -1000 to 1000 percent (negative is positive feedback)"));
     }
 }
 
 void checkSweepEnd(double v, const char* key, const char* labelJa, std::vector<FieldProblem>& out) {
     RangeFault fault = outsideRange(v, kMinSweepHz, kMaxSweepHz, true);
     if (fault.ja.empty()) return;
-    out.push_back({std::string("sweep.") + key, {},
+    out.push_back(problem(std::string("sweep.") + key, {},
                    std::string(labelJa) + " " + shown(v) + " Hz は" + fault.ja + "。1f〜1P Hz にしてください。",
-                   std::string("sweep ") + key + " = " + shown(v) + " Hz " + fault.en + "; allowed 1f to 1P Hz"});
+                   std::string("sweep ") + key + " = " + shown(v) + " Hz " + fault.en + "; allowed 1f to 1P Hz"));
 }
 
 void checkSweep(const SweepRange& s, std::vector<FieldProblem>& out) {
@@ -91,26 +95,26 @@ void checkSweep(const SweepRange& s, std::vector<FieldProblem>& out) {
     checkSweepEnd(s.freqMin, "freqMin", "掃引の開始周波数", out);
     checkSweepEnd(s.freqMax, "freqMax", "掃引の終了周波数", out);
     if (out.size() == before && !(s.freqMin < s.freqMax)) {
-        out.push_back({"sweep.freqMax", "sweep.freqMin",
+        out.push_back(problem("sweep.freqMax", "sweep.freqMin",
                        "掃引の終了周波数 " + shown(s.freqMax) + " Hz は開始周波数 " + shown(s.freqMin) +
                            " Hz より大きくしてください。",
-                       "sweep freqMax " + shown(s.freqMax) + " Hz must be above freqMin " + shown(s.freqMin) + " Hz"});
+                       "sweep freqMax " + shown(s.freqMax) + " Hz must be above freqMin " + shown(s.freqMin) + " Hz"));
     }
     if (s.pointCount < 1 || s.pointCount > kMaxSweepPoints) {
         std::string n = std::to_string(s.pointCount);
-        out.push_back({"sweep.pointCount", {},
+        out.push_back(problem("sweep.pointCount", {},
                        "掃引の点数 " + n + " は範囲外です。1〜2000 点にしてください（それ以上は描画が間に合いません）。",
-                       "sweep pointCount " + n + " out of range; allowed 1 to 2000"});
+                       "sweep pointCount " + n + " out of range; allowed 1 to 2000"));
         return;
     }
     if (out.size() != before) return;
     int visited = sweepPointsVisited(s, kMaxSweepPoints);
     if (visited == 0 || visited > kMaxSweepPoints + 1) {
-        out.push_back({"sweep.pointCount", "sweep.freqMax",
+        out.push_back(problem("sweep.pointCount", "sweep.freqMax",
                        "この周波数範囲を " + std::to_string(s.pointCount) +
                            " 点に分けると刻みが細かすぎて掃引が進みません。点数を減らすか範囲を広げてください。",
                        "sweep pointCount " + std::to_string(s.pointCount) + " from " + shown(s.freqMin) + " to " +
-                           shown(s.freqMax) + " Hz cannot advance; use fewer points or a wider range"});
+                           shown(s.freqMax) + " Hz cannot advance; use fewer points or a wider range"));
     }
 }
 
@@ -122,9 +126,9 @@ void checkAxisPair(const AxisRanges& a, std::size_t minIndex, std::vector<FieldP
         double v = a.*f->member;
         RangeFault fault = outsideRange(v, -kMaxAxisMagnitude, kMaxAxisMagnitude, false);
         if (fault.ja.empty()) continue;
-        out.push_back({"axes." + std::string(f->name), {},
+        out.push_back(problem("axes." + std::string(f->name), {},
                        std::string(f->labelJa) + " " + plain(v) + " は" + fault.ja + "。-1000000〜1000000 にしてください。",
-                       "axes " + std::string(f->name) + " = " + plain(v) + " " + fault.en + "; allowed -1e6 to 1e6"});
+                       "axes " + std::string(f->name) + " = " + plain(v) + " " + fault.en + "; allowed -1e6 to 1e6"));
     }
     if (out.size() != before) return;
     double min = a.*lo.member, max = a.*hi.member;
@@ -141,9 +145,9 @@ void checkAxisPair(const AxisRanges& a, std::size_t minIndex, std::vector<FieldP
     } else {
         return;
     }
-    out.push_back({"axes." + std::string(hi.name), "axes." + std::string(lo.name),
+    out.push_back(problem("axes." + std::string(hi.name), "axes." + std::string(lo.name),
                    std::string(hi.labelJa) + " " + plain(max) + " " + ja,
-                   "axes " + std::string(hi.name) + " " + plain(max) + en});
+                   "axes " + std::string(hi.name) + " " + plain(max) + en));
 }
 
 // The shortest text of a double, for choosing among candidates.

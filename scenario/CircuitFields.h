@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/Message.h"
 #include "model/Circuit.h"
 #include "text/SiNumber.h"
 
@@ -78,8 +79,9 @@ const AxisField* findAxisField(std::string_view name);
 struct FieldProblem {
     std::string field;
     std::string otherField;  // empty unless the fault is a pair's
-    std::string messageJa;   // for beside the field: why, and what is allowed
-    std::string messageEn;   // one line: the field, why, and what is allowed
+    // Why, and what is allowed: in Japanese for beside the field, and as one
+    // English line naming the field.
+    Message message;
 };
 
 // Every problem of `c`, in field order; empty when the circuit can be drawn.

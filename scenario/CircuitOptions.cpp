@@ -40,7 +40,7 @@ bool numberOf(std::string_view option, std::string_view what, std::string_view t
 bool acceptChecked(std::string_view option, const Circuit& candidate, Circuit& circuit, std::string& error) {
     std::vector<FieldProblem> problems = checkCircuit(candidate);
     if (!problems.empty()) {
-        error = std::string(option) + ": " + problems.front().messageEn;
+        error = std::string(option) + ": " + problems.front().message.english;
         return false;
     }
     circuit = candidate;
@@ -117,7 +117,7 @@ bool applySweepOption(std::string_view value, Circuit& circuit, std::string& err
 bool applyScenarioOption(std::string_view fileName, std::string_view content, Circuit& circuit, std::string& error) {
     ScenarioRead read = readScenario(content);
     if (!read.ok) {
-        error = "--scenario " + quoteUntrusted(fileName) + ": " + read.error.messageEn;
+        error = "--scenario " + quoteUntrusted(fileName) + ": " + read.error.english;
         return false;
     }
     circuit = read.circuit;

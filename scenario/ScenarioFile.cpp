@@ -16,11 +16,11 @@ using nlohmann::json;
 
 // A fault found while reading: thrown nowhere, carried back by value.
 struct Reader {
-    InputError error;
+    Message error;
     bool failed = false;
 
     bool fail(std::string ja, std::string en) {
-        if (!failed) error = {"シナリオファイルを読めません: " + std::move(ja), "scenario: " + std::move(en)};
+        if (!failed) error = {.english = "scenario: " + std::move(en), .japanese = "シナリオファイルを読めません: " + std::move(ja)};
         failed = true;
         return false;
     }
@@ -172,7 +172,7 @@ bool readRoot(Reader& r, const json& root, Circuit& c) {
 bool checkReadCircuit(Reader& r, const Circuit& c) {
     std::vector<FieldProblem> problems = checkCircuit(c);
     if (problems.empty()) return true;
-    return r.fail(problems.front().messageJa, problems.front().messageEn);
+    return r.fail(problems.front().message.japanese, problems.front().message.english);
 }
 
 ScenarioRead failed(const Reader& r) { return {false, designCircuit(), r.error}; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/Message.h"
 #include "model/Circuit.h"
 
 namespace morvant {
@@ -17,17 +18,12 @@ inline constexpr int kScenarioVersion = 1;
 // is not one, and is refused before it is parsed.
 inline constexpr std::size_t kMaxScenarioBytes = 64 * 1024;
 
-// A refused input: why, and what to do, in Japanese for the window and as one
-// English line (starting with the place of the fault) for the renderer.
-struct InputError {
-    std::string messageJa;
-    std::string messageEn;
-};
-
 struct ScenarioRead {
     bool ok = false;
     Circuit circuit;    // the file's circuit when ok (keys it leaves out keep the design's values)
-    InputError error;   // when not ok
+    // When not ok: why, and what to do, in Japanese for the window and as one
+    // English line (starting with the place of the fault) for the renderer.
+    Message error;
 };
 
 // Parses a scenario file. Refused, with a message: more than kMaxScenarioBytes,

@@ -5,10 +5,10 @@
 namespace morvant {
 
 void MainWindow::setAccessiblePalette(bool on) {
-    model_.setAccessiblePalette(on);  // the explore panel's curve labels follow
-    // The whole picture in one palette: a pile of drawings in two would pair
-    // the colours of the legend with the wrong curves.
-    client_->invalidate(true);
+    // The explore panel's curve labels follow, and the whole picture is drawn
+    // again erased (see ModelRepaints): a pile of drawings in two palettes
+    // would pair the colours of the legend with the wrong curves.
+    model_.setAccessiblePalette(on);
 }
 
 }  // namespace morvant

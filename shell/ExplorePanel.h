@@ -134,12 +134,4 @@ private:
     QLabel* comparisonSummary_ = nullptr;
 };
 
-// The text a field shows for its value in `circuit` (prefix letters for
-// components and sweep ends, percent for feedback, plain numbers for axes).
-QString fieldText(const Circuit& circuit, const QString& key);
-
-// `circuit` with the field `key` set from `text`; false with a Japanese reason
-// when the text is not a number of the field's kind.
-bool setFieldFromText(Circuit& circuit, const QString& key, const QString& text, QString& whyNot);
-
 }  // namespace morvant

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
+#include "scenario/FieldEntry.h"
 #include "shell/ExplorePanel.h"
 
 namespace morvant {
@@ -135,15 +135,14 @@ void ExplorePanel::showComparison(bool loaded, double comparedRatio, const std::
 QString ExplorePanel::comparisonSummaryShown() const { return comparisonSummary_->text(); }
 
 void ExplorePanel::commitComparedRatio() {
-    bool ok = false;
-    const double percent = comparedRatio_->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(percent) || percent < 0.0 || percent > 100.0) {
-        comparedRatioMessage_->setText(QStringLiteral("0 から 100 までの数を % で入力してください。"));
+    const ComparedRatioEntry entry = readComparedPercent(comparedRatio_->text().toStdString());
+    if (entry.refusal) {
+        comparedRatioMessage_->setText(QString::fromStdString(entry.refusal->japanese));
         comparedRatio_->setText(comparedRatioShown_);  // the ratio compared stays, as in every field
         return;
     }
     comparedRatioMessage_->clear();
-    emit comparedRatioRequested(percent / 100.0);
+    emit comparedRatioRequested(entry.ratio);
 }
 
 }  // namespace morvant

@@ -36,12 +36,12 @@ bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
     const InputBytes input = readRegularFile(path, kMaxScenarioBytes + 1);
     if (!input.ok()) {
         whyNot = QStringLiteral("%1 を開けません（%2）。読める JSON のシナリオファイルを選んでください。")
-                     .arg(fileNameOf(path), QString::fromStdString(input.japanese));
+                     .arg(fileNameOf(path), QString::fromStdString(input.why.japanese));
         return false;
     }
     const ScenarioRead read = readScenario(input.bytes);
     if (!read.ok) {
-        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.messageJa));
+        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.japanese));
         return false;
     }
     circuit = read.circuit;
@@ -86,7 +86,7 @@ ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop, Ap
     connect(&panel_, &ExplorePanel::lastSessionRequested, this, [this] { restoreLastSession(); });
     connect(&panel_, &ExplorePanel::comparedRatioRequested, this, [this](double beta) {
         // A refused or unchanged ratio changes nothing: the panel shows the ratio kept.
-        if (!setComparedRatio(model_, beta, desktop_)) showWindowState();
+        if (!model_.setComparedRatio(beta)) showWindowState();
     });
     panel_.installEventFilter(this);
     showWindowState();
@@ -143,10 +143,7 @@ void refreshExplorePanel(QObject& mainWindow) {
 
 void ExploreSession::takeCircuit(const Circuit& circuit) {
     traceExploreChange();
-    model_.setCircuit(circuit);
-    // As a redraw would: erased in redraw mode or after a clear, piled on the
-    // picture in overlay mode.
-    desktop_.invalidate(model_.repaintErases());
+    model_.setCircuit(circuit);  // the picture follows, as a redraw would draw it
 }
 
 void ExploreSession::openScenario() {

@@ -1,7 +1,6 @@
 #pragma once
 // The window's side of the explore panel: every accepted change becomes the
-// window's circuit and repaints the picture at once, as a redraw would (piling
-// up in overlay mode); scenario files are opened and saved through the
+// window's circuit (the picture follows it, see ModelRepaints); scenario files are opened and saved through the
 // desktop's file dialogs; the last session's values and the panel's place are
 // remembered between runs. The program itself always starts with the design's
 // values: the last session comes back only when the user asks for it.
@@ -33,8 +32,7 @@ public:
     ExploreSession(ExplorePanel& panel, DesktopServices& desktop, AppModel& model);
     ~ExploreSession() override;
 
-    // A circuit the panel accepted: the model's from now on, repainted at
-    // once. Every change of the model's circuit is remembered as the last
+    // A circuit the panel accepted: the model's from now on. Every change of the model's circuit is remembered as the last
     // session, once.
     void takeCircuit(const Circuit& circuit);
     // The panel's buttons.

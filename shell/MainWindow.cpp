@@ -17,6 +17,7 @@
 #include "shell/Commands.h"
 #include "shell/ExploreMenu.h"
 #include "shell/ExplorePanel.h"
+#include "shell/ModelRepaints.h"
 #include "shell/QtDesktopServices.h"
 #include "shell/Resources.h"
 #include "shell/SpiceWindow.h"
@@ -215,6 +216,7 @@ MainWindow::MainWindow()
     buildMenu();
     face_.window = desktop_.get();
     model_.subscribe([this](ModelChange change) { followModel(change); });
+    repaints_ = std::make_unique<ModelRepaints>(model_, *desktop_);
 }
 
 // The explore panel's session listens to the model: it goes before the model does.

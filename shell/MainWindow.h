@@ -24,6 +24,7 @@ class QTimer;
 
 namespace morvant {
 enum class ExploreCommand;
+class ModelRepaints;
 struct SpiceWindowCheck;
 }
 
@@ -158,6 +159,7 @@ private:
     AppModel model_;
     WindowFace face_{model_};
     std::unique_ptr<DesktopServices> desktop_;
+    std::unique_ptr<ModelRepaints> repaints_;  // the picture follows the model
     QMenu* exploreMenu_ = nullptr;
     PictureWidget* client_ = nullptr;
     bool captionInverted_ = false;

@@ -40,23 +40,12 @@ bool openMeasurement(AppModel& model, DesktopServices& desktop) {
     const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
     if (!file.ok()) {
-        showMessage(desktop, name + "\n" + file.message, MessageIcon::Error);
+        showMessage(desktop, name + "\n" + file.message.japanese, MessageIcon::Error);
         return false;
     }
     model.setMeasurement(file.points, name);
     const std::string notice = measurementNotice(file.report);
-    desktop.invalidate(true);
     if (!notice.empty()) showMessage(desktop, name + "\n" + notice, MessageIcon::Information);
-    return true;
-}
-
-void removeMeasurement(AppModel& model, DesktopServices& desktop) {
-    if (model.removeMeasurement()) desktop.invalidate(true);
-}
-
-bool setComparedRatio(AppModel& model, double beta, DesktopServices& desktop) {
-    if (!model.setComparedRatio(beta)) return false;
-    if (!model.extras().measured.empty()) desktop.invalidate(true);
     return true;
 }
 
@@ -95,6 +84,7 @@ std::string comparisonSummaryText(const Comparison& comparison) {
 // The open explore panel follows the model's measurement by itself.
 void MainWindow::openMeasurement() { morvant::openMeasurement(model_, desktop()); }
 
-void MainWindow::removeMeasurement() { morvant::removeMeasurement(model_, desktop()); }
+// The picture follows the model: nothing to repaint without one.
+void MainWindow::removeMeasurement() { model_.removeMeasurement(); }
 
 }  // namespace morvant

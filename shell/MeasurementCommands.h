@@ -18,18 +18,9 @@ FileDialogRequest measurementFileDialog();
 // 測定データ...: asks for a file and reads it against the model's sweep. A
 // refused file gets an error box with the reason and nothing changes; a read
 // file replaces the model's measurement (its notices, lines not read and
-// points outside the sweep, shown once in an information box) and the window
-// repaints. A cancelled dialog changes nothing. True when a file was loaded.
+// points outside the sweep, shown once in an information box; the picture
+// follows the model). A cancelled dialog changes nothing. True when a file was loaded.
 bool openMeasurement(AppModel& model, DesktopServices& desktop);
-
-// 測定データを消去: takes the marks away and repaints; nothing to do without one.
-void removeMeasurement(AppModel& model, DesktopServices& desktop);
-
-// The feedback ratio the measurement is compared with and its phases are
-// placed next to (0.01 is 1 %; one of the family's or any other in 0..1).
-// Out-of-range or non-finite values are ignored. Repaints when a measurement
-// is shown. True when the ratio changed.
-bool setComparedRatio(AppModel& model, double beta, DesktopServices& desktop);
 
 // The model's measurement against its circuit at the compared ratio; no rows
 // without a measurement.

@@ -145,10 +145,9 @@ void PictureWidget::paintReadout(QPainter& painter) {
 void MainWindow::setReadoutShown(bool on) { client_->setReadoutEnabled(on); }
 
 void MainWindow::setAnnotationsShown(bool on) {
-    if (model_.extras().bandwidthAnnotations == on) return;
+    // The annotations are part of the picture: it is drawn again, erased, when
+    // they come or go (see ModelRepaints).
     model_.setAnnotationsShown(on);
-    // The annotations are part of the picture: draw it again, erased.
-    client_->invalidate(true);
 }
 
 }  // namespace morvant

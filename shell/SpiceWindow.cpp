@@ -63,8 +63,10 @@ void MainWindow::setSpiceVerdictListener(std::function<void(const QString&)> lis
 
 void MainWindow::setSpiceMarksShown(bool on) {
     spice_->on = on;
+    // No marks until a check of the circuit drawn comes: the picture is drawn
+    // again without them at once, erased (see ModelRepaints).
+    model_.setSpiceMarks({});
     updateSpiceCheck();
-    desktop_->invalidate(true);
 }
 
 void MainWindow::tellSpiceVerdict() {
@@ -102,7 +104,6 @@ void MainWindow::takeFinishedSpiceCheck() {
         spice_->on = false;
         clearSpiceCheck(*spice_, model_);
     }
-    desktop_->invalidate(true);
 }
 
 

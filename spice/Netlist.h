@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/Circuit.h"
-#include "text/Message.h"
+#include "io/Message.h"
 
 namespace morvant {
 

@@ -160,12 +160,13 @@ TEST_F(ExplorePanelTest, TabsShowWhatTheyAreGivenAndTheComparedRatioIsChecked) {
     std::vector<double> asked;
     QObject::connect(&panel, &ExplorePanel::comparedRatioRequested, [&](double beta) { asked.push_back(beta); });
     QLineEdit* ratio = panel.comparedRatioEditor();
-    for (const char* text : {"abc", "-1", "101", "nan", "inf", "5"}) {
+    // Read as every number field reads: a prefix letter too ("500m" is 0.5 %).
+    for (const char* text : {"abc", "-1", "101", "nan", "inf", "5k", "5", "500m"}) {
         ratio->selectAll();
         ratio->setText(text);
         QTest::keyClick(ratio, Qt::Key_Return);
     }
-    EXPECT_EQ(asked, std::vector<double>{0.05});
+    EXPECT_EQ(asked, (std::vector<double>{0.05, 0.005}));
     EXPECT_TRUE(announced.empty());  // the circuit is not touched
 
     panel.showComparison(false, 0.025, {{"x"}}, "y");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -33,6 +34,7 @@
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
+#include "shell/ModelRepaints.h"
 #include "shell/WindowState.h"
 
 namespace morvant::testing {
@@ -63,6 +65,7 @@ protected:
     SettingsSandbox settings;
     QTemporaryDir dir;
     FakeDesktopServices desktop;
+    ModelRepaints repaints{model(), desktop};  // as the window follows its model
     std::unique_ptr<ExplorePanel> panel = std::make_unique<ExplorePanel>();
     ExploreSession* session = new ExploreSession(*panel, desktop, model());
 
@@ -87,6 +90,53 @@ TEST_F(ExploreSessionTest, AnAcceptedChangeIsTheWindowsCircuitAndRepaintsByTheDr
     typeInto(*panel, "couplingCapacitance", "-1");  // refused: nothing changes, nothing repaints
     EXPECT_EQ(model().circuit().amplifier.couplingCapacitance, 100e-9);
     EXPECT_EQ(desktop.invalidations.size(), 2u);
+}
+
+// What each change of the model asks of the window: one repaint for what
+// shows in the picture, erased but for a new circuit in overlay mode; nothing
+// for the classic commands' choices, which repaint by their own rule.
+TEST(ModelRepaints, EachChangeInThePictureRepaintsOnceAndOnlyItsOwnModels) {
+    AppModel model, other;
+    FakeDesktopServices desktop, otherDesktop;
+    ModelRepaints repaints{model, desktop};
+    ModelRepaints otherRepaints{other, otherDesktop};
+    Circuit changed = designCircuit();
+    changed.amplifier.couplingCapacitance = 100e-9;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<bool> erases;
+    } steps[] = {
+        {"a circuit in redraw mode", [&] { model.setCircuit(changed); }, {true}},
+        {"overlay mode", [&] { model.setOverlayMode(); }, {}},
+        {"a circuit in overlay mode piles", [&] { model.setCircuit(designCircuit()); }, {false}},
+        {"clear", [&] { model.requestClear(); }, {}},
+        {"a circuit after a clear", [&] { model.setCircuit(changed); }, {true}},
+        {"the analysis, magnification and key", [&] {
+             model.setAnalysis(Analysis::Gain);
+             model.setDisplayMagnification(1.2);
+             model.setKeyEcho('a');
+         }, {}},
+        {"annotations on", [&] { model.setAnnotationsShown(true); }, {true}},
+        {"annotations on again", [&] { model.setAnnotationsShown(true); }, {}},
+        {"the accessible palette", [&] { model.setAccessiblePalette(true); }, {true}},
+        {"a compared ratio with no measurement", [&] { model.setComparedRatio(0.05); }, {}},
+        {"a measurement", [&] { model.setMeasurement({{1, 1e3, 20.0, std::nullopt}}, "lab.csv"); }, {true}},
+        {"its compared ratio", [&] { model.setComparedRatio(0.03); }, {true}},
+        {"the same ratio", [&] { model.setComparedRatio(0.03); }, {}},
+        {"the measurement removed", [&] { model.removeMeasurement(); }, {true}},
+        {"removed again", [&] { model.removeMeasurement(); }, {}},
+        {"SPICE marks", [&] { model.setSpiceMarks({}); }, {true}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        desktop.invalidations.clear();
+        step.change();
+        EXPECT_EQ(desktop.invalidations, step.erases);
+    }
+    EXPECT_TRUE(otherDesktop.invalidations.empty());  // the other model never changed
+    other.setCircuit(changed);
+    EXPECT_EQ(otherDesktop.invalidations, std::vector<bool>{true});
 }
 
 TEST_F(ExploreSessionTest, ScenarioFilesRoundTripThroughTheFileDialogs) {
@@ -157,6 +207,7 @@ TEST_F(ExploreSessionTest, TheLastSessionComesBackOnlyWhenAskedFor) {
     // The next run: the program starts with the design's values.
     AppModel nextModel;
     FakeDesktopServices nextDesktop;
+    ModelRepaints nextRepaints{nextModel, nextDesktop};
     ExplorePanel nextPanel;
     ExploreSession* next = new ExploreSession(nextPanel, nextDesktop, nextModel);
     EXPECT_EQ(nextPanel.circuit(), designCircuit());
@@ -381,6 +432,20 @@ TEST_F(ExploreWindowTest, InOverlayModeTheNewCurvesPileOnTheOld) {
     EXPECT_GT(extraInk(client().picture(), piled), 100);
 }
 
+// A change of the model repaints the window whoever made it: here no panel
+// and no menu, as a second face of the model would change it.
+TEST_F(ExploreWindowTest, AChangeOfTheModelFromAnyFaceRepaintsTheWindow) {
+    const QImage classic = client().picture();
+    Circuit changed = designCircuit();
+    changed.amplifier.couplingCapacitance = 100e-9;
+    waitForPaint([&] { model().setCircuit(changed); });
+    EXPECT_GT(extraInk(client().picture(), classic), 500);
+    waitForPaint([&] { model().setCircuit(designCircuit()); });
+    EXPECT_EQ(client().picture(), classic);
+    waitForPaint([&] { model().setAnnotationsShown(true); });
+    EXPECT_GT(extraInk(client().picture(), classic), 100);
+}
+
 // The tabs below the panel's buttons: each shows the window's own numbers,
 // follows the circuit, and shows nothing while its feature is off.
 class ExploreTabsTest : public ExploreWindowTest {
@@ -562,7 +627,7 @@ TEST_F(ExploreTabsTest, TheComparisonIsTheModelAtEachMeasuredFrequency) {
     QApplication::sendEvent(&client(), &leave);
     EXPECT_TRUE(panel->nearestMeasuredShown().isEmpty());
 
-    removeMeasurement(model(), fake);
+    model().removeMeasurement();
     refreshExplorePanel(*window);
     EXPECT_FALSE(panel->explorationTabs()->isTabEnabled(3));
     EXPECT_EQ(panel->comparisonTable()->rowCount(), 0);

@@ -79,7 +79,6 @@ TEST_F(LayoutTest, PointsStartCurvesAndAreClippedToThePlotArea) {
     };
     EXPECT_EQ(surface.ops(), expected);
     EXPECT_EQ(d.dotPattern, 0xAAAA);
-    EXPECT_EQ(d.markerSize, 2);
     EXPECT_EQ(views.upper.penWidth, 1);
 }
 

@@ -150,8 +150,8 @@ TEST(MeasurementReader, ReadsRealWorldShapes) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
         const MeasurementFile f = readMeasurement(c.bytes, kSweep);
-        ASSERT_TRUE(f.ok()) << f.messageLine;
-        EXPECT_TRUE(f.message.empty());
+        ASSERT_TRUE(f.ok()) << f.message.english;
+        EXPECT_TRUE(f.message.japanese.empty());
         ASSERT_EQ(f.points.size(), c.points.size());
         for (std::size_t i = 0; i < c.points.size(); ++i) {
             SCOPED_TRACE(i);
@@ -222,9 +222,9 @@ TEST(MeasurementReader, RefusesWhatIsNoMeasurement) {
         EXPECT_EQ(f.refusal, c.refusal);
         EXPECT_FALSE(f.ok());
         EXPECT_TRUE(f.points.empty());
-        EXPECT_FALSE(f.message.empty());
-        EXPECT_FALSE(f.messageLine.empty());
-        EXPECT_EQ(f.messageLine.find('\n'), std::string::npos);
+        EXPECT_FALSE(f.message.japanese.empty());
+        EXPECT_FALSE(f.message.english.empty());
+        EXPECT_EQ(f.message.english.find('\n'), std::string::npos);
     }
 }
 
@@ -262,8 +262,8 @@ TEST(MeasurementReader, ByteOrderMarkPromisesWellFormedUtf8) {
 TEST(MeasurementReader, RefusalWithoutPointsNamesTheFirstBadLine) {
     const MeasurementFile f = readMeasurement("# header follows\nfreq;gain\n1000;abc\n", kSweep);
     EXPECT_EQ(f.refusal, MeasurementRefusal::NoUsablePoint);
-    EXPECT_NE(f.message.find("3 行目: 利得が数値ではありません"), std::string::npos) << f.message;
-    EXPECT_NE(f.messageLine.find("line 3: gain is not a number"), std::string::npos) << f.messageLine;
+    EXPECT_NE(f.message.japanese.find("3 行目: 利得が数値ではありません"), std::string::npos) << f.message.japanese;
+    EXPECT_NE(f.message.english.find("line 3: gain is not a number"), std::string::npos) << f.message.english;
 }
 
 std::string pointLines(int count, int firstHz) {
@@ -321,7 +321,7 @@ TEST(MeasurementReader, LoadsFromAPathAndRefusesWhatItCannotOpenOrIsTooLarge) {
         file.write("Frequency [Hz];Gain [dB]\n1k;20,5\n");
     }
     const MeasurementFile f = loadMeasurementFile(nativeName(good), kSweep);
-    ASSERT_TRUE(f.ok()) << f.messageLine;
+    ASSERT_TRUE(f.ok()) << f.message.english;
     EXPECT_EQ(f.points, (std::vector<MeasuredPoint>{pt(2, 1000, 20.5)}));
 
     EXPECT_EQ(loadMeasurementFile(nativeName(dir.filePath("missing.csv")), kSweep).refusal, MeasurementRefusal::CannotOpen);
@@ -605,7 +605,7 @@ TEST(MeasurementComparison, CsvHasOneRowPerPointWithSeventeenDigits) {
 
 TEST(MeasurementSample, ReadsCleanlyAndSitsNearTheOnePercentCurve) {
     const MeasurementFile f = loadMeasurementFile(MORVANT_SOURCE_DIR "/docs/measurement-sample.csv", kSweep);
-    ASSERT_TRUE(f.ok()) << f.messageLine;
+    ASSERT_TRUE(f.ok()) << f.message.english;
     EXPECT_EQ(f.points.size(), 30u);
     EXPECT_GT(f.report.headerLine, 0);
     EXPECT_EQ(f.report.skippedCount, 0);

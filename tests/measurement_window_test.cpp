@@ -13,6 +13,7 @@
 #include "draw/RecordingSurface.h"
 #include "curves/Response.h"
 #include "shell/MeasurementCommands.h"
+#include "shell/ModelRepaints.h"
 #include "shell/WindowState.h"
 #include "text/ShiftJis.h"
 
@@ -36,6 +37,7 @@ protected:
 
     QTemporaryDir dir;
     FakeDesktopServices desktop;
+    ModelRepaints repaints{model(), desktop};  // as the window follows its model
 };
 
 TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
@@ -82,15 +84,15 @@ TEST_F(MeasurementWindowTest, OpenRefuseAndRemove) {
     }
 
     // The student's curve is kept when another file comes.
-    setComparedRatio(model(), 0.03, desktop);
+    model().setComparedRatio(0.03);
     ASSERT_TRUE(open(kSample));
     EXPECT_EQ(model().extras().measured.comparedRatio, 0.03);
 
     desktop.invalidations.clear();
-    removeMeasurement(model(), desktop);
+    model().removeMeasurement();
     EXPECT_TRUE(model().extras().measured.empty());
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});
-    removeMeasurement(model(), desktop);  // nothing more to take away
+    model().removeMeasurement();  // nothing more to take away
     EXPECT_EQ(desktop.invalidations.size(), 1u);
 }
 
@@ -100,7 +102,7 @@ TEST_F(MeasurementWindowTest, MarksInTheWindowsPicture) {
     ASSERT_TRUE(open(kSample));
     paintWindow(face(), surface);
     EXPECT_EQ(model().passState().measuredMarksDrawn, 60);  // 30 on the gain plot, 30 on the phase plot
-    removeMeasurement(model(), desktop);
+    model().removeMeasurement();
     paintWindow(face(), surface);
     EXPECT_EQ(model().passState().measuredMarksDrawn, 0);
 }
@@ -108,10 +110,10 @@ TEST_F(MeasurementWindowTest, MarksInTheWindowsPicture) {
 TEST_F(MeasurementWindowTest, ComparedRatioAcceptsOnlyRatios) {
     ASSERT_TRUE(open(kSample));
     desktop.invalidations.clear();
-    for (double bad : {-0.01, 1.5, std::nan(""), double(INFINITY)}) setComparedRatio(model(), bad, desktop);
+    for (double bad : {-0.01, 1.5, std::nan(""), double(INFINITY)}) model().setComparedRatio(bad);
     EXPECT_EQ(model().extras().measured.comparedRatio, kDefaultComparedRatio);
     EXPECT_TRUE(desktop.invalidations.empty());
-    setComparedRatio(model(), 0.0, desktop);  // the open-loop curve
+    model().setComparedRatio(0.0);  // the open-loop curve
     EXPECT_EQ(model().extras().measured.comparedRatio, 0.0);
     EXPECT_EQ(desktop.invalidations, std::vector<bool>{true});
 }

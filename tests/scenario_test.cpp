@@ -1,5 +1,6 @@
 // Outside text to a Circuit and back: number entry, the field checks (against
-// the axes code), scenario files and the renderer's circuit options.
+// the axes code), the form's fields as text, scenario files and the renderer's
+// circuit options.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,12 +16,14 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "TestSupport.h"
 #include "axes/AxisFrame.h"
 #include "axes/NumberFormat.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/CircuitOptions.h"
+#include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "text/SiNumber.h"
 #include "io/UntrustedText.h"
@@ -273,7 +276,7 @@ TEST(SiNumber, IgnoresTheLocale) {
     Circuit c;
     c.axes.gainMin = -12.5;
     ScenarioRead back = readScenario(writeScenario(c));
-    EXPECT_TRUE(back.ok) << back.error.messageEn;
+    EXPECT_TRUE(back.ok) << back.error.english;
     EXPECT_EQ(back.circuit, c);
     std::setlocale(LC_ALL, saved.c_str());
 }
@@ -404,18 +407,18 @@ TEST(CheckCircuit, NamesTheFieldAndWhatIsAllowed) {
         c.change(circuit);
         std::vector<FieldProblem> problems = checkCircuit(circuit);
         if (c.field[0] == '\0') {
-            EXPECT_TRUE(problems.empty()) << problems.front().messageEn;
+            EXPECT_TRUE(problems.empty()) << problems.front().message.english;
             continue;
         }
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].field, c.field);
         EXPECT_EQ(problems[0].otherField, c.otherField);
-        EXPECT_FALSE(problems[0].messageJa.empty());
-        EXPECT_EQ(problems[0].messageEn.find('\n'), std::string::npos);
+        EXPECT_FALSE(problems[0].message.japanese.empty());
+        EXPECT_EQ(problems[0].message.english.find('\n'), std::string::npos);
         // The English line names the field as the file spells it.
         std::string key = std::string(c.field).substr(std::string(c.field).find('.') + 1);
         if (key.rfind("feedback", 0) != 0) {
-            EXPECT_NE(problems[0].messageEn.find(key), std::string::npos);
+            EXPECT_NE(problems[0].message.english.find(key), std::string::npos);
         }
     }
     Circuit many;
@@ -423,6 +426,112 @@ TEST(CheckCircuit, NamesTheFieldAndWhatIsAllowed) {
     many.curves[1].ratio = 20.0;
     many.axes.phaseMax = -400.0;
     EXPECT_EQ(checkCircuit(many).size(), 3u);
+}
+
+// The form's fields, as the window's panel and the web page show and take them.
+TEST(FieldEntry, ShowsEachFieldAsItIsTyped) {
+    Circuit c;
+    c.amplifier.couplingCapacitance = 1e-8;
+    c.curves[2].ratio = 0.03;
+    c.sweep.freqMax = 40e3;
+    c.sweep.pointCount = 250;
+    c.axes.phaseMin = -360.0;
+    c.axes.gainMax = 1e-6;
+    const std::pair<const char*, const char*> shown[] = {
+        {"couplingCapacitance", "10n"}, {"Cc", "10n"},        {"feedback[2]", "3"},  {"sweep.freqMax", "40k"},
+        {"sweep.pointCount", "250"},    {"axes.phaseMin", "-360"}, {"axes.gainMax", "1e-06"},
+        {"feedback[6]", ""},            {"axes.nothing", ""},  {"sweep.", ""},
+    };
+    for (const auto& [key, text] : shown) EXPECT_EQ(fieldText(c, key), text) << key;
+}
+
+struct FieldTextCase {
+    const char* key;
+    const char* text;
+    double expected;          // the value set; NaN when the text is refused
+    const char* japanese;     // the refusal beside the field, when fixed; "" otherwise
+};
+
+double valueOf(const Circuit& c, std::string_view key) {
+    if (const AmplifierField* f = findAmplifierField(key)) return c.amplifier.*f->member;
+    if (key == "feedback[2]") return c.curves[2].ratio;
+    if (key == "sweep.freqMin") return c.sweep.freqMin;
+    if (key == "sweep.freqMax") return c.sweep.freqMax;
+    if (key == "sweep.pointCount") return c.sweep.pointCount;
+    if (key == "axes.gainMax") return c.axes.gainMax;
+    return std::nan("");
+}
+
+TEST(FieldEntry, SetsTheFieldOrSaysWhyNotAndLeavesTheCircuit) {
+    const double kRefused = std::nan("");
+    const FieldTextCase cases[] = {
+        {"couplingCapacitance", "10nF", 1e-8, ""},
+        {"rd", " 4.7 kohm ", 4700.0, ""},
+        {"feedback[2]", "3", 0.03, ""},
+        {"feedback[2]", "-2.5", -0.025, ""},
+        {"sweep.freqMax", "1MHz", 1e6, ""},
+        {"sweep.pointCount", " 300 ", 300.0, ""},
+        {"axes.gainMax", "40", 40.0, ""},
+        // Refusals keep every field as it was, whatever the text would mean.
+        {"sweep.pointCount", "3.5", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"sweep.pointCount", "1e3", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"sweep.pointCount", "", kRefused, "点数は 1〜2000 の整数で入力してください。"},
+        {"rd", "1,5", kRefused, ""},
+        {"couplingCapacitance", "10nH", kRefused, ""},
+        {"axes.gainMax", "40 dB", kRefused, ""},
+        {"sweep.freqMin", "", kRefused, "値を入力してください（例: 10n、40k、1e-8）。"},
+        {"feedback[6]", "3", kRefused, ""},
+        {"axes.nothing", "3", kRefused, ""},
+    };
+    for (const FieldTextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " <- '" + c.text + "'");
+        Circuit circuit;
+        const std::optional<Message> whyNot = setFieldFromText(circuit, c.key, c.text);
+        if (!std::isnan(c.expected)) {
+            ASSERT_FALSE(whyNot.has_value()) << whyNot->english;
+            EXPECT_EQ(valueOf(circuit, c.key), c.expected);
+            continue;
+        }
+        ASSERT_TRUE(whyNot.has_value());
+        EXPECT_EQ(circuit, Circuit{});
+        EXPECT_FALSE(whyNot->japanese.empty());
+        if (c.japanese[0] != '\0') {
+            EXPECT_EQ(whyNot->japanese, c.japanese);
+        }
+        // One English line that starts with the field it is about.
+        EXPECT_EQ(whyNot->english.find('\n'), std::string::npos);
+        EXPECT_NE(whyNot->english.find(c.key), std::string::npos) << whyNot->english;
+    }
+}
+
+// The ratio a measurement is compared with, typed in percent: read as every
+// number field reads, and kept within 0 to 100 %.
+TEST(FieldEntry, ReadsTheComparedRatioInPercent) {
+    const std::tuple<const char*, double, double> taken[] = {
+        {"5", 5.0, 0.05},   {" 2.5 ", 2.5, 0.025}, {"100", 100.0, 1.0}, {"0", 0.0, 0.0},
+        {"500m", 0.5, 0.005}, {"1e1", 10.0, 0.1}, {"1%", 1.0, 0.01},    {"5 %", 5.0, 0.05},
+    };
+    for (const auto& [text, percent, ratio] : taken) {
+        const ComparedRatioEntry entry = readComparedPercent(text);
+        EXPECT_FALSE(entry.refusal.has_value()) << text;
+        EXPECT_EQ(entry.percent, percent) << text;
+        EXPECT_EQ(entry.ratio, ratio) << text;
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"-1", "0 から 100 までの数を % で入力してください。"},
+        {"101", "0 から 100 までの数を % で入力してください。"},
+        {"5k", "0 から 100 までの数を % で入力してください。"},
+        {"abc", ""}, {"nan", ""}, {"inf", ""}, {"", ""}, {"1,5", ""}, {"5%%", ""}, {"%", ""}, {"% 5", ""},
+    };
+    for (const auto& [text, japanese] : refused) {
+        const ComparedRatioEntry entry = readComparedPercent(text);
+        ASSERT_TRUE(entry.refusal.has_value()) << text;
+        EXPECT_FALSE(entry.refusal->japanese.empty()) << text;
+        if (japanese[0] != '\0') {
+            EXPECT_EQ(entry.refusal->japanese, japanese) << text;
+        }
+        EXPECT_EQ(entry.refusal->english.rfind("compared ratio", 0), 0u) << entry.refusal->english;
+    }
 }
 
 TEST(CheckCircuit, SweepPointsVisitedAsThePassSteps) {
@@ -527,7 +636,7 @@ TEST_F(AxisRangesAgainstAxes, EverySweepAcceptedDrawsItsFrequencyAxis) {
         SCOPED_TRACE(::testing::Message() << s.freqMin << ".." << s.freqMax << " in " << s.pointCount);
         Circuit c;
         c.sweep = s;
-        ASSERT_TRUE(checkCircuit(c).empty()) << checkCircuit(c).front().messageEn;
+        ASSERT_TRUE(checkCircuit(c).empty()) << checkCircuit(c).front().message.english;
         PlotViewport v;
         v.left = 64, v.bottom = 328, v.width = 448, v.height = 304;
         v.xKind = AxisKind::Logarithmic, v.xMin = s.freqMin, v.xMax = s.freqMax;
@@ -588,7 +697,7 @@ TEST(ScenarioFile, WriteThenReadGivesTheSameCircuit) {
     for (const Circuit& c : {designCircuit(), changedCircuit(), awkward, tiny}) {
         std::string bytes = writeScenario(c);
         ScenarioRead back = readScenario(bytes);
-        ASSERT_TRUE(back.ok) << back.error.messageEn << "\n" << bytes;
+        ASSERT_TRUE(back.ok) << back.error.english << "\n" << bytes;
         EXPECT_EQ(back.circuit, c) << bytes;
         EXPECT_EQ(writeScenario(back.circuit), bytes);
     }
@@ -637,7 +746,7 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
         "axes": {"gainMin": -40, "gainMax": "60"}
     })";
     ScenarioRead r = readScenario(text);
-    ASSERT_TRUE(r.ok) << r.error.messageEn;
+    ASSERT_TRUE(r.ok) << r.error.english;
     Circuit expected;
     expected.amplifier.couplingCapacitance = 1e-7;
     expected.amplifier.transconductance = 0.005;
@@ -656,7 +765,7 @@ TEST(ScenarioFile, ReadsAHandWrittenFile) {
     EXPECT_EQ(minimal.circuit, designCircuit());
     // A byte-order mark, as some Windows editors write, before the document.
     ScenarioRead marked = readScenario("\xEF\xBB\xBF{\"version\": 1, \"format\": \"morvant-scenario\"}\n");
-    ASSERT_TRUE(marked.ok) << marked.error.messageEn;
+    ASSERT_TRUE(marked.ok) << marked.error.english;
     EXPECT_EQ(marked.circuit, designCircuit());
 }
 
@@ -798,8 +907,8 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
         SCOPED_TRACE(c.path.toStdString());
         const InputBytes read = readRegularFile(c.path, 100);
         EXPECT_EQ(read.fault, c.fault);
-        EXPECT_EQ(read.english, c.english);
-        EXPECT_EQ(read.japanese, c.japanese);
+        EXPECT_EQ(read.why.english, c.english);
+        EXPECT_EQ(read.why.japanese, c.japanese);
         EXPECT_TRUE(read.bytes.empty());
     }
     ::close(sock);
@@ -811,7 +920,7 @@ TEST(InputFile, ReadsOnlyRegularFilesAndSaysWhy) {
     if (::geteuid() != 0) {
         const InputBytes read = readRegularFile(secret, 100);
         EXPECT_EQ(read.fault, InputFault::NotAllowed);
-        EXPECT_EQ(read.english, "not allowed to read it");
+        EXPECT_EQ(read.why.english, "not allowed to read it");
     }
 
     // A regular file: all of it, or the first bytes asked for.
@@ -825,10 +934,10 @@ TEST(ScenarioFile, RefusesBadFilesWithBothMessages) {
         SCOPED_TRACE(f.name);
         ScenarioRead r = readScenario(f.bytes.toStdString());
         EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.messageEn.find(f.inMessage), std::string::npos) << r.error.messageEn;
-        EXPECT_EQ(r.error.messageEn.rfind("scenario: ", 0), 0u) << r.error.messageEn;
-        EXPECT_EQ(r.error.messageJa.rfind("シナリオファイルを読めません: ", 0), 0u) << r.error.messageJa;
-        for (char ch : r.error.messageEn) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.error.messageEn;
+        EXPECT_NE(r.error.english.find(f.inMessage), std::string::npos) << r.error.english;
+        EXPECT_EQ(r.error.english.rfind("scenario: ", 0), 0u) << r.error.english;
+        EXPECT_EQ(r.error.japanese.rfind("シナリオファイルを読めません: ", 0), 0u) << r.error.japanese;
+        for (char ch : r.error.english) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.error.english;
     }
 }
 

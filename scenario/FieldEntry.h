@@ -1,0 +1,39 @@
+#pragma once
+// The circuit's fields as a form shows and takes them: each field's text, and
+// a typed text turned into the field's value or refused with what is allowed.
+// Fields are named by their scenario keys ("couplingCapacitance",
+// "feedback[2]", "sweep.freqMin", "sweep.pointCount", "axes.gainMax"), so the
+// window's panel and the web page refuse the same texts with the same words.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "io/Message.h"
+#include "model/Circuit.h"
+
+namespace morvant {
+
+// The text a field shows for `circuit`: amplifier values and sweep ends with
+// their prefix letter ("10n", "40k"), feedback in percent and axis ends as the
+// shortest text that reads back as the same double ("0.3", "-360", "1e-06"),
+// the point count in digits. Empty for a key that names no field.
+std::string fieldText(const Circuit& circuit, std::string_view key);
+
+// Sets the field `key` of `circuit` from the text typed into it, or says why
+// not (the text is no number of the field, or the key names no field) and
+// leaves `circuit` as it was. The value is not checked against the others:
+// checkCircuit does that for the whole circuit.
+std::optional<Message> setFieldFromText(Circuit& circuit, std::string_view key, std::string_view text);
+
+// A feedback ratio typed in percent for comparing with a measurement: 0 to
+// 100 as any number field reads it ("2.5", "500m"), a '%' after it allowed
+// ("1%"). The panel's field and the renderer's --compare-feedback read it so.
+struct ComparedRatioEntry {
+    double percent = 0.0;            // as typed, when not refused
+    double ratio = 0.0;              // percent / 100: 0.01 for 1 %
+    std::optional<Message> refusal;  // why not, and what is allowed
+};
+ComparedRatioEntry readComparedPercent(std::string_view text);
+
+}  // namespace morvant
