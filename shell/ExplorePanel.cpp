@@ -20,6 +20,7 @@
 #include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "text/SiNumber.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* kFeedbackPrefix = "feedback[";
 // The shortest text that reads back as the same double ("0.3", "-360", "1e-06").
 QString shortestText(double value) {
     char buffer[32];
-    auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, status] = toChars(buffer, buffer + sizeof buffer, value);
     return status == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString("nan");
 }
 
