@@ -30,6 +30,7 @@
 #include "curves/Response.h"
 #include "scenario/ChangedValues.h"
 #include "spice/SpiceCheck.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -146,10 +147,10 @@ void EncodePng(benchmark::State& state) {
 // a prefix letter above 1 kHz), gain and phase, comma separated, CRLF ends.
 std::string measurementFile() {
     std::string text = "Frequency [Hz],Gain [dB],Phase [deg]\r\n";
-    // to_chars, not printf: the locale must not turn the points into commas.
+    // toChars, not printf: the locale must not turn the points into commas.
     const auto append = [&text](double value, std::chars_format format, int precision) {
         char buffer[32];
-        text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr);
+        text.append(buffer, toChars(buffer, buffer + sizeof buffer, value, format, precision).ptr);
     };
     for (int i = 0; i < static_cast<int>(kMaxMeasurementPoints); ++i) {
         const double hz = 0.1 * std::pow(10.0, 8.0 * i / (kMaxMeasurementPoints - 1));

@@ -1,12 +1,12 @@
 #include "draw/PlotViewport.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "draw/Primitives.h"
 #include "draw/SegmentClip.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 
@@ -42,7 +42,7 @@ double axisPosition(AxisKind kind, double value, double min, double max, AxisLog
     return (value - min) / (max - min);
 }
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bitsOf(double v) { return bitCast<std::uint64_t>(v); }
 
 // The last mapping of each direction with all it depended on, bit for bit:
 // both panels of a two-panel graph map every curve point's x alike.

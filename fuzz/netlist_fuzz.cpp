@@ -20,6 +20,7 @@
 
 #include "FuzzCheck.h"
 #include "spice/Netlist.h"
+#include "text/DoubleChars.h"
 
 using namespace morvant;
 
@@ -73,7 +74,7 @@ void checkNetlist(const std::string& netlist, const Circuit& c) {
         if (line[0] == '.' || line[0] == 'X' || line.rfind("VIN ", 0) == 0) continue;
         const std::string value = line.substr(line.rfind(' ') + 1);
         double read = 0.0;
-        const auto r = std::from_chars(value.data(), value.data() + value.size(), read);
+        const auto r = fromChars(value.data(), value.data() + value.size(), read);
         FUZZ_CHECK(r.ec == std::errc() && r.ptr == value.data() + value.size());
         FUZZ_CHECK(spiceNumber(read) == value);
         ++numbers;

@@ -5,6 +5,7 @@
 
 #include "scenario/CircuitFields.h"
 #include "text/SiNumber.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -19,7 +20,7 @@ std::string displaySymbol(std::string_view symbol) {
 
 std::string shortest(double value) {
     char text[32];
-    auto [end, status] = std::to_chars(text, text + sizeof text, value);
+    auto [end, status] = toChars(text, text + sizeof text, value);
     return status == std::errc() ? std::string(text, end) : std::string("?");
 }
 

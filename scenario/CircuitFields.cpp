@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/SiNumber.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -36,7 +37,7 @@ constexpr AxisField kAxisFields[] = {
 std::string shown(double v) { return formatSiNumber(v); }
 std::string plain(double v) {
     char buffer[64];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    return std::string(buffer, toChars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 FieldProblem problem(std::string field, std::string otherField, std::string japanese, std::string english) {
@@ -153,7 +154,7 @@ void checkAxisPair(const AxisRanges& a, std::size_t minIndex, std::vector<FieldP
 // The shortest text of a double, for choosing among candidates.
 std::size_t shortestLength(double v) {
     char buffer[64];
-    return static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, v).ptr - buffer);
+    return static_cast<std::size_t>(toChars(buffer, buffer + sizeof buffer, v).ptr - buffer);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scenario/CircuitFields.h"
+#include "text/DoubleChars.h"
 #include "text/SiNumber.h"
 #include "io/UntrustedText.h"
 
@@ -16,7 +17,7 @@ constexpr std::string_view kAxesPrefix = "axes.";
 // The shortest text that reads back as the same double ("0.3", "-360", "1e-06").
 std::string shortestText(double value) {
     char buffer[32];
-    auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, status] = toChars(buffer, buffer + sizeof buffer, value);
     return status == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 

@@ -8,6 +8,7 @@
 #include "text/SiNumber.h"
 #include "scenario/StrictJson.h"
 #include "io/UntrustedText.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -183,7 +184,7 @@ std::string jsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
     if (v == 0.0) return "0";  // -0 too: it reads back as 0, and equal circuits write equal files
     char buffer[64];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    return std::string(buffer, toChars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 std::string jsonText(const std::string& s) { return "\"" + s + "\""; }

@@ -6,7 +6,7 @@ MORVANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MORVANT_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libpng-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
+  libpng-dev nlohmann-json3-dev libfmt-dev libfast-float-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
 )
 

@@ -8,6 +8,7 @@
 #include "text/ShiftJis.h"
 #include "shell/DataFile.h"
 #include "shell/Printing.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 
@@ -137,7 +138,7 @@ void runMagnificationDialog(AppModel& model, DesktopServices& desktop) {
 
 std::string formatMagnification(double value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,6 +1,5 @@
 #include "shell/DataFile.h"
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "shell/QtFiles.h"
 #include "text/ShiftJis.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 
@@ -67,14 +67,14 @@ void decodeDataFile(std::span<const unsigned char> bytes, DataArrays& arrays) {
             const std::size_t at = i * 8 + b;
             if (at < bytes.size()) bits |= std::uint64_t{bytes[at]} << (8 * b);
         }
-        valueAt(arrays, i) = std::bit_cast<double>(bits);
+        valueAt(arrays, i) = bitCast<double>(bits);
     }
 }
 
 std::array<unsigned char, kDataFileBytes> encodeDataFile(const DataArrays& arrays) {
     std::array<unsigned char, kDataFileBytes> bytes{};
     for (std::size_t i = 0; i < 2 * kDataValues; ++i) {
-        const auto bits = std::bit_cast<std::uint64_t>(valueAt(arrays, i));
+        const auto bits = bitCast<std::uint64_t>(valueAt(arrays, i));
         for (std::size_t b = 0; b < 8; ++b) bytes[i * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
     return bytes;

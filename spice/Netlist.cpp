@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/DoubleChars.h"
+
 namespace morvant {
 namespace {
 
@@ -144,7 +146,7 @@ std::optional<Message> spiceInputProblem(const Circuit& circuit) {
 
 std::string spiceNumber(double value) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
     return std::string(buffer, result.ptr);
 }
 

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "text/DoubleChars.h"
+
 namespace morvant {
 namespace {
 
@@ -302,7 +304,7 @@ bool readResults(const std::vector<std::string>& names, AcResult& result) {
 std::string limitSeconds() {
     char buffer[32];
     const double seconds = std::chrono::duration<double>(timeLimit).count();
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    const auto result = toChars(buffer, buffer + sizeof buffer, seconds);
     return std::string(buffer, result.ptr);
 }
 

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "spice/Ngspice.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -72,20 +73,20 @@ bool simulatorsOwn(const SpiceCheck& check) {
 std::string scientific(double value, int decimals = 2) {
     if (std::isnan(value)) return "nan";
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
     return std::string(buffer, result.ptr);
 }
 
 // Shortest form that reads back the same: "0.01", "-0.5".
 std::string shortest(double value) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
 std::string fixed(double value, int decimals) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : scientific(value);
 }
 
@@ -232,7 +233,7 @@ std::string signedDecibels(double db) {
 // A ratio in percent with at most four digits: "0", "1", "2.5", "100".
 std::string percent(double ratio) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, ratio * 100.0, std::chars_format::general, 4);
+    const auto result = toChars(buffer, buffer + sizeof buffer, ratio * 100.0, std::chars_format::general, 4);
     return std::string(buffer, result.ptr);
 }
 

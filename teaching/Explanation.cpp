@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/SiNumber.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -54,7 +55,7 @@ std::string curveLine(const CurveAnnotation& c, double a0) {
 std::string numberText(double value, std::chars_format format, int precision, const char* missing) {
     if (!std::isfinite(value)) return missing;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, format, precision);
     return std::string(buffer, result.ptr);
 }
 

@@ -18,6 +18,7 @@
 #include "teaching/Summary.h"
 #include "pass/PaintPass.h"
 #include "curves/Response.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -275,7 +276,7 @@ TEST(BandwidthAnnotations, RunawayCircuitsGiveStatusesNotNumbers) {
 
 double parseNumber(const std::string& field) {
     double v = 0.0;
-    const auto result = std::from_chars(field.data(), field.data() + field.size(), v);
+    const auto result = fromChars(field.data(), field.data() + field.size(), v);
     EXPECT_EQ(result.ptr, field.data() + field.size()) << field;
     return v;
 }

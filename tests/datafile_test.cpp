@@ -9,7 +9,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "shell/DataFile.h"
+#include "text/DoubleChars.h"
 
 namespace morvant::testing {
 namespace {
@@ -63,10 +63,10 @@ double storedValue(const Bytes& bytes, std::size_t offset) {
     std::uint64_t bits = 0;
     for (std::size_t b = 0; b < 8; ++b)
         if (offset + b < bytes.size()) bits |= std::uint64_t{bytes[offset + b]} << (8 * b);
-    return std::bit_cast<double>(bits);
+    return bitCast<double>(bits);
 }
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bitsOf(double v) { return bitCast<std::uint64_t>(v); }
 
 // Bit for bit, so NaN payloads and -0.0 count.
 bool sameBits(const DataArrays& a, const DataArrays& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -98,7 +98,7 @@ DataArrays distinctiveArrays() {
     arrays.first[1] = -0.0;
     arrays.first[2] = std::numeric_limits<double>::infinity();
     arrays.first[3] = std::numeric_limits<double>::denorm_min();
-    arrays.second[0] = std::bit_cast<double>(std::uint64_t{0x7ff8'dead'beef'0001});  // NaN with a payload
+    arrays.second[0] = bitCast<double>(std::uint64_t{0x7ff8'dead'beef'0001});  // NaN with a payload
     arrays.second[500] = -2.0;
     return arrays;
 }

@@ -20,6 +20,7 @@
 #include "curves/Response.h"
 #include "io/UntrustedText.h"
 #include "shell/QtFiles.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 
@@ -183,7 +184,7 @@ TEST(MeasurementReader, PrefixesAreExactAndAgreeWithTheAxes) {
         const int exponent = static_cast<int>(std::lround(std::log10(prefixMultiplier(letter))));
         const std::string plain = "2.2e" + std::to_string(exponent);
         double expected = 0.0;
-        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        fromChars(plain.data(), plain.data() + plain.size(), expected);
         EXPECT_EQ(f.points[0].frequencyHz, expected);
     }
 }

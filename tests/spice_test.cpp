@@ -16,6 +16,7 @@
 #include "spice/Netlist.h"
 #include "spice/Ngspice.h"
 #include "spice/SpiceCheck.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -48,7 +49,7 @@ std::vector<std::string> words(const std::string& line) {
 
 // A number exactly as written: digits, '.', 'e', sign; no suffix, no comma.
 bool readPlainNumber(const std::string& text, double& value) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto r = fromChars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "text/DoubleChars.h"
+
 namespace morvant {
 
 void appendCsvNumber(std::string& out, double value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    const auto result = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
     out.append(buffer, result.ptr);
 }
 

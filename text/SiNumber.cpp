@@ -9,6 +9,7 @@
 
 #include "io/UntrustedText.h"
 #include "text/SiPrefix.h"
+#include "text/DoubleChars.h"
 
 namespace morvant {
 namespace {
@@ -144,7 +145,7 @@ NumberEntry nearestDouble(const DecimalParts& d) {
     long long e = static_cast<long long>(d.exponent) - static_cast<long long>(d.digits.size() - d.pointAt);
     std::string text = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(e);
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = fromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range || end != text.data() + text.size() || !std::isfinite(value) ||
         (value == 0.0 && d.anyNonZero))
         return {0.0, NumberEntryError::OutOfRange, {}};
@@ -188,9 +189,9 @@ namespace {
 double roundedTo(double value, int digits) {
     if (digits <= 0) return value;
     char buffer[64];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    const auto [end, status] = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     double rounded = value;
-    if (status == std::errc()) std::from_chars(buffer, end, rounded);
+    if (status == std::errc()) fromChars(buffer, end, rounded);
     return rounded;
 }
 
@@ -203,7 +204,7 @@ SiParts splitSiNumber(double value, const SiStyle& style) {
     if (value == 0.0) return {"0", {}};
     // The shortest digits that give the value back, as d.ddde±x.
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    auto result = toCharsScientific(buffer, buffer + sizeof buffer, value);
     std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
@@ -221,7 +222,7 @@ SiParts splitSiNumber(double value, const SiStyle& style) {
     while (exponent - prefix > 2) prefix += 3;
     while (exponent - prefix < lowest) prefix -= 3;
     if (prefix < kLowestPrefixExponent || prefix > kHighestPrefixExponent) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        result = toChars(buffer, buffer + sizeof buffer, value);
         return {std::string(buffer, result.ptr), {}};
     }
     int shift = exponent - prefix;  // -1 .. 2: the mantissa's leading digit is 10^shift

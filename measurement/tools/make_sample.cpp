@@ -29,6 +29,7 @@
 
 #include "measurement/Comparison.h"
 #include "model/Circuit.h"
+#include "text/DoubleChars.h"
 
 namespace {
 
@@ -57,14 +58,14 @@ private:
 std::string general(double value, int digits) {
     std::array<char, 40> buffer{};
     const auto r =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits);
+        toChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits);
     return std::string(buffer.data(), r.ptr);
 }
 
 std::string fixed(double value, int decimals) {
     std::array<char, 40> buffer{};
     const auto r =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+        toChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), r.ptr);
 }
 
@@ -77,10 +78,10 @@ struct Frequency {
 
 Frequency roundedFrequency(double hz) {
     std::array<char, 40> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hz, std::chars_format::scientific, 3);
+    const auto r = toChars(buffer.data(), buffer.data() + buffer.size(), hz, std::chars_format::scientific, 3);
     const std::string scientific(buffer.data(), r.ptr);  // "1.887e+03"
     Frequency f;
-    std::from_chars(scientific.data(), scientific.data() + scientific.size(), f.hz);
+    fromChars(scientific.data(), scientific.data() + scientific.size(), f.hz);
     const std::size_t e = scientific.find('e');
     const int exponent = std::stoi(scientific.substr(e + 1));
     const std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);  // "1887"
