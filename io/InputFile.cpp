@@ -24,7 +24,11 @@ InputBytes refusal(InputFault fault, std::string english, std::string japanese) 
 
 // The system's English words for `error`, whatever the user's language.
 std::string errorWords(int error) {
+#ifdef __GLIBC__
     const char* words = strerrordesc_np(error);
+#else
+    const char* words = std::strerror(error);  // the browser build's C library knows only English
+#endif
     return words ? words : "error " + std::to_string(error);
 }
 

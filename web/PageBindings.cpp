@@ -1,0 +1,89 @@
+// The page's script calls these: the face's commands, its picture as typed
+// arrays, and the draw list in the renderer's text format for the tests.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "web/PageFace.h"
+
+namespace morvant {
+namespace {
+
+using emscripten::val;
+
+val replyObject(const PageReply& reply) {
+    val out = val::object();
+    out.set("repaint", reply.repaint);
+    out.set("erase", reply.erase);
+    out.set("print", reply.print);
+    out.set("exit", reply.exit);
+    out.set("dialog", reply.dialog);
+    out.set("message", reply.messageUtf8);
+    out.set("caption", reply.captionUtf8);
+    out.set("error", reply.error);
+    return out;
+}
+
+val stringArray(const std::vector<std::string>& strings) {
+    val out = val::array();
+    for (const std::string& s : strings) out.call<void>("push", s);
+    return out;
+}
+
+// One face for the page's life; the script holds it as `Page`.
+class Page {
+public:
+    val command(int id) { return replyObject(face_.command(id)); }
+    val key(int byte) { return replyObject(face_.key(static_cast<unsigned char>(byte))); }
+    val keyText(const std::string& utf8) { return replyObject(face_.typed(utf8)); }
+    val magnificationTexts() const { return stringArray(face_.magnificationTexts()); }
+    val setMagnifications(const std::string& display, const std::string& print) {
+        return replyObject(face_.setMagnifications(display, print));
+    }
+    // The picture's commands (a view of the module's memory: read it before
+    // the next call) and texts, and the canvas size they fill.
+    val paint(bool erase) {
+        const PageSurface& surface = face_.paintForPage(erase);
+        const ClientSize size = face_.pictureSize();
+        val out = val::object();
+        out.set("width", size.width);
+        out.set("height", size.height);
+        out.set("commands", val(emscripten::typed_memory_view(surface.commands().size(), surface.commands().data())));
+        out.set("texts", stringArray(surface.texts()));
+        return out;
+    }
+    double displayMagnification() const { return face_.model().choices().displayMagnification; }
+    double printMagnification() const { return face_.model().choices().printMagnification; }
+    int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
+
+private:
+    mutable PageFace face_;
+};
+
+// The draw list of the page opened at `magnification` with the analysis
+// named as the renderer names it ("gain-phase", "gain", "phase", "locus");
+// empty for an unknown name.
+std::string drawList(const std::string& analysisName, double magnification, const std::string& compilerDate) {
+    const std::optional<Analysis> analysis = analysisNamed(analysisName);
+    if (!analysis) return {};
+    return pageDrawList(*analysis, magnification, compilerDate);
+}
+
+}  // namespace
+}  // namespace morvant
+
+EMSCRIPTEN_BINDINGS(morvant_page) {
+    using namespace emscripten;
+    using morvant::Page;
+    class_<Page>("Page")
+        .constructor<>()
+        .function("command", &Page::command)
+        .function("key", &Page::key)
+        .function("keyText", &Page::keyText)
+        .function("magnificationTexts", &Page::magnificationTexts)
+        .function("setMagnifications", &Page::setMagnifications)
+        .function("paint", &Page::paint)
+        .function("displayMagnification", &Page::displayMagnification)
+        .function("printMagnification", &Page::printMagnification)
+        .function("analysisCommand", &Page::analysisCommand);
+    function("drawList", &morvant::drawList);
+}

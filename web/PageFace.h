@@ -1,0 +1,106 @@
+#pragma once
+// The browser page's face over the application model: the menu commands, the
+// typed keys and the magnification dialog forwarded to the model, and the
+// page's picture drawn by the same pass as the window's. The page's script
+// shows what a command asks for (a message, a repaint, the browser's print);
+// everything computed and drawn stays here and below.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "appmodel/AppModel.h"
+#include "draw/RecordingSurface.h"
+#include "web/PageSurface.h"
+
+namespace morvant {
+
+// What the page does after a command or a key.
+struct PageReply {
+    bool repaint = false;  // draw the picture again ...
+    bool erase = false;    // ... on a white canvas
+    bool print = false;    // open the browser's print of the picture at the print magnification
+    bool exit = false;     // 終了: the page closes its tab if the browser lets it
+    std::string dialog;    // a dialog to show ("DLG1".."DLG3"; DLG3's values: magnificationTexts)
+    std::string messageUtf8;  // a message box to show, empty for none
+    std::string captionUtf8;
+    bool error = false;  // the message box is an error's
+};
+
+// The page's stand-in for the window: the canvas's size, and the completion
+// signal (a beep and caption flashes) counted for the page to show.
+class PageLink final : public WindowLink {
+public:
+    ClientSize clientSize() const override { return size_; }
+    void beep() override {
+        ++beeps_;
+        if (recorder_ != nullptr) recorder_->recordBeep();
+    }
+    void flashCaption() override {
+        ++flashes_;
+        if (recorder_ != nullptr) recorder_->recordFlash();
+    }
+    void setClientSize(ClientSize size) { size_ = size; }
+    // The draw list records the signal where the window gives it.
+    void setRecorder(RecordingSurface* recorder) { recorder_ = recorder; }
+    int beeps() const { return beeps_; }
+
+private:
+    ClientSize size_{960, 720};
+    int beeps_ = 0;
+    int flashes_ = 0;
+    RecordingSurface* recorder_ = nullptr;
+};
+
+// Menu command ids, as the menu resource carries them (the window's menu bar
+// and the page's are made from the same file).
+inline constexpr int kPageCmdOpenData = 101;
+inline constexpr int kPageCmdSaveData = 102;
+inline constexpr int kPageCmdPrint = 103;
+inline constexpr int kPageCmdExit = 104;
+inline constexpr int kPageCmdMagnification = 603;
+
+class PageFace {
+public:
+    PageFace();
+    PageFace(const PageFace&) = delete;
+    PageFace& operator=(const PageFace&) = delete;
+
+    AppModel& model() { return model_; }
+    PageLink& link() { return link_; }
+
+    // A menu command by its id; unknown ids do nothing.
+    PageReply command(int id);
+    // One typed byte, as the window takes it: the completion signal, the key
+    // echo, a/b/c and p/q/r, then an erasing repaint.
+    PageReply key(unsigned char byte);
+    // A typed character (UTF-8): one key per Shift-JIS byte, as the window
+    // gets a character outside ASCII; the reply asks for all they asked for.
+    PageReply typed(std::string_view utf8);
+    // The magnification dialog's two texts, as it opens.
+    std::vector<std::string> magnificationTexts() const;
+    // The dialog's OK: each entry stored, or refused with a message and kept.
+    PageReply setMagnifications(std::string_view displayText, std::string_view printText);
+
+    // The canvas size the picture needs at the display magnification [device pixels].
+    ClientSize pictureSize() const;
+    // Draws the model's picture onto `surface` as the window paints it;
+    // `erase` forgets the circuits piled on the picture first.
+    void paint(Surface& surface, bool erase);
+    // The same, onto the page's own surface, for the script to replay.
+    const PageSurface& paintForPage(bool erase);
+
+private:
+    AppModel model_;
+    PageLink link_;
+    PageSurface surface_;
+};
+
+// The draw list of the page opened at `magnification` (its first drawing, of
+// gain and phase, done) with `analysis` then chosen: the picture in the text
+// format morvant-render writes with --format drawlist, the date stamp drawn
+// from `compilerDate` ("Oct 30 1999"; empty: the build's date).
+std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate);
+
+}  // namespace morvant

@@ -1,0 +1,340 @@
+// The page: the window's menu bar, keys and dialogs in HTML, forwarding every
+// command to the program's model (the module built from the C++ core), and
+// the picture that model draws, replayed on the canvas. Nothing is computed
+// here that the desktop program computes: the page only shows.
+'use strict';
+
+// The 探索 menu, as the window has it.
+const EXPLORE_MENU = {
+  caption: '探索',
+  items: [
+    {caption: '探索パネル...', id: 901}, {caption: '読み取り', id: 902, checkable: true},
+    {caption: '注釈', id: 903, checkable: true}, {caption: 'SPICE照合', id: 904, checkable: true},
+    {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
+    {caption: '見分けやすい配色', id: 907, checkable: true},
+  ],
+};
+
+// The operations of the module's picture (web/PageSurface.h) and their lengths.
+const OP = {LINE: 1, PIXEL: 2, RECT: 3, TEXT: 4, CLIP: 5};
+const OP_LENGTH = {1: 8, 2: 4, 3: 9, 4: 9, 5: 5};
+// Pen patterns in pen widths, on and off, as the window's pens draw them.
+const PATTERNS = {0: null, 1: [4, 2], 2: [1, 2], 3: [4, 2, 1, 2]};
+// The Mincho face's ascent in its cell.
+const ASCENT = 1802 / 2048;
+
+let module = null;
+let page = null;
+const canvas = document.getElementById('picture');
+const context = canvas.getContext('2d', {willReadFrequently: true});
+
+// ---- The picture ---------------------------------------------------------
+
+function rgba(colour) {
+  // Little-endian pixels: alpha, blue, green, red from the high byte down.
+  return (0xff000000 | ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff)) >>> 0;
+}
+
+function css(colour) { return '#' + (colour & 0xffffff).toString(16).padStart(6, '0'); }
+
+// Pixels of the picture between two replays of texts.
+class Pixels {
+  constructor(image) {
+    this.image = image;
+    this.words = new Uint32Array(image.data.buffer);
+    this.width = image.width;
+    this.height = image.height;
+    this.clip = [0, 0, this.width, this.height];
+  }
+  clipTo(left, top, right, bottom) {
+    this.clip = [Math.max(left, 0), Math.max(top, 0), Math.min(right, this.width), Math.min(bottom, this.height)];
+  }
+  put(x, y, value) {
+    const [l, t, r, b] = this.clip;
+    if (x >= l && x < r && y >= t && y < b) this.words[y * this.width + x] = value;
+  }
+  fill(left, top, right, bottom, value) {
+    const [l, t, r, b] = this.clip;
+    const x0 = Math.max(left, l), x1 = Math.min(right, r);
+    for (let y = Math.max(top, t); y < Math.min(bottom, b); ++y) this.words.fill(value, y * this.width + x0, y * this.width + x1);
+  }
+  // One pixel a step along the longer axis, on the pixel nearest the line
+  // (halves to the smaller coordinate), both ends included, as the window's
+  // writer plots; a pen two pixels wide also covers the pixel before across.
+  line(ax, ay, bx, by, width, style, value) {
+    const xMajor = Math.abs(bx - ax) >= Math.abs(by - ay);
+    let [a0, a1, b0, b1] = xMajor ? [ax, ay, bx, by] : [ay, ax, by, bx];
+    if (b0 < a0) [a0, a1, b0, b1] = [b0, b1, a0, a1];
+    const n = b0 - a0, d = b1 - a1;
+    const pattern = PATTERNS[style];
+    const unit = Math.max(width, 1);
+    const period = pattern ? pattern.reduce((s, v) => s + v, 0) * unit : 0;
+    const thick = width >= 2;
+    const put = (along, across) => (xMajor ? this.put(along, across, value) : this.put(across, along, value));
+    const on = (i) => {
+      if (!pattern) return true;
+      let at = i % period;
+      for (let k = 0; k < pattern.length; ++k) {
+        if (at < pattern[k] * unit) return k % 2 === 0;
+        at -= pattern[k] * unit;
+      }
+      return true;
+    };
+    let q = 0, r = n;
+    if (thick) { put(a0 - 1, a1); put(a0 - 1, a1 - 1); }
+    for (let i = 0; i <= n; ++i) {
+      if (on(i)) {
+        put(a0 + i, a1 + q);
+        if (thick) put(a0 + i, a1 + q - 1);
+        for (let extra = 2; extra < width; ++extra) put(a0 + i, a1 + q + (extra % 2 ? -extra : extra) / 2 | 0);
+      }
+      r -= 2 * d;
+      if (r < 0) { r += 2 * n; ++q; } else if (r >= 2 * n) { r -= 2 * n; --q; }
+    }
+  }
+}
+
+// Replays the module's picture: lines, pixels, boxes and clips into the
+// canvas's pixels, then the texts over them, each in the clip it was drawn in.
+function replay(picture, erase) {
+  const {width, height} = picture;
+  if (canvas.width !== width || canvas.height !== height) {
+    const kept = erase ? null : context.getImageData(0, 0, canvas.width, canvas.height);
+    canvas.width = width;
+    canvas.height = height;
+    if (kept) context.putImageData(kept, 0, 0);
+  }
+  if (erase) { context.fillStyle = '#fff'; context.fillRect(0, 0, width, height); }
+  const pixels = new Pixels(context.getImageData(0, 0, width, height));
+  const c = picture.commands;
+  const texts = [];
+  for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+    switch (c[i]) {
+      case OP.LINE: pixels.line(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6], c[i + 7], rgba(c[i + 5])); break;
+      case OP.PIXEL: pixels.put(c[i + 1], c[i + 2], rgba(c[i + 3])); break;
+      case OP.RECT: {
+        const [l, t, r, b] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4]];
+        if (r === l || b === t) break;
+        pixels.fill(l, t, r, b, rgba(c[i + 5]));
+        const pen = rgba(c[i + 6]), w = c[i + 7], s = c[i + 8];
+        pixels.line(l, t, r - 1, t, w, s, pen);
+        pixels.line(r - 1, t, r - 1, b - 1, w, s, pen);
+        pixels.line(l, b - 1, r - 1, b - 1, w, s, pen);
+        pixels.line(l, t, l, b - 1, w, s, pen);
+        break;
+      }
+      case OP.TEXT:
+        texts.push({x: c[i + 1], y: c[i + 2], cell: c[i + 3], half: c[i + 4], angle: c[i + 5], colour: c[i + 6],
+                    baseline: c[i + 7] === 1, text: picture.texts[c[i + 8]], clip: pixels.clip.slice()});
+        break;
+      case OP.CLIP: pixels.clipTo(c[i + 1], c[i + 2], c[i + 3], c[i + 4]); break;
+      default: throw new Error('unknown picture operation ' + c[i]);
+    }
+  }
+  context.putImageData(pixels.image, 0, 0);
+  for (const t of texts) drawText(t);
+}
+
+function drawText(t) {
+  context.save();
+  const [l, tp, r, b] = t.clip;
+  context.beginPath();
+  context.rect(l, tp, r - l, b - tp);
+  context.clip();
+  context.font = `${t.cell}px IPAMincho`;
+  context.fillStyle = css(t.colour);
+  context.textBaseline = 'alphabetic';
+  context.translate(t.x, t.y);
+  if (t.angle) context.rotate(-t.angle * Math.PI / 180);
+  // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
+  if (t.half > 0) context.scale(t.half / (t.cell / 2), 1);
+  context.fillText(t.text, 0, t.baseline ? 0 : Math.round(t.cell * ASCENT));
+  context.restore();
+}
+
+function repaint(erase) { replay(page.paint(erase), erase); }
+
+// ---- Messages and dialogs ------------------------------------------------
+
+function showMessage(caption, text) {
+  const box = document.getElementById('message');
+  box.querySelector('.caption').textContent = caption;
+  box.querySelector('.text').textContent = text;
+  return new Promise((done) => {
+    box.addEventListener('close', () => done(), {once: true});
+    box.showModal();
+  });
+}
+
+// A dialog from its template (resources/dialogs.json): its controls placed in
+// dialog units as the window places them. Resolves to the edits' texts by
+// control id on OK, null on cancel.
+function runTemplate(template, edits) {
+  const box = document.getElementById('template');
+  box.querySelector('.caption').textContent = template.caption;
+  const controls = box.querySelector('.controls');
+  controls.replaceChildren();
+  const [, , w, h] = template.rect;
+  const unitX = 1.75, unitY = 1.875;
+  controls.style.width = `${w * unitX}px`;
+  controls.style.height = `${h * unitY}px`;
+  for (const control of template.controls) {
+    const [x, y, cw, ch] = control.rect;
+    let element;
+    if (control.kind === 'edit') {
+      element = document.createElement('input');
+      element.value = edits[control.id] ?? control.text;
+      element.dataset.id = control.id;
+      element.setAttribute('aria-label', template.controls.find((c) => c.kind === 'ltext' && Math.abs(c.rect[1] - y) <= 5)?.text ?? '');
+    } else if (control.kind === 'ltext') {
+      element = document.createElement('span');
+      element.textContent = control.text;
+    } else if (control.kind === 'groupbox') {
+      element = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = control.text;
+      element.append(legend);
+    } else {
+      element = document.createElement('button');
+      element.textContent = control.text;
+      element.value = control.id === 1 ? 'ok' : 'cancel';
+    }
+    Object.assign(element.style, {left: `${x * unitX}px`, top: `${y * unitY}px`, width: `${cw * unitX}px`, height: `${ch * unitY}px`});
+    controls.append(element);
+  }
+  return new Promise((done) => {
+    box.addEventListener('close', () => {
+      if (box.returnValue !== 'ok') return done(null);
+      const out = {};
+      for (const input of controls.querySelectorAll('input')) out[input.dataset.id] = input.value;
+      done(out);
+    }, {once: true});
+    box.returnValue = '';
+    box.showModal();
+  });
+}
+
+// ---- Commands ------------------------------------------------------------
+
+let templates = {};
+
+async function follow(reply) {
+  if (reply.message !== '' || reply.caption !== '') await showMessage(reply.caption, reply.message);
+  if (reply.dialog) return runDialog(reply.dialog);
+  if (reply.print) printPicture();
+  if (reply.exit) window.close();
+  if (reply.repaint) repaint(reply.erase);
+}
+
+async function runDialog(name) {
+  const texts = name === 'DLG3' ? page.magnificationTexts() : [];
+  const edits = name === 'DLG3' ? {3000: texts[0], 3001: texts[1]} : {};
+  const result = await runTemplate(templates[name], edits);
+  if (name === 'DLG3' && result) return follow(page.setMagnifications(result[3000], result[3001]));
+  repaint(true);
+}
+
+function printPicture() {
+  // The picture at the print magnification, one page: the logical 640 units
+  // are 640 x m screen pixels of 1/96 inch, as the window's print makes them.
+  document.documentElement.style.setProperty('--print-width', `${640 * page.printMagnification()}px`);
+  window.print();
+}
+
+function command(id) {
+  if (id >= 900) return exploreCommand(id);
+  return follow(page.command(id));
+}
+
+function exploreCommand(id) {
+  return showMessage('探索', 'この項目はブラウザ版ではまだ使えません。デスクトップ版をお使いください。');
+}
+
+function key(text) { return follow(page.keyText(text)); }
+
+// ---- The menu bar ----------------------------------------------------------
+
+function buildMenuBar(popups) {
+  const bar = document.getElementById('menubar');
+  const closeAll = () => bar.querySelectorAll('.popup.open').forEach((p) => {
+    p.classList.remove('open');
+    p.querySelector('.title').setAttribute('aria-expanded', 'false');
+  });
+  for (const popup of popups) {
+    const holder = document.createElement('div');
+    holder.className = 'popup';
+    const title = document.createElement('button');
+    title.className = 'title';
+    title.textContent = popup.caption;
+    title.setAttribute('aria-haspopup', 'true');
+    title.setAttribute('aria-expanded', 'false');
+    const items = document.createElement('div');
+    items.className = 'items';
+    items.setAttribute('role', 'menu');
+    for (const item of popup.items) {
+      const entry = document.createElement('button');
+      entry.className = 'item';
+      entry.textContent = item.caption;
+      entry.dataset.command = item.id;
+      entry.setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+      if (item.checkable) entry.setAttribute('aria-checked', 'false');
+      entry.addEventListener('click', () => {
+        closeAll();
+        canvas.focus();
+        command(item.id);
+      });
+      items.append(entry);
+    }
+    title.addEventListener('click', () => {
+      const open = !holder.classList.contains('open');
+      closeAll();
+      if (open) { holder.classList.add('open'); title.setAttribute('aria-expanded', 'true'); }
+    });
+    holder.append(title, items);
+    bar.append(holder);
+  }
+  document.addEventListener('click', (event) => { if (!bar.contains(event.target)) closeAll(); });
+}
+
+// A typed character goes to the program as the window takes it; keys with
+// Ctrl, Alt or Meta stay the browser's, and so do keys typed into a dialog.
+document.addEventListener('keydown', (event) => {
+  if (!page || event.ctrlKey || event.altKey || event.metaKey || event.key.length !== 1) return;
+  if (document.querySelector('dialog[open]') || event.target.closest('input, textarea, select')) return;
+  event.preventDefault();
+  key(event.key);
+});
+
+// ---- Start -----------------------------------------------------------------
+
+const ready = (async () => {
+  const [made, menu, dialogs] = await Promise.all([
+    createMorvant(),
+    fetch('menu.json').then((r) => r.json()),
+    fetch('dialogs.json').then((r) => r.json()),
+    document.fonts.load('16px IPAMincho', '電子回路'),
+  ]);
+  module = made;
+  page = new module.Page();
+  templates = dialogs.dialogs;
+  buildMenuBar([...menu.popups, EXPLORE_MENU]);
+  repaint(true);
+  performance.mark('morvant-first-picture');
+  canvas.focus();
+})();
+
+// For tests and the curious: the page's program, from the console.
+window.morvant = {
+  ready,
+  command,
+  key,
+  // The draw list of the page opened at `magnification` with the analysis
+  // named as morvant-render names it, the date stamp drawn from a date in the
+  // compiler's form ("Oct 30 1999"): the renderer's --format drawlist text.
+  drawList: (analysis, magnification, compilerDate = '') => module.drawList(analysis, magnification, compilerDate),
+  page: () => page,
+};
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
