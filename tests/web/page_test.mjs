@@ -1,0 +1,125 @@
+// The browser page in Chromium (Debian's, driven by playwright-core): its draw
+// lists against the native renderer's, byte for byte, and the window's menus,
+// keys and dialog on the page.
+//   node page_test.mjs SITE_DIR MORVANT_RENDER
+import {execFileSync, spawn} from 'node:child_process';
+import {chromium} from 'playwright-core';
+
+const [siteDir, renderer] = process.argv.slice(2);
+if (!siteDir || !renderer) {
+  console.error('usage: node page_test.mjs SITE_DIR MORVANT_RENDER');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  if (ok) return;
+  ++failures;
+  console.error(`FAIL: ${what}${detail ? '\n' + detail : ''}`);
+}
+
+// A static server of our own on a free port, as anyone would serve the folder.
+function serve(dir) {
+  const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+                       {stdio: ['ignore', 'pipe', 'ignore']});
+  return new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const port = /port (\d+)/.exec(seen);
+      if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
+    });
+    server.on('exit', () => reject(new Error('the static server ended: ' + seen)));
+  });
+}
+
+const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+// The renderer's date stamp (yyyy-mm-dd) in the compiler's form the page takes.
+function compilerDate(drawList) {
+  const [, y, m, d] = /"text":"(\d{4})-(\d\d)-(\d\d)"/.exec(drawList);
+  return `${MONTHS[Number(m) - 1]} ${String(Number(d)).padStart(2, ' ')} ${y}`;
+}
+
+function firstDifference(a, b) {
+  const la = a.split('\n'), lb = b.split('\n');
+  for (let i = 0; i < Math.max(la.length, lb.length); ++i) {
+    if (la[i] !== lb[i]) return `line ${i + 1}:\n  native: ${la[i]}\n  page:   ${lb[i]}`;
+  }
+  return '';
+}
+
+const {server, url} = await serve(siteDir);
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--no-first-run'],
+});
+try {
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  await page.evaluate(() => window.morvant.ready);
+
+  // ---- The draw lists, byte for byte --------------------------------------
+  for (const analysis of ['gain-phase', 'gain', 'phase', 'locus']) {
+    for (const magnification of ['0.5', '1', '1.5', '4']) {
+      const native = execFileSync(renderer, ['--analysis', analysis, '--magnification', magnification,
+                                             '--format', 'drawlist'], {encoding: 'utf8', maxBuffer: 1 << 26});
+      const drawn = await page.evaluate(([a, m, d]) => window.morvant.drawList(a, Number(m), d),
+                                        [analysis, magnification, compilerDate(native)]);
+      check(drawn === native, `draw list of ${analysis} at ${magnification}`, firstDifference(native, drawn));
+    }
+  }
+
+  // ---- The window's menus on the page -------------------------------------
+  const titles = await page.$$eval('#menubar .title', (all) => all.map((t) => t.textContent.trim()));
+  check(titles.length === 8 && titles[0] === 'ファイル' && titles[3] === '解析特性' && titles[7] === '探索',
+        'the eight menus with the window\'s labels', JSON.stringify(titles));
+  const size = () => page.$eval('#picture', (c) => [c.width, c.height]);
+  check(JSON.stringify(await size()) === '[960,720]', 'the first picture at magnification 1.5', JSON.stringify(await size()));
+
+  // Key a: magnification 1, an erased picture of 640 x 480.
+  await page.keyboard.press('a');
+  check(JSON.stringify(await size()) === '[640,480]', 'key a shows the picture at magnification 1', JSON.stringify(await size()));
+  // An analysis from its menu.
+  await page.click('#menubar .popup:nth-child(4) .title');
+  await page.click('#menubar .item[data-command="404"]');
+  check(await page.evaluate(() => window.morvant.page().analysisCommand()) === 404, 'ベクトル軌跡 from the menu');
+
+  // The magnification dialog: a refused display magnification, with its message; the print one kept.
+  await page.click('#menubar .popup:nth-child(6) .title');
+  await page.click('#menubar .item[data-command="603"]');
+  await page.fill('#template input[data-id="3000"]', '30');
+  await page.fill('#template input[data-id="3001"]', '0.8');
+  await page.click('#template button[value="ok"]');
+  const message = await page.textContent('#message .text');
+  check(message.startsWith('表示倍率の値が使えません。'), 'the refusal of magnification 30', message);
+  await page.click('#message button');
+  check(await page.evaluate(() => [window.morvant.page().displayMagnification(), window.morvant.page().printMagnification()])
+          .then((m) => m[0] === 1 && m[1] === 0.8), 'the refused magnification kept, the other stored');
+
+  // Help and version texts.
+  await page.click('#menubar .popup:nth-child(7) .title');
+  await page.click('#menubar .item[data-command="702"]');
+  check(await page.textContent('#message .text') === 'Ver. 0.2,  1999.8', 'the version text');
+  await page.click('#message button');
+
+  // No horizontal scrolling at the laptop's and the tablet's sizes.
+  for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {
+    await page.setViewportSize(viewport);
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth);
+    check(!wide, `no horizontal scrolling at ${viewport.width} x ${viewport.height}`);
+  }
+  check(errors.length === 0, 'no script errors on the page', errors.join('\n'));
+} finally {
+  await browser.close();
+  server.kill();
+}
+if (failures) {
+  console.error(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log('page_test: every check passed');
