@@ -10,6 +10,12 @@ namespace {
 
 using emscripten::val;
 
+val stringArray(const std::vector<std::string>& strings) {
+    val out = val::array();
+    for (const std::string& s : strings) out.call<void>("push", s);
+    return out;
+}
+
 val replyObject(const PageReply& reply) {
     val out = val::object();
     out.set("repaint", reply.repaint);
@@ -17,15 +23,9 @@ val replyObject(const PageReply& reply) {
     out.set("print", reply.print);
     out.set("exit", reply.exit);
     out.set("dialog", reply.dialog);
-    out.set("message", reply.messageUtf8);
+    out.set("messages", stringArray(reply.messagesUtf8));
     out.set("caption", reply.captionUtf8);
     out.set("error", reply.error);
-    return out;
-}
-
-val stringArray(const std::vector<std::string>& strings) {
-    val out = val::array();
-    for (const std::string& s : strings) out.call<void>("push", s);
     return out;
 }
 

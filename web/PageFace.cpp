@@ -57,7 +57,7 @@ PageReply repaintReply(bool erase) {
 
 PageReply messageReply(std::string text, std::string caption) {
     PageReply reply;
-    reply.messageUtf8 = std::move(text);
+    reply.messagesUtf8.push_back(std::move(text));
     reply.captionUtf8 = std::move(caption);
     return reply;
 }
@@ -137,15 +137,13 @@ std::vector<std::string> PageFace::magnificationTexts() const {
 
 PageReply PageFace::setMagnifications(std::string_view displayText, std::string_view printText) {
     PageReply reply = repaintReply(true);
-    std::string refusals;
     const double display = parseMagnification(displayText);
     if (isStorableMagnification(display)) model_.setDisplayMagnification(display);
-    else refusals = magnificationRefusal("表示倍率");
+    else reply.messagesUtf8.push_back(magnificationRefusal("表示倍率"));
     const double print = parseMagnification(printText);
     if (isStorableMagnification(print)) model_.setPrintMagnification(print);
-    else refusals += (refusals.empty() ? "" : "\n\n") + magnificationRefusal("印刷倍率");
-    if (!refusals.empty()) {
-        reply.messageUtf8 = refusals;
+    else reply.messagesUtf8.push_back(magnificationRefusal("印刷倍率"));
+    if (!reply.messagesUtf8.empty()) {
         reply.captionUtf8 = "グラフ倍率の設定";
         reply.error = true;
     }

@@ -23,9 +23,9 @@ struct PageReply {
     bool print = false;    // open the browser's print of the picture at the print magnification
     bool exit = false;     // 終了: the page closes its tab if the browser lets it
     std::string dialog;    // a dialog to show ("DLG1".."DLG3"; DLG3's values: magnificationTexts)
-    std::string messageUtf8;  // a message box to show, empty for none
-    std::string captionUtf8;
-    bool error = false;  // the message box is an error's
+    std::vector<std::string> messagesUtf8;  // message boxes to show one after the other
+    std::string captionUtf8;                 // their caption
+    bool error = false;                      // they are errors' boxes
 };
 
 // The page's stand-in for the window: the canvas's size, and the completion

@@ -219,7 +219,7 @@ function runTemplate(template, edits) {
 let templates = {};
 
 async function follow(reply) {
-  if (reply.message !== '' || reply.caption !== '') await showMessage(reply.caption, reply.message);
+  for (const text of reply.messages) await showMessage(reply.caption, text);
   if (reply.dialog) return runDialog(reply.dialog);
   if (reply.print) printPicture();
   if (reply.exit) window.close();
