@@ -26,6 +26,8 @@ val replyObject(const PageReply& reply) {
     out.set("messages", stringArray(reply.messagesUtf8));
     out.set("caption", reply.captionUtf8);
     out.set("error", reply.error);
+    out.set("downloadName", reply.downloadName);
+    out.set("downloadText", reply.downloadText);
     return out;
 }
 
@@ -51,12 +53,28 @@ public:
         out.set("texts", stringArray(surface.texts()));
         return out;
     }
+    val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
+    // The file's bytes as a Uint8Array: never through text, which would change them.
+    val openMeasurement(val bytes, const std::string& name) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openMeasurement(std::string(data.begin(), data.end()), name));
+    }
+    // The readout at a canvas point, as paint() gives the picture; null where it reads nothing.
+    val readout(int x, int y) {
+        readout_.clear();
+        if (!face_.readoutAt(readout_, x, y)) return val::null();
+        val out = val::object();
+        out.set("commands", val(emscripten::typed_memory_view(readout_.commands().size(), readout_.commands().data())));
+        out.set("texts", stringArray(readout_.texts()));
+        return out;
+    }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
 
 private:
     mutable PageFace face_;
+    PageSurface readout_;
 };
 
 // The draw list of the page opened at `magnification` with the analysis
@@ -82,6 +100,9 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("magnificationTexts", &Page::magnificationTexts)
         .function("setMagnifications", &Page::setMagnifications)
         .function("paint", &Page::paint)
+        .function("explore", &Page::explore)
+        .function("openMeasurement", &Page::openMeasurement)
+        .function("readout", &Page::readout)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand);

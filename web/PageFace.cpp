@@ -8,6 +8,10 @@
 #include "draw/PlotViewport.h"
 #include "graph/GraphFrame.h"
 #include "pass/PaintPass.h"
+#include "io/UntrustedText.h"
+#include "measurement/MeasurementFile.h"
+#include "pass/ReadoutMarks.h"
+#include "spice/Netlist.h"
 #include "text/CLocale.h"
 #include "text/ShiftJis.h"
 
@@ -148,6 +152,82 @@ PageReply PageFace::setMagnifications(std::string_view displayText, std::string_
         reply.error = true;
     }
     return reply;
+}
+
+PageReply PageFace::explore(int id, bool checked) {
+    switch (id) {
+        case 903:
+            if (model_.extras().bandwidthAnnotations == checked) return {};
+            model_.setAnnotationsShown(checked);
+            return repaintReply(true);
+        case 904: {
+            // The simulator is a native library: the page offers the netlist it would be given.
+            PageReply reply = messageReply(
+                "SPICE照合は ngspice を使うため、デスクトップ版のプログラムでだけ使えます。\n"
+                "この回路のネットリスト（morvant.cir）をダウンロードします。ngspice で確かめられます。",
+                "SPICE照合");
+            reply.downloadName = "morvant.cir";
+            reply.downloadText = modelNetlist(model_.circuit());
+            return reply;
+        }
+        case 906: return model_.removeMeasurement() ? repaintReply(true) : PageReply{};
+        case 907:
+            // The whole picture in one palette: a pile in two would pair the
+            // legend's colours with the wrong curves.
+            model_.setAccessiblePalette(checked);
+            return repaintReply(true);
+        default: return {};
+    }
+}
+
+PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name) {
+    const MeasurementFile file = readMeasurement(bytes, model_.circuit().sweep);
+    const std::string shownName = escapedForMessage(name);
+    if (!file.ok()) {
+        PageReply reply = messageReply(shownName + "\n" + file.message, "測定データ");
+        reply.error = true;
+        return reply;
+    }
+    model_.setMeasurement(file.points, shownName);
+    PageReply reply = repaintReply(true);
+    const std::string notice = measurementNotice(file.report);
+    if (!notice.empty()) {
+        reply.messagesUtf8.push_back(shownName + "\n" + notice);
+        reply.captionUtf8 = "測定データ";
+    }
+    return reply;
+}
+
+namespace {
+
+// Canvas pixels per logical unit (isotropic: the smaller ratio, as the surface maps).
+double screenScale(double magnification) {
+    const double sx = saturateLogical(kLogicalWidth * magnification) / double(kLogicalWidth);
+    const double sy = saturateLogical(kLogicalHeight * magnification) / double(kLogicalHeight);
+    return std::min(sx, sy);
+}
+
+}  // namespace
+
+bool PageFace::readoutAt(Surface& surface, int x, int y) {
+    const PassChoices& choices = model_.choices();
+    const double scale = screenScale(choices.displayMagnification);
+    if (!(scale > 0.0)) return false;
+    const GraphKind& kind = *analysisInfo(choices.analysis).kind;
+    const PointReadout r =
+        readoutAtPoint(model_.circuit(), model_.passState().viewports, kind, x / scale, y / scale, model_.drawn());
+    if (!r.found) return false;
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
+    const DrawContext dc{.surface = surface,
+                         .palette = classicPalette(),
+                         .window = &link_,
+                         .displayMagnification = choices.displayMagnification,
+                         .printMagnification = choices.printMagnification};
+    const MeasuredMarks& measured = model_.extras().measured;
+    const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
+        measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
+    drawReadout(dc, model_.passState().viewports, kind, r.readout, r.locusCurve, point ? &*point : nullptr);
+    return true;
 }
 
 ClientSize PageFace::pictureSize() const {

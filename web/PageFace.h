@@ -26,6 +26,8 @@ struct PageReply {
     std::vector<std::string> messagesUtf8;  // message boxes to show one after the other
     std::string captionUtf8;                 // their caption
     bool error = false;                      // they are errors' boxes
+    std::string downloadName;                // a file the page offers for download ("" for none) ...
+    std::string downloadText;                // ... and its bytes
 };
 
 // The page's stand-in for the window: the canvas's size, and the completion
@@ -82,6 +84,16 @@ public:
     std::vector<std::string> magnificationTexts() const;
     // The dialog's OK: each entry stored, or refused with a message and kept.
     PageReply setMagnifications(std::string_view displayText, std::string_view printText);
+
+    // The 探索 menu's items the model carries out (902 読み取り and 905
+    // 測定データ... are the page's: the mouse, and a file the user picks);
+    // `checked`: a checkable item's new state.
+    PageReply explore(int id, bool checked);
+    // A measurement file's bytes and name, read as the window reads one.
+    PageReply openMeasurement(std::string_view bytes, std::string_view name);
+    // The readout for the point (x, y) of the canvas [device pixels]: drawn
+    // onto `surface` over the picture; false (nothing drawn) where it reads nothing.
+    bool readoutAt(Surface& surface, int x, int y);
 
     // The canvas size the picture needs at the display magnification [device pixels].
     ClientSize pictureSize() const;

@@ -1,13 +1,13 @@
 // The browser page in Chromium (Debian's, driven by playwright-core): its draw
 // lists against the native renderer's, byte for byte, and the window's menus,
 // keys and dialog on the page.
-//   node page_test.mjs SITE_DIR MORVANT_RENDER
+//   node page_test.mjs SITE_DIR MORVANT_RENDER MEASUREMENT_FILE
 import {execFileSync, spawn} from 'node:child_process';
 import {chromium} from 'playwright-core';
 
-const [siteDir, renderer] = process.argv.slice(2);
-if (!siteDir || !renderer) {
-  console.error('usage: node page_test.mjs SITE_DIR MORVANT_RENDER');
+const [siteDir, renderer, measurementFile] = process.argv.slice(2);
+if (!siteDir || !renderer || !measurementFile) {
+  console.error('usage: node page_test.mjs SITE_DIR MORVANT_RENDER MEASUREMENT_FILE');
   process.exit(2);
 }
 
@@ -56,7 +56,7 @@ const browser = await chromium.launch({
          '--disable-sync', '--no-first-run'],
 });
 try {
-  const context = await browser.newContext({viewport: {width: 1366, height: 768}});
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -107,6 +107,53 @@ try {
   check(await page.textContent('#message .text') === 'Ver. 0.2,  1999.8', 'the version text');
   await page.click('#message button');
 
+  // 探索: the readout under the mouse, drawn over the picture and not into it.
+  const pictureBytes = () => page.$eval('#picture', (c) => c.toDataURL());
+  const overlayInk = () => page.$eval('#readout', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let ink = 0;
+    for (let i = 3; i < d.length; i += 4) ink += d[i] !== 0;
+    return ink;
+  });
+  await page.keyboard.press('c');
+  await page.click('#menubar .popup:nth-child(4) .title');
+  await page.click('#menubar .item[data-command="401"]');
+  const before = await pictureBytes();
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="902"]');
+  const box = await page.$eval('#picture', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+  await page.mouse.move(box[0] + 400, box[1] + 150);
+  check(await overlayInk() > 100, 'the readout drawn under the mouse');
+  check(await pictureBytes() === before, 'the readout leaves the picture as it was');
+  await page.mouse.move(box[0] + 5, box[1] + 5);
+  check(await overlayInk() === 0, 'no readout outside the plots');
+
+  // 注釈 draws into the picture; the accessible palette changes it again.
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="903"]');
+  const annotated = await pictureBytes();
+  check(annotated !== before, '注釈 drawn into the picture');
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="907"]');
+  check(await pictureBytes() !== annotated, 'the accessible palette redraws the picture');
+
+  // A measurement file through the file input, and a refused one with its message.
+  await page.setInputFiles('#measurement-file', measurementFile);
+  check(await page.evaluate(() => !document.querySelector('#message').open), 'the sample measurement opens without a message');
+  await page.setInputFiles('#measurement-file', {name: 'empty.csv', mimeType: 'text/csv', buffer: Buffer.from('')});
+  await page.waitForSelector('#message[open]');
+  check((await page.textContent('#message .text')).startsWith('empty.csv\n'), 'an empty file refused, named',
+        await page.textContent('#message .text'));
+  await page.click('#message button');
+
+  // SPICE照合 explains itself, then offers the netlist.
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="904"]');
+  await page.waitForSelector('#message[open]');
+  check((await page.textContent('#message .text')).includes('デスクトップ版'), 'SPICE照合 points to the desktop program');
+  const [netlist] = await Promise.all([page.waitForEvent('download'), page.click('#message button')]);
+  check(netlist.suggestedFilename() === 'morvant.cir', 'the netlist offered as morvant.cir');
+
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {
     await page.setViewportSize(viewport);
@@ -114,6 +161,16 @@ try {
     check(!wide, `no horizontal scrolling at ${viewport.width} x ${viewport.height}`);
   }
   check(errors.length === 0, 'no script errors on the page', errors.join('\n'));
+
+  // Once loaded, the page works with the network gone.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.evaluate(() => window.morvant.ready);
+  await context.setOffline(true);
+  server.kill();
+  await page.reload();
+  await page.evaluate(() => window.morvant.ready);
+  check(await page.$eval('#picture', (c) => c.width) === 960, 'the page draws offline');
 } finally {
   await browser.close();
   server.kill();

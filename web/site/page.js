@@ -105,7 +105,11 @@ function replay(picture, erase) {
     if (kept) context.putImageData(kept, 0, 0);
   }
   if (erase) { context.fillStyle = '#fff'; context.fillRect(0, 0, width, height); }
-  const pixels = new Pixels(context.getImageData(0, 0, width, height));
+  replayOnto(context, picture);
+}
+
+function replayOnto(target, picture) {
+  const pixels = new Pixels(target.getImageData(0, 0, target.canvas.width, target.canvas.height));
   const c = picture.commands;
   const texts = [];
   for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
@@ -131,11 +135,11 @@ function replay(picture, erase) {
       default: throw new Error('unknown picture operation ' + c[i]);
     }
   }
-  context.putImageData(pixels.image, 0, 0);
-  for (const t of texts) drawText(t);
+  target.putImageData(pixels.image, 0, 0);
+  for (const t of texts) drawText(target, t);
 }
 
-function drawText(t) {
+function drawText(context, t) {
   context.save();
   const [l, tp, r, b] = t.clip;
   context.beginPath();
@@ -152,7 +156,41 @@ function drawText(t) {
   context.restore();
 }
 
-function repaint(erase) { replay(page.paint(erase), erase); }
+function repaint(erase) {
+  replay(page.paint(erase), erase);
+  clearReadout();
+}
+
+// ---- The readout (読み取り) under the mouse or a finger ---------------------
+// Drawn on a layer over the picture, never into it: moving it or switching
+// it off leaves the picture as it is.
+
+const overlay = document.getElementById('readout');
+const overlayContext = overlay.getContext('2d', {willReadFrequently: true});
+let readoutOn = false;
+
+function clearReadout() {
+  if (overlay.width !== canvas.width || overlay.height !== canvas.height) {
+    overlay.width = canvas.width;
+    overlay.height = canvas.height;
+  } else {
+    overlayContext.clearRect(0, 0, overlay.width, overlay.height);
+  }
+}
+
+function showReadout(event) {
+  if (!readoutOn || !page) return;
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+  const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+  const readout = page.readout(x, y);
+  clearReadout();
+  if (readout) replayOnto(overlayContext, readout);
+}
+
+canvas.addEventListener('pointermove', showReadout);
+canvas.addEventListener('pointerdown', showReadout);
+canvas.addEventListener('pointerleave', (event) => { if (event.pointerType === 'mouse') clearReadout(); });
 
 // ---- Messages and dialogs ------------------------------------------------
 
@@ -220,6 +258,7 @@ let templates = {};
 
 async function follow(reply) {
   for (const text of reply.messages) await showMessage(reply.caption, text);
+  if (reply.downloadName) download(reply.downloadName, new Blob([reply.downloadText], {type: 'text/plain'}));
   if (reply.dialog) return runDialog(reply.dialog);
   if (reply.print) printPicture();
   if (reply.exit) window.close();
@@ -241,14 +280,54 @@ function printPicture() {
   window.print();
 }
 
-function command(id) {
-  if (id >= 900) return exploreCommand(id);
+function download(name, blob) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+function command(id, entry = null) {
+  if (id >= 900) return exploreCommand(id, entry);
   return follow(page.command(id));
 }
 
-function exploreCommand(id) {
-  return showMessage('探索', 'この項目はブラウザ版ではまだ使えません。デスクトップ版をお使いください。');
+// The 探索 items: a checkable one turns over its mark first.
+function exploreCommand(id, entry) {
+  let checked = false;
+  if (entry && entry.getAttribute('role') === 'menuitemcheckbox' && id !== 904) {
+    checked = entry.getAttribute('aria-checked') !== 'true';
+    entry.setAttribute('aria-checked', String(checked));
+  }
+  if (id === 901) return showMessage('探索パネル', 'ブラウザ版には探索パネルがまだありません。');
+  if (id === 902) {
+    readoutOn = checked;
+    if (!checked) clearReadout();
+    return;
+  }
+  if (id === 905) return measurementInput.click();
+  return follow(page.explore(id, checked));
 }
+
+// 測定データ: a file picked, or dropped on the picture.
+const measurementInput = document.getElementById('measurement-file');
+async function openMeasurement(file) {
+  if (!file) return;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return follow(page.openMeasurement(bytes, file.name));
+}
+measurementInput.addEventListener('change', () => {
+  openMeasurement(measurementInput.files[0]);
+  measurementInput.value = '';
+});
+canvas.addEventListener('dragover', (event) => event.preventDefault());
+canvas.addEventListener('drop', (event) => {
+  event.preventDefault();
+  openMeasurement(event.dataTransfer.files[0]);
+});
 
 function key(text) { return follow(page.keyText(text)); }
 
@@ -281,7 +360,7 @@ function buildMenuBar(popups) {
       entry.addEventListener('click', () => {
         closeAll();
         canvas.focus();
-        command(item.id);
+        command(item.id, entry);
       });
       items.append(entry);
     }
