@@ -3,6 +3,7 @@
 // keys and dialog on the page.
 //   node page_test.mjs SITE_DIR MORVANT_RENDER MEASUREMENT_FILE
 import {execFileSync, spawn} from 'node:child_process';
+import {readFileSync} from 'node:fs';
 import {chromium} from 'playwright-core';
 
 const [siteDir, renderer, measurementFile] = process.argv.slice(2);
@@ -75,7 +76,7 @@ try {
   }
 
   // ---- The window's menus on the page -------------------------------------
-  const titles = await page.$$eval('#menubar .title', (all) => all.map((t) => t.textContent.trim()));
+  const titles = await page.$$eval('#menubar .popup > .title', (all) => all.map((t) => t.textContent.trim()));
   check(titles.length === 8 && titles[0] === 'ファイル' && titles[3] === '解析特性' && titles[7] === '探索',
         'the eight menus with the window\'s labels', JSON.stringify(titles));
   const size = () => page.$eval('#picture', (c) => [c.width, c.height]);
@@ -153,6 +154,28 @@ try {
   check((await page.textContent('#message .text')).includes('デスクトップ版'), 'SPICE照合 points to the desktop program');
   const [netlist] = await Promise.all([page.waitForEvent('download'), page.click('#message button')]);
   check(netlist.suggestedFilename() === 'morvant.cir', 'the netlist offered as morvant.cir');
+
+  // The picture downloaded as PNG (a PNG of the canvas's size) and SVG (that parses).
+  const saved = async (label) => {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#menubar .tools button:has-text("${label}")`)]);
+    return {name: file.suggestedFilename(), bytes: readFileSync(await file.path())};
+  };
+  const png = await saved('PNG');
+  check(png.name === 'morvant.png' && png.bytes.subarray(1, 4).toString() === 'PNG' &&
+        png.bytes.readUInt32BE(16) === 960 && png.bytes.readUInt32BE(20) === 720, 'the PNG: 960 x 720', png.name);
+  const svg = await saved('SVG');
+  const svgCheck = await page.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    return {error: doc.querySelector('parsererror') !== null, lines: doc.querySelectorAll('line').length,
+            texts: [...doc.querySelectorAll('text')].map((t) => t.textContent)};
+  }, svg.bytes.toString('utf8'));
+  check(svg.name === 'morvant.svg' && !svgCheck.error && svgCheck.lines > 1000 &&
+        svgCheck.texts.includes('ＦＥＴ負帰還増幅器の利得、位相－周波数特性 '), 'the SVG parses and holds the picture',
+        JSON.stringify({...svgCheck, texts: svgCheck.texts.slice(0, 3)}));
+
+  // The browser's print: one page.
+  const pdf = (await page.pdf({format: 'A4'})).toString('latin1');
+  check((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length === 1, 'printing gives one page');
 
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {

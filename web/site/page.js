@@ -156,10 +156,84 @@ function drawText(context, t) {
   context.restore();
 }
 
+// What the canvas shows since it was last erased, pass by pass (an overlay
+// pile holds several), for the SVG file.
+let shownPasses = [];
+
 function repaint(erase) {
-  replay(page.paint(erase), erase);
+  const picture = page.paint(erase);
+  if (erase) shownPasses = [];
+  shownPasses.push({width: picture.width, height: picture.height, commands: picture.commands.slice(),
+                    texts: picture.texts});
+  replay(picture, erase);
   clearReadout();
 }
+
+// ---- The picture as files ------------------------------------------------
+
+function savePng() { canvas.toBlob((blob) => download('morvant.png', blob), 'image/png'); }
+
+const DASHES = {1: '4 2', 2: '1 2', 3: '4 2 1 2'};
+
+function escapeXml(text) {
+  return text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'}[c]));
+}
+
+// The passes on the canvas as SVG: each pixel-wide line through the middle of
+// its pixels, the texts in the Mincho face, every clip as the pass selected it.
+function pictureSvg() {
+  const {width, height} = {width: canvas.width, height: canvas.height};
+  const out = [`<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" ` +
+               `viewBox="0 0 ${width} ${height}" shape-rendering="crispEdges">`,
+               `<rect width="${width}" height="${height}" fill="#fff"/>`];
+  let clips = 0;
+  const stroke = (x0, y0, x1, y1, colour, w, style) => {
+    const shift = w >= 2 && w % 2 === 0 ? 0 : 0.5;
+    const dash = DASHES[style] ? ` stroke-dasharray="${DASHES[style].split(' ').map((v) => v * Math.max(w, 1)).join(' ')}"` : '';
+    out.push(`<line x1="${x0 + shift}" y1="${y0 + shift}" x2="${x1 + shift}" y2="${y1 + shift}" stroke="${css(colour)}" ` +
+             `stroke-width="${Math.max(w, 1)}" stroke-linecap="square"${dash}/>`);
+  };
+  for (const pass of shownPasses) {
+    const c = pass.commands;
+    let open = false;
+    for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+      switch (c[i]) {
+        case OP.LINE: stroke(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5], c[i + 6], c[i + 7]); break;
+        case OP.PIXEL: out.push(`<rect x="${c[i + 1]}" y="${c[i + 2]}" width="1" height="1" fill="${css(c[i + 3])}"/>`); break;
+        case OP.RECT: {
+          const [l, t, r, b] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4]];
+          if (r === l || b === t) break;
+          out.push(`<rect x="${l}" y="${t}" width="${r - l}" height="${b - t}" fill="${css(c[i + 5])}"/>`);
+          for (const [x0, y0, x1, y1] of [[l, t, r - 1, t], [r - 1, t, r - 1, b - 1], [l, b - 1, r - 1, b - 1], [l, t, l, b - 1]])
+            stroke(x0, y0, x1, y1, c[i + 6], c[i + 7], c[i + 8]);
+          break;
+        }
+        case OP.TEXT: {
+          const [x, y, cell, half, angle, colour] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5], c[i + 6]];
+          const down = c[i + 7] === 1 ? 0 : Math.round(cell * ASCENT);
+          const stretch = half > 0 ? ` scale(${half / (cell / 2)} 1)` : '';
+          out.push(`<text transform="translate(${x} ${y}) rotate(${-angle})${stretch}" y="${down}" ` +
+                   `font-family="IPAMincho" font-size="${cell}" fill="${css(colour)}" xml:space="preserve">` +
+                   `${escapeXml(pass.texts[c[i + 8]])}</text>`);
+          break;
+        }
+        case OP.CLIP: {
+          if (open) out.push('</g>');
+          const id = `clip${++clips}`;
+          out.push(`<clipPath id="${id}"><rect x="${c[i + 1]}" y="${c[i + 2]}" width="${c[i + 3] - c[i + 1]}" ` +
+                   `height="${c[i + 4] - c[i + 2]}"/></clipPath><g clip-path="url(#${id})">`);
+          open = true;
+          break;
+        }
+      }
+    }
+    if (open) out.push('</g>');
+  }
+  out.push('</svg>');
+  return out.join('\n');
+}
+
+function saveSvg() { download('morvant.svg', new Blob([pictureSvg()], {type: 'image/svg+xml'})); }
 
 // ---- The readout (読み取り) under the mouse or a finger ---------------------
 // Drawn on a layer over the picture, never into it: moving it or switching
@@ -373,6 +447,17 @@ function buildMenuBar(popups) {
     bar.append(holder);
   }
   document.addEventListener('click', (event) => { if (!bar.contains(event.target)) closeAll(); });
+  // The picture as files, beside the window's menus.
+  const tools = document.createElement('div');
+  tools.className = 'tools';
+  for (const [label, save] of [['PNG で保存', savePng], ['SVG で保存', saveSvg]]) {
+    const button = document.createElement('button');
+    button.className = 'title';
+    button.textContent = label;
+    button.addEventListener('click', () => { closeAll(); save(); });
+    tools.append(button);
+  }
+  bar.append(tools);
 }
 
 // A typed character goes to the program as the window takes it; keys with
