@@ -11,9 +11,12 @@
 #include "TestSupport.h"
 #include "app/Render.h"
 #include "graph/GraphFrame.h"
+#include "scenario/CircuitFields.h"
 #include "shell/Commands.h"
+#include "shell/ExplorePanel.h"
 #include "text/ShiftJis.h"
 #include "web/PageFace.h"
+#include "web/PagePanel.h"
 
 namespace morvant::testing {
 namespace {
@@ -113,6 +116,59 @@ TEST_F(WebFaceAsShell, MagnificationDialogAsTheWindows) {
             EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[i].caption);
         }
     }
+}
+
+// The page's panel reads, refuses and shows every field as the window's panel:
+// the same texts, the same circuits, the same first message.
+TEST(WebFace, PanelFieldsAsTheWindows) {
+    Circuit changed = designCircuit();
+    changed.amplifier.*amplifierFields()[0].member = 4.7e-9;
+    changed.curves[2].ratio = 0.07;
+    for (const Circuit& circuit : {designCircuit(), changed}) {
+        for (const PanelField& field : panelFields(circuit))
+            EXPECT_EQ(field.text, fieldText(circuit, QString::fromStdString(field.key)).toStdString()) << field.key;
+    }
+    const std::vector<std::string> entries = {"10n", "10nF", "4.7k", "1e-20", "2P", "abc", "", "  3 ", "-5", "1001",
+                                              "50", "1µ", "1u", "10MHz", "0", "2001", "7.5", "1,5", "nan", "inf"};
+    for (const PanelField& field : panelFields(designCircuit())) {
+        for (const std::string& text : entries) {
+            SCOPED_TRACE(field.key + " <- '" + text + "'");
+            Circuit page = designCircuit();
+            std::string pageWhy;
+            const bool pageTook = setPanelField(page, field.key, text, pageWhy);
+            Circuit window = designCircuit();
+            QString windowWhy;
+            bool windowTook = setFieldFromText(window, QString::fromStdString(field.key), QString::fromStdString(text),
+                                               windowWhy);
+            if (windowTook) {
+                const std::vector<FieldProblem> problems = checkCircuit(window);
+                if (!problems.empty()) {
+                    windowTook = false;
+                    windowWhy = QString::fromStdString(problems.front().messageJa);
+                }
+            }
+            ASSERT_EQ(pageTook, windowTook);
+            if (pageTook) {
+                EXPECT_EQ(fieldText(page, QString::fromStdString(field.key)),
+                          fieldText(window, QString::fromStdString(field.key)));
+            } else {
+                EXPECT_EQ(pageWhy, windowWhy.toStdString());
+            }
+        }
+    }
+}
+
+TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {
+    PageFace page;
+    EXPECT_FALSE(page.setPanelField("feedback[1]", "abc").repaint);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, designCircuit().curves[1].ratio);
+    const PageReply taken = page.setPanelField("feedback[1]", "2");
+    EXPECT_TRUE(taken.repaint && taken.erase);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, 0.02);
+    page.command(202);  // overlay: the change piles on the picture
+    EXPECT_FALSE(page.setPanelField("feedback[1]", "3").erase);
+    EXPECT_FALSE(page.resetCircuit().erase);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, designCircuit().curves[1].ratio);
 }
 
 TEST(WebFace, HelpAndVersionAsTheWindows) {

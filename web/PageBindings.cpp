@@ -4,6 +4,7 @@
 #include <emscripten/val.h>
 
 #include "web/PageFace.h"
+#include "web/PagePanel.h"
 
 namespace morvant {
 namespace {
@@ -68,6 +69,24 @@ public:
         out.set("texts", stringArray(readout_.texts()));
         return out;
     }
+    // The explore panel's fields: [{key, label, unit, text}], in the panel's order.
+    val panelFields() const {
+        val out = val::array();
+        for (const PanelField& f : morvant::panelFields(face_.model().circuit())) {
+            val field = val::object();
+            field.set("key", f.key);
+            field.set("label", f.label);
+            field.set("unit", f.unit);
+            field.set("text", f.text);
+            out.call<void>("push", field);
+        }
+        return out;
+    }
+    val setPanelField(const std::string& key, const std::string& text) {
+        return replyObject(face_.setPanelField(key, text));
+    }
+    val resetCircuit() { return replyObject(face_.resetCircuit()); }
+    std::string explanation() const { return face_.model().explanation(); }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
@@ -103,6 +122,10 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
+        .function("panelFields", &Page::panelFields)
+        .function("setPanelField", &Page::setPanelField)
+        .function("resetCircuit", &Page::resetCircuit)
+        .function("explanation", &Page::explanation)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand);

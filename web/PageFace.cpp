@@ -12,6 +12,7 @@
 #include "measurement/MeasurementFile.h"
 #include "pass/ReadoutMarks.h"
 #include "spice/Netlist.h"
+#include "web/PagePanel.h"
 #include "text/CLocale.h"
 #include "text/ShiftJis.h"
 
@@ -228,6 +229,25 @@ bool PageFace::readoutAt(Surface& surface, int x, int y) {
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
     drawReadout(dc, model_.passState().viewports, kind, r.readout, r.locusCurve, point ? &*point : nullptr);
     return true;
+}
+
+PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
+    Circuit circuit = model_.circuit();
+    std::string whyNot;
+    if (!morvant::setPanelField(circuit, key, text, whyNot)) {
+        PageReply reply;
+        reply.messagesUtf8.push_back(whyNot);
+        reply.error = true;
+        return reply;
+    }
+    model_.setCircuit(circuit);
+    // As a redraw would: erased in redraw mode or after a clear, piled on the picture in overlay mode.
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::resetCircuit() {
+    model_.setCircuit(designCircuit());
+    return repaintReply(model_.repaintErases());
 }
 
 ClientSize PageFace::pictureSize() const {

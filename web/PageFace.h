@@ -95,6 +95,13 @@ public:
     // onto `surface` over the picture; false (nothing drawn) where it reads nothing.
     bool readoutAt(Surface& surface, int x, int y);
 
+    // The explore panel: a field's entry read and checked as the window's
+    // panel does; on a refusal, why (UTF-8) in the reply's messages, the
+    // circuit unchanged. A change is drawn as a redraw would draw it.
+    PageReply setPanelField(std::string_view key, std::string_view text);
+    // 設計値に戻す: the design's circuit again.
+    PageReply resetCircuit();
+
     // The canvas size the picture needs at the display magnification [device pixels].
     ClientSize pictureSize() const;
     // Draws the model's picture onto `surface` as the window paints it;
