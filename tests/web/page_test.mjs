@@ -177,6 +177,22 @@ try {
   const pdf = (await page.pdf({format: 'A4'})).toString('latin1');
   check((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length === 1, 'printing gives one page');
 
+  // The explore panel: a refused entry with the program's message, the picture
+  // unchanged; a taken one redrawn; 設計値に戻す.
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="901"]');
+  const unchanged = await pictureBytes();
+  await page.fill('#field-feedback\\[1\\]', '12x');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
+  const refusal = await page.textContent('#panel .status');
+  check(refusal.length > 0 && await pictureBytes() === unchanged, 'a refused entry: its message, the picture kept', refusal);
+  await page.fill('#field-feedback\\[1\\]', '2');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
+  check(await page.textContent('#panel .status') === '' && await pictureBytes() !== unchanged, 'a taken entry redraws');
+  check((await page.textContent('#panel pre')).length > 100, 'the 解説 text');
+  await page.click('#panel .reset');
+  check(await page.inputValue('#field-feedback\\[1\\]') === '1', '設計値に戻す');
+
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {
     await page.setViewportSize(viewport);

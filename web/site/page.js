@@ -376,7 +376,7 @@ function exploreCommand(id, entry) {
     checked = entry.getAttribute('aria-checked') !== 'true';
     entry.setAttribute('aria-checked', String(checked));
   }
-  if (id === 901) return showMessage('探索パネル', 'ブラウザ版には探索パネルがまだありません。');
+  if (id === 901) return openPanel();
   if (id === 902) {
     readoutOn = checked;
     if (!checked) clearReadout();
@@ -384,6 +384,67 @@ function exploreCommand(id, entry) {
   }
   if (id === 905) return measurementInput.click();
   return follow(page.explore(id, checked));
+}
+
+// ---- The explore panel: the circuit's fields, read and refused by the program -------
+
+const panel = document.getElementById('panel');
+const panelFields = panel.querySelector('.fields');
+const panelStatus = panel.querySelector('.status');
+
+function openPanel() {
+  panel.hidden = false;
+  showPanelFields();
+  showExplanation();
+}
+
+function showPanelFields() {
+  panelFields.replaceChildren();
+  for (const field of page.panelFields()) {
+    const label = document.createElement('label');
+    label.textContent = field.label;
+    label.htmlFor = `field-${field.key}`;
+    const input = document.createElement('input');
+    input.id = `field-${field.key}`;
+    input.name = field.key;
+    input.value = field.text;
+    input.autocomplete = 'off';
+    input.addEventListener('change', () => commitField(field.key, input));
+    const unit = document.createElement('span');
+    unit.textContent = field.unit;
+    panelFields.append(label, input, unit);
+  }
+}
+
+function commitField(key, input) {
+  const reply = page.setPanelField(key, input.value);
+  if (reply.error) {
+    panelStatus.textContent = reply.messages.join('\n');
+    input.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  panelStatus.textContent = '';
+  showPanelFields();
+  showExplanation();
+  follow(reply);
+}
+
+function showExplanation() { panel.querySelector('pre.tab').textContent = page.explanation(); }
+
+panel.querySelector('.reset').addEventListener('click', () => {
+  panelStatus.textContent = '';
+  const reply = page.resetCircuit();
+  showPanelFields();
+  showExplanation();
+  follow(reply);
+});
+panel.querySelector('.close').addEventListener('click', () => { panel.hidden = true; });
+panelFields.addEventListener('submit', (event) => event.preventDefault());
+for (const tab of panel.querySelectorAll('[role="tab"]')) {
+  tab.addEventListener('click', () => {
+    for (const other of panel.querySelectorAll('[role="tab"]')) other.setAttribute('aria-selected', String(other === tab));
+    for (const body of panel.querySelectorAll('.tab')) body.hidden = body.dataset.tab !== tab.dataset.tab;
+  });
 }
 
 // 測定データ: a file picked, or dropped on the picture.
