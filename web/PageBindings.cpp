@@ -27,6 +27,7 @@ val replyObject(const PageReply& reply) {
     out.set("messages", stringArray(reply.messagesUtf8));
     out.set("caption", reply.captionUtf8);
     out.set("error", reply.error);
+    out.set("status", reply.statusUtf8);
     out.set("downloadName", reply.downloadName);
     out.set("downloadText", reply.downloadText);
     return out;
@@ -86,6 +87,12 @@ public:
         return replyObject(face_.setPanelField(key, text));
     }
     val resetCircuit() { return replyObject(face_.resetCircuit()); }
+    val openScenario(val bytes, const std::string& name) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openScenario(std::string(data.begin(), data.end()), name));
+    }
+    val restoreLastSession(const std::string& text) { return replyObject(face_.restoreLastSession(text)); }
+    std::string scenarioText() const { return face_.scenarioText(); }
     std::string explanation() const { return face_.model().explanation(); }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
@@ -125,6 +132,9 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("panelFields", &Page::panelFields)
         .function("setPanelField", &Page::setPanelField)
         .function("resetCircuit", &Page::resetCircuit)
+        .function("openScenario", &Page::openScenario)
+        .function("restoreLastSession", &Page::restoreLastSession)
+        .function("scenarioText", &Page::scenarioText)
         .function("explanation", &Page::explanation)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)

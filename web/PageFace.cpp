@@ -11,6 +11,7 @@
 #include "io/UntrustedText.h"
 #include "measurement/MeasurementFile.h"
 #include "pass/ReadoutMarks.h"
+#include "scenario/ScenarioFile.h"
 #include "spice/Netlist.h"
 #include "web/PagePanel.h"
 #include "text/CLocale.h"
@@ -249,6 +250,35 @@ PageReply PageFace::resetCircuit() {
     model_.setCircuit(designCircuit());
     return repaintReply(model_.repaintErases());
 }
+
+PageReply PageFace::openScenario(std::string_view bytes, std::string_view name) {
+    const ScenarioRead read = readScenario(bytes);
+    const std::string shownName = escapedForMessage(name);
+    if (!read.ok) {
+        PageReply reply;
+        reply.statusUtf8 = shownName + ": " + read.error.messageJa;
+        return reply;
+    }
+    model_.setCircuit(read.circuit);
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.statusUtf8 = shownName + " を開きました。";
+    return reply;
+}
+
+PageReply PageFace::restoreLastSession(std::string_view scenarioText) {
+    const ScenarioRead read = scenarioText.empty() ? ScenarioRead{} : readScenario(scenarioText);
+    if (!read.ok) {
+        PageReply reply;
+        reply.statusUtf8 = "前回の値はありません。";
+        return reply;
+    }
+    model_.setCircuit(read.circuit);
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.statusUtf8 = "前回の値に戻しました。";
+    return reply;
+}
+
+std::string PageFace::scenarioText() const { return writeScenario(model_.circuit()); }
 
 ClientSize PageFace::pictureSize() const {
     const double m = model_.choices().displayMagnification;

@@ -26,6 +26,7 @@ struct PageReply {
     std::vector<std::string> messagesUtf8;  // message boxes to show one after the other
     std::string captionUtf8;                 // their caption
     bool error = false;                      // they are errors' boxes
+    std::string statusUtf8;                  // for the explore panel's status line ("" leaves it empty)
     std::string downloadName;                // a file the page offers for download ("" for none) ...
     std::string downloadText;                // ... and its bytes
 };
@@ -101,6 +102,14 @@ public:
     PageReply setPanelField(std::string_view key, std::string_view text);
     // 設計値に戻す: the design's circuit again.
     PageReply resetCircuit();
+    // A scenario file's bytes (the desktop's format) and name: its circuit
+    // taken, or refused with the reader's message and the circuit kept.
+    PageReply openScenario(std::string_view bytes, std::string_view name);
+    // 前回の値: the circuit the page kept at the end of its last visit (a
+    // scenario text; empty when there is none).
+    PageReply restoreLastSession(std::string_view scenarioText);
+    // The circuit as a scenario file, for saving and for the next visit.
+    std::string scenarioText() const;
 
     // The canvas size the picture needs at the display magnification [device pixels].
     ClientSize pictureSize() const;

@@ -190,8 +190,27 @@ try {
   await page.press('#field-feedback\\[1\\]', 'Tab');
   check(await page.textContent('#panel .status') === '' && await pictureBytes() !== unchanged, 'a taken entry redraws');
   check((await page.textContent('#panel pre')).length > 100, 'the 解説 text');
+  // A scenario saved, the circuit changed, the scenario opened again.
+  const [scenario] = await Promise.all([page.waitForEvent('download'), page.click('#panel .save')]);
+  const scenarioBytes = readFileSync(await scenario.path());
+  check(JSON.parse(scenarioBytes.toString('utf8')).format === 'morvant-scenario', 'the scenario saved in the desktop\'s format');
   await page.click('#panel .reset');
   check(await page.inputValue('#field-feedback\\[1\\]') === '1', '設計値に戻す');
+  await page.setInputFiles('#panel .scenario-file', {name: 'saved.json', mimeType: 'application/json', buffer: scenarioBytes});
+  check(await page.inputValue('#field-feedback\\[1\\]') === '2' &&
+        await page.textContent('#panel .status') === 'saved.json を開きました。', 'the saved scenario opened again');
+  await page.setInputFiles('#panel .scenario-file', {name: 'bad.json', mimeType: 'application/json', buffer: Buffer.from('{')});
+  check((await page.textContent('#panel .status')).startsWith('bad.json: '), 'a broken scenario refused, named');
+  // 前回の値: what the last visit left, after a reload.
+  await page.fill('#field-feedback\\[1\\]', '4');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
+  await page.reload();
+  await page.evaluate(() => window.morvant.ready);
+  await page.click('#menubar .popup:nth-child(8) .title');
+  await page.click('#menubar .item[data-command="901"]');
+  check(await page.inputValue('#field-feedback\\[1\\]') === '1', 'a new visit starts at the design');
+  await page.click('#panel .last');
+  check(await page.inputValue('#field-feedback\\[1\\]') === '4', '前回の値 brings back the last visit\'s circuit');
 
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {

@@ -416,6 +416,25 @@ function showPanelFields() {
   }
 }
 
+// The circuit kept for the next visit, as the desktop keeps its last values;
+// 前回の値 takes what the last visit left.
+const LAST_SESSION_KEY = 'morvant.lastSession';
+let lastSession = '';
+try { lastSession = localStorage.getItem(LAST_SESSION_KEY) ?? ''; } catch { /* storage refused: nothing kept */ }
+
+function keepSession() {
+  try { localStorage.setItem(LAST_SESSION_KEY, page.scenarioText()); } catch { /* storage full or refused */ }
+}
+
+// A reply of the panel: its status line, the fields and 解説 of the circuit now held.
+function followPanel(reply) {
+  panelStatus.textContent = reply.status;
+  showPanelFields();
+  showExplanation();
+  if (reply.repaint) keepSession();
+  return follow(reply);
+}
+
 function commitField(key, input) {
   const reply = page.setPanelField(key, input.value);
   if (reply.error) {
@@ -423,6 +442,7 @@ function commitField(key, input) {
     input.setAttribute('aria-invalid', 'true');
     return;
   }
+  keepSession();
   panelStatus.textContent = '';
   showPanelFields();
   showExplanation();
@@ -431,12 +451,18 @@ function commitField(key, input) {
 
 function showExplanation() { panel.querySelector('pre.tab').textContent = page.explanation(); }
 
-panel.querySelector('.reset').addEventListener('click', () => {
-  panelStatus.textContent = '';
-  const reply = page.resetCircuit();
-  showPanelFields();
-  showExplanation();
-  follow(reply);
+panel.querySelector('.reset').addEventListener('click', () => followPanel(page.resetCircuit()));
+panel.querySelector('.last').addEventListener('click', () => followPanel(page.restoreLastSession(lastSession)));
+const scenarioInput = panel.querySelector('.scenario-file');
+panel.querySelector('.open').addEventListener('click', () => scenarioInput.click());
+scenarioInput.addEventListener('change', async () => {
+  const file = scenarioInput.files[0];
+  scenarioInput.value = '';
+  if (file) followPanel(page.openScenario(new Uint8Array(await file.arrayBuffer()), file.name));
+});
+panel.querySelector('.save').addEventListener('click', () => {
+  download('morvant-scenario.json', new Blob([page.scenarioText()], {type: 'application/json'}));
+  panelStatus.textContent = 'morvant-scenario.json に保存しました。';
 });
 panel.querySelector('.close').addEventListener('click', () => { panel.hidden = true; });
 panelFields.addEventListener('submit', (event) => event.preventDefault());
