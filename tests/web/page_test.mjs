@@ -49,6 +49,43 @@ function firstDifference(a, b) {
   return '';
 }
 
+// In the page: how many pixels of the canvas differ from the PNG (base64)
+// outside the boxes of the texts of the draw list, and how many were compared.
+async function differingPixels([png, analysis]) {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + png;
+  await image.decode();
+  const native = document.createElement('canvas');
+  native.width = image.width;
+  native.height = image.height;
+  native.getContext('2d').drawImage(image, 0, 0);
+  const picture = document.getElementById('picture');
+  if (picture.width !== native.width || picture.height !== native.height) return [-1, 0];
+  const a = native.getContext('2d').getImageData(0, 0, native.width, native.height).data;
+  const b = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+  const width = native.width, height = native.height, scale = 1.5;
+  const text = new Uint8Array(width * height);
+  for (const line of window.morvant.drawList(analysis, scale, '').split('\n')) {
+    if (!line.includes('"op":"text"')) continue;
+    const op = JSON.parse(line);
+    let halves = 0;
+    for (const ch of op.text) halves += ch.charCodeAt(0) < 0x100 || (ch >= '\uff61' && ch <= '\uff9f') ? 1 : 2;
+    const cell = Math.round(op.height * scale), long = Math.round(op.width * scale) * halves;
+    const x = Math.round(op.at[0] * scale), y = Math.round(op.at[1] * scale);
+    const box = op.angle ? [x - cell, y - long, x + cell, y] : op.align === 'baseline' ? [x, y - cell, x + long, y + cell]
+                                                                                         : [x, y, x + long, y + cell];
+    for (let row = Math.max(0, box[1] - 2); row < Math.min(height, box[3] + 2); ++row)
+      text.fill(1, row * width + Math.max(0, box[0] - 2), row * width + Math.min(width, box[2] + 2));
+  }
+  let differ = 0, total = 0;
+  for (let i = 0; i < text.length; ++i) {
+    if (text[i]) continue;
+    ++total;
+    if (a[4 * i] !== b[4 * i] || a[4 * i + 1] !== b[4 * i + 1] || a[4 * i + 2] !== b[4 * i + 2]) ++differ;
+  }
+  return [differ, total];
+}
+
 const {server, url} = await serve(siteDir);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -73,6 +110,17 @@ try {
                                         [analysis, magnification, compilerDate(native)]);
       check(drawn === native, `draw list of ${analysis} at ${magnification}`, firstDifference(native, drawn));
     }
+  }
+
+  // ---- The canvas against the native PNG, outside the texts' boxes ----------
+  // (the browser anti-aliases its texts; every line, dot and box is the
+  // window's to the pixel, within 0.5 % of the pixels)
+  for (const [analysis, command] of [['gain-phase', 401], ['gain', 402], ['phase', 403], ['locus', 404]]) {
+    const png = execFileSync(renderer, ['--analysis', analysis, '--format', 'png']).toString('base64');
+    await page.evaluate((c) => window.morvant.command(c), command);
+    const [differ, total] = await page.evaluate(differingPixels, [png, analysis]);
+    console.log(`canvas against morvant-render, ${analysis}: ${differ} of ${total} pixels outside the texts differ`);
+    check(total > 500000 && differ <= total * 0.005, `the canvas of ${analysis} against the native PNG`, `${differ} of ${total}`);
   }
 
   // ---- The window's menus on the page -------------------------------------
