@@ -4,6 +4,7 @@
 #include <emscripten/val.h>
 
 #include "web/PageFace.h"
+#include "pass/ReadoutMarks.h"
 #include "web/PagePanel.h"
 
 namespace morvant {
@@ -61,11 +62,19 @@ public:
         const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
         return replyObject(face_.openMeasurement(std::string(data.begin(), data.end()), name));
     }
-    // The readout at a canvas point, as paint() gives the picture; null where it reads nothing.
+    // The readout at a canvas point, as paint() gives the picture, with the
+    // panel's table (frequency, and ratio, gain, phase a shown curve); null
+    // where it reads nothing.
     val readout(int x, int y) {
         readout_.clear();
-        if (!face_.readoutAt(readout_, x, y)) return val::null();
+        const std::optional<Readout> readout = face_.readoutAt(readout_, x, y);
+        if (!readout) return val::null();
         val out = val::object();
+        out.set("frequency", readoutFrequencyText(readout->hz));
+        val rows = val::array();
+        for (const ReadoutRow& row : readoutRows(*readout))
+            rows.call<void>("push", stringArray({row.ratio, row.gainDb, row.phaseDeg}));
+        out.set("rows", rows);
         out.set("commands", val(emscripten::typed_memory_view(readout_.commands().size(), readout_.commands().data())));
         out.set("texts", stringArray(readout_.texts()));
         return out;

@@ -211,14 +211,14 @@ double screenScale(double magnification) {
 
 }  // namespace
 
-bool PageFace::readoutAt(Surface& surface, int x, int y) {
+std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
     const PassChoices& choices = model_.choices();
     const double scale = screenScale(choices.displayMagnification);
-    if (!(scale > 0.0)) return false;
+    if (!(scale > 0.0)) return std::nullopt;
     const GraphKind& kind = *analysisInfo(choices.analysis).kind;
     const PointReadout r =
         readoutAtPoint(model_.circuit(), model_.passState().viewports, kind, x / scale, y / scale, model_.drawn());
-    if (!r.found) return false;
+    if (!r.found) return std::nullopt;
     setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
     const DrawContext dc{.surface = surface,
                          .palette = classicPalette(),
@@ -229,7 +229,7 @@ bool PageFace::readoutAt(Surface& surface, int x, int y) {
     const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
     drawReadout(dc, model_.passState().viewports, kind, r.readout, r.locusCurve, point ? &*point : nullptr);
-    return true;
+    return r.readout;
 }
 
 PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {

@@ -6,12 +6,14 @@
 // everything computed and drawn stays here and below.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "appmodel/AppModel.h"
 #include "draw/RecordingSurface.h"
+#include "teaching/Readout.h"
 #include "web/PageSurface.h"
 
 namespace morvant {
@@ -93,8 +95,9 @@ public:
     // A measurement file's bytes and name, read as the window reads one.
     PageReply openMeasurement(std::string_view bytes, std::string_view name);
     // The readout for the point (x, y) of the canvas [device pixels]: drawn
-    // onto `surface` over the picture; false (nothing drawn) where it reads nothing.
-    bool readoutAt(Surface& surface, int x, int y);
+    // onto `surface` over the picture, and returned for the panel's table;
+    // nothing (nothing drawn) where it reads nothing.
+    std::optional<Readout> readoutAt(Surface& surface, int x, int y);
 
     // The explore panel: a field's entry read and checked as the window's
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the

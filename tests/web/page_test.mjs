@@ -173,6 +173,8 @@ try {
   const box = await page.$eval('#picture', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
   await page.mouse.move(box[0] + 400, box[1] + 150);
   check(await overlayInk() > 100, 'the readout drawn under the mouse');
+  check(/Hz$/.test(await page.textContent('#panel .frequency')) &&
+        await page.$$eval('#panel tbody tr', (rows) => rows.length) === 6, 'the readout in the panel\'s table');
   check(await pictureBytes() === before, 'the readout leaves the picture as it was');
   await page.mouse.move(box[0] + 5, box[1] + 5);
   check(await overlayInk() === 0, 'no readout outside the plots');

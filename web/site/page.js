@@ -260,11 +260,31 @@ function showReadout(event) {
   const readout = page.readout(x, y);
   clearReadout();
   if (readout) replayOnto(overlayContext, readout);
+  showReadoutTable(readout);
+}
+
+// The panel's 読み取り table: the frequency, and a row a shown curve.
+function showReadoutTable(readout) {
+  const tab = document.querySelector('#panel .tab[data-tab="readout"]');
+  tab.querySelector('.frequency').textContent = readout ? readout.frequency : '';
+  tab.querySelector('tbody').replaceChildren(...(readout ? readout.rows : []).map((row) => {
+    const line = document.createElement('tr');
+    for (const cell of row) {
+      const item = document.createElement('td');
+      item.textContent = cell;
+      line.append(item);
+    }
+    return line;
+  }));
 }
 
 canvas.addEventListener('pointermove', showReadout);
 canvas.addEventListener('pointerdown', showReadout);
-canvas.addEventListener('pointerleave', (event) => { if (event.pointerType === 'mouse') clearReadout(); });
+canvas.addEventListener('pointerleave', (event) => {
+  if (event.pointerType !== 'mouse') return;
+  clearReadout();
+  showReadoutTable(null);
+});
 
 // ---- Messages and dialogs ------------------------------------------------
 
