@@ -11,7 +11,8 @@ MORVANT_PACKAGES=(
 )
 # What scripts/web builds the browser page with; scripts/test also drives it in Chromium.
 MORVANT_WEB_PACKAGES=(
-  emscripten cmake make nlohmann-json3-dev libngspice0-dev fonts-ipafont-mincho fonttools python3
+  emscripten cmake make nlohmann-json3-dev libfmt-dev libfast-float-dev libngspice0-dev fonts-ipafont-mincho fonttools
+  python3
 )
 
 # Installs the Debian packages named that are not installed yet.
