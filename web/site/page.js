@@ -37,26 +37,38 @@ function rgba(colour) {
 
 function css(colour) { return '#' + (colour & 0xffffff).toString(16).padStart(6, '0'); }
 
-// Pixels of the picture between two replays of texts.
+// Pixels of a region of the picture between two replays of texts: `image`
+// holds the region from (left, top) of a canvas of width x height.
 class Pixels {
-  constructor(image) {
+  constructor(image, left, top, width, height) {
     this.image = image;
     this.words = new Uint32Array(image.data.buffer);
-    this.width = image.width;
-    this.height = image.height;
-    this.clip = [0, 0, this.width, this.height];
+    this.left = left;
+    this.top = top;
+    this.stride = image.width;
+    this.width = width;
+    this.height = height;
+    this.bounds = [left, top, left + image.width, top + image.height];
+    this.clip = [0, 0, width, height];
   }
   clipTo(left, top, right, bottom) {
     this.clip = [Math.max(left, 0), Math.max(top, 0), Math.min(right, this.width), Math.min(bottom, this.height)];
   }
   put(x, y, value) {
     const [l, t, r, b] = this.clip;
-    if (x >= l && x < r && y >= t && y < b) this.words[y * this.width + x] = value;
+    const [bl, bt, br, bb] = this.bounds;
+    if (x >= l && x < r && y >= t && y < b && x >= bl && x < br && y >= bt && y < bb)
+      this.words[(y - this.top) * this.stride + x - this.left] = value;
   }
   fill(left, top, right, bottom, value) {
     const [l, t, r, b] = this.clip;
-    const x0 = Math.max(left, l), x1 = Math.min(right, r);
-    for (let y = Math.max(top, t); y < Math.min(bottom, b); ++y) this.words.fill(value, y * this.width + x0, y * this.width + x1);
+    const [bl, bt, br, bb] = this.bounds;
+    const x0 = Math.max(left, l, bl), x1 = Math.min(right, r, br);
+    if (x0 >= x1) return;
+    for (let y = Math.max(top, t, bt); y < Math.min(bottom, b, bb); ++y) {
+      const row = (y - this.top) * this.stride - this.left;
+      this.words.fill(value, row + x0, row + x1);
+    }
   }
   // One pixel a step along the longer axis, on the pixel nearest the line
   // (halves to the smaller coordinate), both ends included, as the window's
@@ -104,12 +116,44 @@ function replay(picture, erase) {
     canvas.height = height;
     if (kept) context.putImageData(kept, 0, 0);
   }
-  if (erase) { context.fillStyle = '#fff'; context.fillRect(0, 0, width, height); }
-  replayOnto(context, picture);
+  replayOnto(context, picture, erase);
 }
 
-function replayOnto(target, picture) {
-  const pixels = new Pixels(target.getImageData(0, 0, target.canvas.width, target.canvas.height));
+// The region the pixel operations of `picture` may touch, within the canvas
+// (a pen's reach around each line): only that much is read back and written.
+function reachOf(c, width, height) {
+  let left = width, top = height, right = 0, bottom = 0;
+  const take = (x0, y0, x1, y1, reach) => {
+    left = Math.min(left, x0 - reach, x1 - reach);
+    top = Math.min(top, y0 - reach, y1 - reach);
+    right = Math.max(right, x0 + reach + 1, x1 + reach + 1);
+    bottom = Math.max(bottom, y0 + reach + 1, y1 + reach + 1);
+  };
+  for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+    if (c[i] === OP.LINE) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6] + 1);
+    else if (c[i] === OP.PIXEL) take(c[i + 1], c[i + 2], c[i + 1], c[i + 2], 0);
+    else if (c[i] === OP.RECT) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 7] + 1);
+  }
+  left = Math.max(left, 0);
+  top = Math.max(top, 0);
+  right = Math.min(right, width);
+  bottom = Math.min(bottom, height);
+  return right > left && bottom > top ? [left, top, right, bottom] : null;
+}
+
+// `erase`: the canvas is white first, and need not be read back.
+function replayOnto(target, picture, erase = false) {
+  const {width, height} = target.canvas;
+  const region = erase ? [0, 0, width, height] : reachOf(picture.commands, width, height) ?? [0, 0, 1, 1];
+  const [left, top, right, bottom] = region;
+  let image;
+  if (erase) {
+    image = target.createImageData(width, height);
+    new Uint32Array(image.data.buffer).fill(0xffffffff);
+  } else {
+    image = target.getImageData(left, top, right - left, bottom - top);
+  }
+  const pixels = new Pixels(image, left, top, width, height);
   const c = picture.commands;
   const texts = [];
   for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
@@ -135,7 +179,7 @@ function replayOnto(target, picture) {
       default: throw new Error('unknown picture operation ' + c[i]);
     }
   }
-  target.putImageData(pixels.image, 0, 0);
+  target.putImageData(pixels.image, left, top);
   for (const t of texts) drawText(target, t);
 }
 
