@@ -103,6 +103,18 @@ public:
     val restoreLastSession(const std::string& text) { return replyObject(face_.restoreLastSession(text)); }
     std::string scenarioText() const { return face_.scenarioText(); }
     std::string explanation() const { return face_.model().explanation(); }
+    // The 測定との比較 tab: {rows, summary}, or null without a measurement.
+    val comparison() const {
+        const MeasuredMarks& marks = face_.model().extras().measured;
+        if (marks.empty()) return val::null();
+        const Comparison compared = compareWithModel(face_.model().circuit(), marks.comparedRatio, marks.points);
+        val rows = val::array();
+        for (const std::vector<std::string>& row : comparisonRows(compared)) rows.call<void>("push", stringArray(row));
+        val out = val::object();
+        out.set("rows", rows);
+        out.set("summary", comparisonSummary(compared));
+        return out;
+    }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
@@ -145,6 +157,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("restoreLastSession", &Page::restoreLastSession)
         .function("scenarioText", &Page::scenarioText)
         .function("explanation", &Page::explanation)
+        .function("comparison", &Page::comparison)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand);

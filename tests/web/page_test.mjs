@@ -240,6 +240,10 @@ try {
   await page.press('#field-feedback\\[1\\]', 'Tab');
   check(await page.textContent('#panel .status') === '' && await pictureBytes() !== unchanged, 'a taken entry redraws');
   check((await page.textContent('#panel pre')).length > 100, 'the 解説 text');
+  await page.click('#panel [data-tab="comparison"]');
+  check((await page.textContent('#panel .summary')).startsWith('帰還率 1.00 %、') &&
+        await page.$$eval('#panel .tab[data-tab="comparison"] tbody tr', (rows) => rows.length) > 10,
+        'the measurement against the model in 測定との比較', await page.textContent('#panel .summary'));
   // A scenario saved, the circuit changed, the scenario opened again.
   const [scenario] = await Promise.all([page.waitForEvent('download'), page.click('#panel .save')]);
   const scenarioBytes = readFileSync(await scenario.path());

@@ -311,15 +311,7 @@ function showReadout(event) {
 function showReadoutTable(readout) {
   const tab = document.querySelector('#panel .tab[data-tab="readout"]');
   tab.querySelector('.frequency').textContent = readout ? readout.frequency : '';
-  tab.querySelector('tbody').replaceChildren(...(readout ? readout.rows : []).map((row) => {
-    const line = document.createElement('tr');
-    for (const cell of row) {
-      const item = document.createElement('td');
-      item.textContent = cell;
-      line.append(item);
-    }
-    return line;
-  }));
+  fillTable(tab.querySelector('tbody'), readout ? readout.rows : []);
 }
 
 canvas.addEventListener('pointermove', showReadout);
@@ -447,7 +439,9 @@ function exploreCommand(id, entry) {
     return;
   }
   if (id === 905) return measurementInput.click();
-  return follow(page.explore(id, checked));
+  const reply = page.explore(id, checked);
+  showComparison();
+  return follow(reply);
 }
 
 // ---- The explore panel: the circuit's fields, read and refused by the program -------
@@ -513,7 +507,30 @@ function commitField(key, input) {
   follow(reply);
 }
 
-function showExplanation() { panel.querySelector('pre.tab').textContent = page.explanation(); }
+function showExplanation() {
+  panel.querySelector('pre.tab').textContent = page.explanation();
+  showComparison();
+}
+
+// The 測定との比較 tab: the measurement against the model's curve it is compared with.
+function showComparison() {
+  const tab = panel.querySelector('.tab[data-tab="comparison"]');
+  const comparison = page.comparison();
+  tab.querySelector('.summary').textContent = comparison ? comparison.summary : '測定データを開くと、ここにモデルとの比較が出ます。';
+  fillTable(tab.querySelector('tbody'), comparison ? comparison.rows : []);
+}
+
+function fillTable(body, rows) {
+  body.replaceChildren(...rows.map((row) => {
+    const line = document.createElement('tr');
+    for (const cell of row) {
+      const item = document.createElement('td');
+      item.textContent = cell;
+      line.append(item);
+    }
+    return line;
+  }));
+}
 
 panel.querySelector('.reset').addEventListener('click', () => followPanel(page.resetCircuit()));
 panel.querySelector('.last').addEventListener('click', () => followPanel(page.restoreLastSession(lastSession)));
@@ -542,7 +559,9 @@ const measurementInput = document.getElementById('measurement-file');
 async function openMeasurement(file) {
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
-  return follow(page.openMeasurement(bytes, file.name));
+  const reply = page.openMeasurement(bytes, file.name);
+  showComparison();
+  return follow(reply);
 }
 measurementInput.addEventListener('change', () => {
   openMeasurement(measurementInput.files[0]);
