@@ -150,6 +150,16 @@ try {
   check(await page.evaluate(() => [window.morvant.page().displayMagnification(), window.morvant.page().printMagnification()])
           .then((m) => m[0] === 1 && m[1] === 0.8), 'the refused magnification kept, the other stored');
 
+  // The largest magnification the dialog takes: the canvas keeps to 4096
+  // pixels a side (the top left of the picture), and the page answers.
+  await page.click('#menubar .popup:nth-child(6) .title');
+  await page.click('#menubar .item[data-command="603"]');
+  await page.fill('#template input[data-id="3000"]', '25.6');
+  await page.click('#template button[value="ok"]');
+  check(JSON.stringify(await size()) === '[4096,4096]', 'magnification 25.6 on a canvas of 4096 x 4096', JSON.stringify(await size()));
+  await page.keyboard.press('a');
+  check(JSON.stringify(await size()) === '[640,480]', 'back to magnification 1 from 25.6');
+
   // Help and version texts.
   await page.click('#menubar .popup:nth-child(7) .title');
   await page.click('#menubar .item[data-command="702"]');

@@ -108,8 +108,13 @@ class Pixels {
 
 // Replays the module's picture: lines, pixels, boxes and clips into the
 // canvas's pixels, then the texts over them, each in the clip it was drawn in.
+// The canvas holds at most this many pixels a side: as the window shows the
+// corner of a picture larger than the screen, the page shows the top left
+// of one magnified beyond 6.4 (the dialog takes up to 25.6, 16384 pixels wide).
+const MAX_CANVAS_SIDE = 4096;
+
 function replay(picture, erase) {
-  const {width, height} = picture;
+  const width = Math.min(picture.width, MAX_CANVAS_SIDE), height = Math.min(picture.height, MAX_CANVAS_SIDE);
   if (canvas.width !== width || canvas.height !== height) {
     const kept = erase ? null : context.getImageData(0, 0, canvas.width, canvas.height);
     canvas.width = width;
