@@ -58,10 +58,13 @@ public:
     }
     val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
     // The file's bytes as a Uint8Array: never through text, which would change them.
-    val openMeasurement(val bytes, const std::string& name) {
+    val openMeasurement(val bytes, const std::string& name, double fileSize) {
         const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
-        return replyObject(face_.openMeasurement(std::string(data.begin(), data.end()), name));
+        return replyObject(face_.openMeasurement(std::string(data.begin(), data.end()), name, fileSize));
     }
+    // How much of a file the page reads at most: the readers refuse anything longer.
+    double measurementBytesRead() const { return double(PageFace::measurementBytesRead()); }
+    double scenarioBytesRead() const { return double(PageFace::scenarioBytesRead()); }
     // The readout at a canvas point, as paint() gives the picture, with the
     // panel's table (frequency, and ratio, gain, phase a shown curve); null
     // where it reads nothing.
@@ -150,6 +153,8 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
+        .function("measurementBytesRead", &Page::measurementBytesRead)
+        .function("scenarioBytesRead", &Page::scenarioBytesRead)
         .function("panelFields", &Page::panelFields)
         .function("setPanelField", &Page::setPanelField)
         .function("resetCircuit", &Page::resetCircuit)

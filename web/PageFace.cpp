@@ -10,6 +10,7 @@
 #include "pass/PaintPass.h"
 #include "io/UntrustedText.h"
 #include "measurement/MeasurementFile.h"
+#include "measurement/Messages.h"
 #include "pass/ReadoutMarks.h"
 #include "scenario/ScenarioFile.h"
 #include "spice/Netlist.h"
@@ -182,8 +183,14 @@ PageReply PageFace::explore(int id, bool checked) {
     }
 }
 
-PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name) {
-    const MeasurementFile file = readMeasurement(bytes, model_.circuit().sweep);
+std::size_t PageFace::measurementBytesRead() { return kMaxMeasurementFileBytes; }
+
+std::size_t PageFace::scenarioBytesRead() { return kMaxScenarioBytes + 1; }
+
+PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name, double fileSize) {
+    const MeasurementFile file = fileSize > double(kMaxMeasurementFileBytes)
+                                     ? measurement_reading::tooLargeToRead()
+                                     : readMeasurement(bytes, model_.circuit().sweep);
     const std::string shownName = escapedForMessage(name);
     if (!file.ok()) {
         PageReply reply = messageReply(shownName + "\n" + file.message, "測定データ");

@@ -92,8 +92,14 @@ public:
     // 測定データ... are the page's: the mouse, and a file the user picks);
     // `checked`: a checkable item's new state.
     PageReply explore(int id, bool checked);
-    // A measurement file's bytes and name, read as the window reads one.
-    PageReply openMeasurement(std::string_view bytes, std::string_view name);
+    // A measurement file's bytes and name, read as the window reads one. The
+    // page reads no more than measurementBytesRead() of a file; `fileSize` is
+    // the whole file's, so that a longer one is refused as the window refuses it.
+    PageReply openMeasurement(std::string_view bytes, std::string_view name, double fileSize);
+    static std::size_t measurementBytesRead();
+    // A scenario file: the page reads no more of one than this, and the
+    // reader refuses a longer one.
+    static std::size_t scenarioBytesRead();
     // The readout for the point (x, y) of the canvas [device pixels]: drawn
     // onto `surface` over the picture, and returned for the panel's table;
     // nothing (nothing drawn) where it reads nothing.

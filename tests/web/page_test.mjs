@@ -206,6 +206,12 @@ try {
   check((await page.textContent('#message .text')).startsWith('empty.csv\n'), 'an empty file refused, named',
         await page.textContent('#message .text'));
   await page.click('#message button');
+  await page.setInputFiles('#measurement-file', {name: 'huge.csv', mimeType: 'text/csv',
+                                                 buffer: Buffer.alloc(5 * 1024 * 1024, '1,2\n')});
+  await page.waitForSelector('#message[open]');
+  check((await page.textContent('#message .text')).includes('大きすぎます'), 'a file past the limit refused',
+        await page.textContent('#message .text'));
+  await page.click('#message button');
 
   // SPICE照合 explains itself, then offers the netlist.
   await page.click('#menubar .popup:nth-child(8) .title');

@@ -544,7 +544,9 @@ panel.querySelector('.open').addEventListener('click', () => scenarioInput.click
 scenarioInput.addEventListener('change', async () => {
   const file = scenarioInput.files[0];
   scenarioInput.value = '';
-  if (file) followPanel(page.openScenario(new Uint8Array(await file.arrayBuffer()), file.name));
+  if (!file) return;
+  const bytes = new Uint8Array(await file.slice(0, page.scenarioBytesRead()).arrayBuffer());
+  followPanel(page.openScenario(bytes, file.name));
 });
 panel.querySelector('.save').addEventListener('click', () => {
   download('morvant-scenario.json', new Blob([page.scenarioText()], {type: 'application/json'}));
@@ -563,8 +565,9 @@ for (const tab of panel.querySelectorAll('[role="tab"]')) {
 const measurementInput = document.getElementById('measurement-file');
 async function openMeasurement(file) {
   if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const reply = page.openMeasurement(bytes, file.name);
+  // Never more than the reader takes: a huge file is refused, not loaded whole.
+  const bytes = new Uint8Array(await file.slice(0, page.measurementBytesRead()).arrayBuffer());
+  const reply = page.openMeasurement(bytes, file.name, file.size);
   showComparison();
   return follow(reply);
 }
