@@ -9,6 +9,11 @@ MORVANT_PACKAGES=(
   libpng-dev nlohmann-json3-dev libfmt-dev libfast-float-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
 )
+# What scripts/web builds the browser page with; scripts/test also drives it in Chromium.
+MORVANT_WEB_PACKAGES=(
+  emscripten cmake make nlohmann-json3-dev libfmt-dev libfast-float-dev libngspice0-dev fonts-ipafont-mincho fonttools
+  python3
+)
 
 # Installs the Debian packages named that are not installed yet.
 ensure_packages() {

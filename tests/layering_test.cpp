@@ -18,9 +18,11 @@ namespace {
 // The Qt backends of the drawing surface sit beside the faces that use them
 // (the window and the renderer), above everything that draws through the
 // surface interface alone. The application model (what the user chose, and
-// the commands) lies under every face of the program.
-const QStringList kLayers = {"io",   "text", "model", "scenario", "measurement", "spice",  "teaching",  "draw",
-                             "axes", "graph", "curves", "pass",     "appmodel",    "qtdraw", "shell", "app"};
+// the commands) lies under every face of the program. The browser page's face
+// sits just above it, below everything Qt: it builds without Qt.
+const QStringList kLayers = {"io",     "text",  "model",    "scenario", "measurement", "spice",
+                             "teaching", "draw", "axes",   "graph",    "curves",      "pass",
+                             "appmodel", "web",  "qtdraw", "shell",    "app"};
 
 struct Include {
     QString file;    // relative to the source tree

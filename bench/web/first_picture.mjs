@@ -1,0 +1,80 @@
+// The browser page's first complete picture: from the start of navigation to
+// the picture on the canvas (the page's mark "morvant-first-picture"), in
+// headless Chromium against a local static server, a fresh browser profile a
+// run (nothing cached), with the files' sizes gzipped as a server would send
+// them; then a switch of analysis, a panel change and a readout move, each
+// from the command to its finished picture (the page draws synchronously).
+//   node bench/web/first_picture.mjs SITE_DIR [RUNS]
+// playwright-core comes from tests/web (npm ci there first).
+import {spawn} from 'node:child_process';
+import {readdirSync, readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const {chromium} = require('playwright-core');
+const [siteDir, runsText = '7'] = process.argv.slice(2);
+
+const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
+                     {stdio: ['ignore', 'pipe', 'ignore']});
+const url = await new Promise((resolve) => {
+  let seen = '';
+  server.stdout.on('data', (chunk) => {
+    seen += chunk;
+    const port = /port (\d+)/.exec(seen);
+    if (port) resolve(`http://127.0.0.1:${port[1]}/`);
+  });
+});
+const times = [];
+const work = {analysis: [], panel: [], readout: []};
+try {
+  for (let run = 0; run < Number(runsText); ++run) {
+    const browser = await chromium.launch({executablePath: '/usr/bin/chromium', headless: true,
+                                           args: ['--no-sandbox', '--disable-gpu', '--no-first-run']});
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.morvant.ready);
+    times.push(await page.evaluate(() => performance.getEntriesByName('morvant-first-picture')[0].startTime));
+    // Then the work of a command to its finished picture, as medians of a run.
+    const figures = await page.evaluate(async () => {
+      const median = (v) => v.sort((a, b) => a - b)[v.length >> 1];
+      const timed = (f) => { const t = performance.now(); f(); return performance.now() - t; };
+      const analysis = [], panel = [], readout = [];
+      for (let i = 0; i < 20; ++i) analysis.push(timed(() => window.morvant.command(401 + (i % 4))));
+      await window.morvant.command(401);
+      await window.morvant.command(901);
+      const input = document.getElementById('field-feedback[1]');
+      for (let i = 0; i < 20; ++i) {
+        input.value = String(1 + (i % 5));
+        panel.push(timed(() => input.dispatchEvent(new Event('change'))));
+      }
+      document.querySelector('#menubar .item[data-command="902"]').click();
+      const canvas = document.getElementById('picture');
+      const box = canvas.getBoundingClientRect();
+      for (let i = 0; i < 40; ++i) {
+        const event = new PointerEvent('pointermove', {clientX: box.left + 150 + 10 * i, clientY: box.top + 150});
+        readout.push(timed(() => canvas.dispatchEvent(event)));
+      }
+      return {analysis: median(analysis), panel: median(panel), readout: median(readout)};
+    });
+    for (const k of Object.keys(work)) work[k].push(figures[k]);
+    await browser.close();
+  }
+} finally {
+  server.kill();
+}
+times.sort((a, b) => a - b);
+const median = (v) => v.sort((a, b) => a - b)[v.length >> 1].toFixed(1);
+console.log(`switching analysis to its finished picture: median ${median(work.analysis)} ms; ` +
+            `a panel change: ${median(work.panel)} ms; a readout move: ${median(work.readout)} ms`);
+const firstLoad = ['index.html', 'page.css', 'page.js', 'morvant.js', 'morvant.wasm', 'menu.json', 'dialogs.json',
+                   'ipam-subset.woff'];
+let gzipped = 0;
+for (const name of readdirSync(siteDir).filter((n) => firstLoad.includes(n))) {
+  gzipped += gzipSync(readFileSync(join(siteDir, name)), {level: 9}).length;
+}
+console.log(`first picture: median ${times[times.length >> 1].toFixed(0)} ms, ` +
+            `range ${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)} ms over ${times.length} runs`);
+console.log(`transferred for it: ${(gzipped / 1000).toFixed(0)} kB gzipped ` +
+            `(wasm ${(gzipSync(readFileSync(join(siteDir, 'morvant.wasm')), {level: 9}).length / 1000).toFixed(0)} kB)`);

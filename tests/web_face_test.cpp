@@ -1,0 +1,212 @@
+// The browser page's face, natively: the same draw lists as the renderer, and
+// the same answers to the menu, the keys and the magnification dialog as the
+// window's shell (whose rules the page repeats for its HTML dialog).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeDesktopServices.h"
+#include "TestSupport.h"
+#include "app/Render.h"
+#include "graph/GraphFrame.h"
+#include "scenario/CircuitFields.h"
+#include "shell/Commands.h"
+#include "shell/ExplorePanel.h"
+#include "shell/MeasurementCommands.h"
+#include "measurement/MeasurementFile.h"
+#include "text/ShiftJis.h"
+#include "web/PageFace.h"
+#include "web/PagePanel.h"
+
+namespace morvant::testing {
+namespace {
+
+TEST(WebFace, DrawListIsTheRenderers) {
+    for (const AnalysisInfo& info : allAnalyses()) {
+        for (double magnification : {0.5, 1.0, 1.5, 4.0}) {
+            SCOPED_TRACE(std::string(info.name) + " at " + std::to_string(magnification));
+            RenderOptions options;
+            options.analysis = info.analysis;
+            options.magnification = magnification;
+            EXPECT_EQ(pageDrawList(info.analysis, magnification, ""), renderDrawList(options));
+        }
+    }
+}
+
+TEST(WebFace, DrawListTakesTheDateItIsGiven) {
+    const std::string list = pageDrawList(Analysis::Gain, 1.5, "Feb  3 2030");
+    EXPECT_NE(list.find("\"text\":\"2030-02-03\""), std::string::npos);
+    // The build's own date is back for everything drawn after it.
+    EXPECT_EQ(pageDrawList(Analysis::Gain, 1.5, ""), pageDrawList(Analysis::Gain, 1.5, buildDateText));
+}
+
+class WebFaceAsShell : public ProgramStateTest {
+protected:
+    FakeDesktopServices desktop;
+    PageFace page;
+};
+
+// Every command the page carries out itself, in sequences that switch the
+// drawing modes: the page repaints when the window invalidates, erasing when
+// it erases, and both models end in the same choices.
+TEST_F(WebFaceAsShell, CommandsRepaintAsTheWindows) {
+    const std::vector<std::vector<int>> sequences = {
+        {401, 402, 403, 404}, {202, 402, 402}, {202, 203, 404, 301}, {202, 203, 202, 401},
+        {202, 203, 204, 402}, {202, 203, 201, 402}, {203, 204, 401}, {202, 301, 501, 502, 503}, {999, 0, 404},
+    };
+    for (const std::vector<int>& ids : sequences) {
+        resetProgramState();
+        PageFace fresh;
+        desktop.invalidations.clear();
+        std::vector<bool> pageErases;
+        for (int id : ids) {
+            handleCommand(face(), id, desktop);
+            const PageReply reply = fresh.command(id);
+            if (reply.repaint) pageErases.push_back(reply.erase);
+        }
+        EXPECT_EQ(pageErases, desktop.invalidations);
+        EXPECT_EQ(fresh.model().choices().analysis, model().choices().analysis);
+        EXPECT_EQ(fresh.model().repaintErases(), model().repaintErases());
+    }
+}
+
+TEST_F(WebFaceAsShell, KeysAsTheWindows) {
+    for (const char* typed : {"a", "B", "c", "x", "p", "Q", "r", "あ"}) {
+        SCOPED_TRACE(typed);
+        resetProgramState();
+        PageFace fresh;
+        desktop.printJobNames.clear();
+        desktop.beeps = 0;
+        for (char byte : toSjis(typed)) handleChar(face(), static_cast<unsigned char>(byte), desktop);
+        const PageReply reply = fresh.typed(typed);
+        EXPECT_TRUE(reply.repaint && reply.erase);
+        EXPECT_EQ(reply.print, !desktop.printJobNames.empty());
+        EXPECT_EQ(fresh.model().choices().displayMagnification, model().choices().displayMagnification);
+        EXPECT_EQ(fresh.model().choices().printMagnification, model().choices().printMagnification);
+        EXPECT_STREQ(fresh.model().choices().keyText, model().choices().keyText);
+        EXPECT_EQ(fresh.link().beeps(), desktop.beeps);
+    }
+}
+
+TEST_F(WebFaceAsShell, MagnificationDialogAsTheWindows) {
+    struct Entries {
+        const char* display;
+        const char* print;
+    };
+    const Entries cases[] = {{"2", "0.8"},  {"-3", "1e1"},  {"30", "0.8"}, {"1.1", "nan"},
+                             {"inf", "26"}, {"  1.5x", ""}, {"25.6", "25.7"}};
+    for (const Entries& entries : cases) {
+        SCOPED_TRACE(std::string(entries.display) + " / " + entries.print);
+        resetProgramState();
+        PageFace fresh;
+        desktop.messages.clear();
+        desktop.dialogAnswers.push_back([&entries](std::map<int, std::string>& edits) {
+            edits[kEditDisplayMagnification] = entries.display;
+            edits[kEditPrintMagnification] = entries.print;
+            return 1;
+        });
+        runMagnificationDialog(model(), desktop);
+        EXPECT_EQ(fresh.magnificationTexts(), (std::vector<std::string>{"1.5", "1.2"}));
+        const PageReply reply = fresh.setMagnifications(entries.display, entries.print);
+        EXPECT_EQ(fresh.model().choices().displayMagnification, model().choices().displayMagnification);
+        EXPECT_EQ(fresh.model().choices().printMagnification, model().choices().printMagnification);
+        ASSERT_EQ(reply.messagesUtf8.size(), desktop.messages.size());
+        for (std::size_t i = 0; i < reply.messagesUtf8.size(); ++i) {
+            EXPECT_EQ(toSjis(reply.messagesUtf8[i]), desktop.messages[i].text);
+            EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[i].caption);
+        }
+    }
+}
+
+// The page's panel reads, refuses and shows every field as the window's panel:
+// the same texts, the same circuits, the same first message.
+TEST(WebFace, PanelFieldsAsTheWindows) {
+    Circuit changed = designCircuit();
+    changed.amplifier.*amplifierFields()[0].member = 4.7e-9;
+    changed.curves[2].ratio = 0.07;
+    for (const Circuit& circuit : {designCircuit(), changed}) {
+        for (const PanelField& field : panelFields(circuit))
+            EXPECT_EQ(field.text, fieldText(circuit, QString::fromStdString(field.key)).toStdString()) << field.key;
+    }
+    const std::vector<std::string> entries = {"10n", "10nF", "4.7k", "1e-20", "2P", "abc", "", "  3 ", "-5", "1001",
+                                              "50", "1µ", "1u", "10MHz", "0", "2001", "7.5", "1,5", "nan", "inf"};
+    for (const PanelField& field : panelFields(designCircuit())) {
+        for (const std::string& text : entries) {
+            SCOPED_TRACE(field.key + " <- '" + text + "'");
+            Circuit page = designCircuit();
+            std::string pageWhy;
+            const bool pageTook = setPanelField(page, field.key, text, pageWhy);
+            Circuit window = designCircuit();
+            QString windowWhy;
+            bool windowTook = setFieldFromText(window, QString::fromStdString(field.key), QString::fromStdString(text),
+                                               windowWhy);
+            if (windowTook) {
+                const std::vector<FieldProblem> problems = checkCircuit(window);
+                if (!problems.empty()) {
+                    windowTook = false;
+                    windowWhy = QString::fromStdString(problems.front().messageJa);
+                }
+            }
+            ASSERT_EQ(pageTook, windowTook);
+            if (pageTook) {
+                EXPECT_EQ(fieldText(page, QString::fromStdString(field.key)),
+                          fieldText(window, QString::fromStdString(field.key)));
+            } else {
+                EXPECT_EQ(pageWhy, windowWhy.toStdString());
+            }
+        }
+    }
+}
+
+// The 測定との比較 tab of the sample measurement, with and without phases, at two ratios.
+TEST(WebFace, ComparisonAsTheWindows) {
+    const Circuit circuit = designCircuit();
+    const MeasurementFile file =
+        loadMeasurementFile(MORVANT_SOURCE_DIR "/docs/measurement-sample.csv", circuit.sweep);
+    ASSERT_TRUE(file.ok());
+    std::vector<MeasuredPoint> noPhases = file.points;
+    for (MeasuredPoint& p : noPhases) p.phaseDeg.reset();
+    const std::vector<MeasuredPoint>* sets[] = {&file.points, &noPhases};
+    for (const std::vector<MeasuredPoint>* points : sets) {
+        for (double beta : {0.01, 0.3}) {
+            const Comparison comparison = compareWithModel(circuit, beta, *points);
+            EXPECT_EQ(comparisonRows(comparison), comparisonTableRows(comparison));
+            EXPECT_EQ(comparisonSummary(comparison), comparisonSummaryText(comparison));
+        }
+    }
+}
+
+TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {
+    PageFace page;
+    EXPECT_FALSE(page.setPanelField("feedback[1]", "abc").repaint);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, designCircuit().curves[1].ratio);
+    const PageReply taken = page.setPanelField("feedback[1]", "2");
+    EXPECT_TRUE(taken.repaint && taken.erase);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, 0.02);
+    page.command(202);  // overlay: the change piles on the picture
+    EXPECT_FALSE(page.setPanelField("feedback[1]", "3").erase);
+    EXPECT_FALSE(page.resetCircuit().erase);
+    EXPECT_EQ(page.model().circuit().curves[1].ratio, designCircuit().curves[1].ratio);
+}
+
+TEST(WebFace, HelpAndVersionAsTheWindows) {
+    FakeDesktopServices desktop;
+    AppModel model;
+    WindowFace face(model);
+    PageFace page;
+    for (int id : {701, 702}) {
+        desktop.messages.clear();
+        handleCommand(face, id, desktop);
+        const PageReply reply = page.command(id);
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        ASSERT_EQ(reply.messagesUtf8.size(), 1u);
+        EXPECT_EQ(toSjis(reply.messagesUtf8[0]), desktop.messages[0].text);
+        EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[0].caption);
+        EXPECT_FALSE(reply.repaint);
+    }
+}
+
+}  // namespace
+}  // namespace morvant::testing

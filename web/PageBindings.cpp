@@ -1,0 +1,170 @@
+// The page's script calls these: the face's commands, its picture as typed
+// arrays, and the draw list in the renderer's text format for the tests.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "web/PageFace.h"
+#include "pass/ReadoutMarks.h"
+#include "web/PagePanel.h"
+
+namespace morvant {
+namespace {
+
+using emscripten::val;
+
+val stringArray(const std::vector<std::string>& strings) {
+    val out = val::array();
+    for (const std::string& s : strings) out.call<void>("push", s);
+    return out;
+}
+
+val replyObject(const PageReply& reply) {
+    val out = val::object();
+    out.set("repaint", reply.repaint);
+    out.set("erase", reply.erase);
+    out.set("print", reply.print);
+    out.set("exit", reply.exit);
+    out.set("dialog", reply.dialog);
+    out.set("messages", stringArray(reply.messagesUtf8));
+    out.set("caption", reply.captionUtf8);
+    out.set("error", reply.error);
+    out.set("status", reply.statusUtf8);
+    out.set("downloadName", reply.downloadName);
+    out.set("downloadText", reply.downloadText);
+    return out;
+}
+
+// One face for the page's life; the script holds it as `Page`.
+class Page {
+public:
+    val command(int id) { return replyObject(face_.command(id)); }
+    val key(int byte) { return replyObject(face_.key(static_cast<unsigned char>(byte))); }
+    val keyText(const std::string& utf8) { return replyObject(face_.typed(utf8)); }
+    val magnificationTexts() const { return stringArray(face_.magnificationTexts()); }
+    val setMagnifications(const std::string& display, const std::string& print) {
+        return replyObject(face_.setMagnifications(display, print));
+    }
+    // The picture's commands (a view of the module's memory: read it before
+    // the next call) and texts, and the canvas size they fill.
+    val paint(bool erase) {
+        const PageSurface& surface = face_.paintForPage(erase);
+        const ClientSize size = face_.pictureSize();
+        val out = val::object();
+        out.set("width", size.width);
+        out.set("height", size.height);
+        out.set("commands", val(emscripten::typed_memory_view(surface.commands().size(), surface.commands().data())));
+        out.set("texts", stringArray(surface.texts()));
+        return out;
+    }
+    val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
+    // The file's bytes as a Uint8Array: never through text, which would change them.
+    val openMeasurement(val bytes, const std::string& name, double fileSize) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openMeasurement(std::string(data.begin(), data.end()), name, fileSize));
+    }
+    // How much of a file the page reads at most: the readers refuse anything longer.
+    double measurementBytesRead() const { return double(PageFace::measurementBytesRead()); }
+    double scenarioBytesRead() const { return double(PageFace::scenarioBytesRead()); }
+    // The readout at a canvas point, as paint() gives the picture, with the
+    // panel's table (frequency, and ratio, gain, phase a shown curve); null
+    // where it reads nothing.
+    val readout(int x, int y) {
+        readout_.clear();
+        const std::optional<Readout> readout = face_.readoutAt(readout_, x, y);
+        if (!readout) return val::null();
+        val out = val::object();
+        out.set("frequency", readoutFrequencyText(readout->hz));
+        val rows = val::array();
+        for (const ReadoutRow& row : readoutRows(*readout))
+            rows.call<void>("push", stringArray({row.ratio, row.gainDb, row.phaseDeg}));
+        out.set("rows", rows);
+        out.set("commands", val(emscripten::typed_memory_view(readout_.commands().size(), readout_.commands().data())));
+        out.set("texts", stringArray(readout_.texts()));
+        return out;
+    }
+    // The explore panel's fields: [{key, label, unit, text}], in the panel's order.
+    val panelFields() const {
+        val out = val::array();
+        for (const PanelField& f : morvant::panelFields(face_.model().circuit())) {
+            val field = val::object();
+            field.set("key", f.key);
+            field.set("label", f.label);
+            field.set("unit", f.unit);
+            field.set("text", f.text);
+            out.call<void>("push", field);
+        }
+        return out;
+    }
+    val setPanelField(const std::string& key, const std::string& text) {
+        return replyObject(face_.setPanelField(key, text));
+    }
+    val resetCircuit() { return replyObject(face_.resetCircuit()); }
+    val openScenario(val bytes, const std::string& name) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openScenario(std::string(data.begin(), data.end()), name));
+    }
+    val restoreLastSession(const std::string& text) { return replyObject(face_.restoreLastSession(text)); }
+    std::string scenarioText() const { return face_.scenarioText(); }
+    std::string explanation() const { return face_.model().explanation(); }
+    // The 測定との比較 tab: {rows, summary}, or null without a measurement.
+    val comparison() const {
+        const MeasuredMarks& marks = face_.model().extras().measured;
+        if (marks.empty()) return val::null();
+        const Comparison compared = compareWithModel(face_.model().circuit(), marks.comparedRatio, marks.points);
+        val rows = val::array();
+        for (const std::vector<std::string>& row : comparisonRows(compared)) rows.call<void>("push", stringArray(row));
+        val out = val::object();
+        out.set("rows", rows);
+        out.set("summary", comparisonSummary(compared));
+        return out;
+    }
+    double displayMagnification() const { return face_.model().choices().displayMagnification; }
+    double printMagnification() const { return face_.model().choices().printMagnification; }
+    int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
+
+private:
+    mutable PageFace face_;
+    PageSurface readout_;
+};
+
+// The draw list of the page opened at `magnification` with the analysis
+// named as the renderer names it ("gain-phase", "gain", "phase", "locus");
+// empty for an unknown name.
+std::string drawList(const std::string& analysisName, double magnification, const std::string& compilerDate) {
+    const std::optional<Analysis> analysis = analysisNamed(analysisName);
+    if (!analysis) return {};
+    return pageDrawList(*analysis, magnification, compilerDate);
+}
+
+}  // namespace
+}  // namespace morvant
+
+EMSCRIPTEN_BINDINGS(morvant_page) {
+    using namespace emscripten;
+    using morvant::Page;
+    class_<Page>("Page")
+        .constructor<>()
+        .function("command", &Page::command)
+        .function("key", &Page::key)
+        .function("keyText", &Page::keyText)
+        .function("magnificationTexts", &Page::magnificationTexts)
+        .function("setMagnifications", &Page::setMagnifications)
+        .function("paint", &Page::paint)
+        .function("explore", &Page::explore)
+        .function("openMeasurement", &Page::openMeasurement)
+        .function("readout", &Page::readout)
+        .function("measurementBytesRead", &Page::measurementBytesRead)
+        .function("scenarioBytesRead", &Page::scenarioBytesRead)
+        .function("panelFields", &Page::panelFields)
+        .function("setPanelField", &Page::setPanelField)
+        .function("resetCircuit", &Page::resetCircuit)
+        .function("openScenario", &Page::openScenario)
+        .function("restoreLastSession", &Page::restoreLastSession)
+        .function("scenarioText", &Page::scenarioText)
+        .function("explanation", &Page::explanation)
+        .function("comparison", &Page::comparison)
+        .function("displayMagnification", &Page::displayMagnification)
+        .function("printMagnification", &Page::printMagnification)
+        .function("analysisCommand", &Page::analysisCommand);
+    function("drawList", &morvant::drawList);
+}

@@ -1,0 +1,326 @@
+#include "web/PageFace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "draw/RecordingSurface.h"
+#include "draw/DrawListJson.h"
+#include "draw/PlotViewport.h"
+#include "graph/GraphFrame.h"
+#include "pass/PaintPass.h"
+#include "io/UntrustedText.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/Messages.h"
+#include "pass/ReadoutMarks.h"
+#include "scenario/ScenarioFile.h"
+#include "spice/Netlist.h"
+#include "web/PagePanel.h"
+#include "text/CLocale.h"
+#include "text/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+// The window's rules for its dialog and keys (the desktop's shell holds the
+// same): an entry is read like atof in the C locale from at most 49 bytes,
+// and stored as its absolute value when finite and at most 25.6.
+constexpr double kMaxMagnification = 25.6;
+constexpr std::size_t kEditBytes = 49;
+constexpr int kFlashesPerKey = 100;
+
+double parseMagnification(std::string_view text) {
+    const std::string buffer(text.substr(0, kEditBytes));
+    return std::fabs(strtodInCLocale(buffer.c_str(), nullptr));
+}
+
+bool isStorableMagnification(double value) { return std::isfinite(value) && value <= kMaxMagnification; }
+
+// "%g" in the C locale, as the dialog shows a magnification.
+std::string formatMagnification(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+std::string magnificationRefusal(const char* field) {
+    return std::string(field) + "の値が使えません。\n絶対値が 25.6 以下の数値を入力してください。\n" + field +
+           "は元の値のままです。";
+}
+
+bool isKnownCommand(int id) {
+    static constexpr int kIds[] = {101, 102, 103, 104, 201, 202, 203, 204, 301, 501, 502, 503, 601, 602, 603, 701, 702};
+    for (int known : kIds) {
+        if (known == id) return true;
+    }
+    return analysisOfCommand(id).has_value();
+}
+
+PageReply repaintReply(bool erase) {
+    PageReply reply;
+    reply.repaint = true;
+    reply.erase = erase;
+    return reply;
+}
+
+PageReply messageReply(std::string text, std::string caption) {
+    PageReply reply;
+    reply.messagesUtf8.push_back(std::move(text));
+    reply.captionUtf8 = std::move(caption);
+    return reply;
+}
+
+}  // namespace
+
+PageFace::PageFace() { link_.setClientSize(pictureSize()); }
+
+PageReply PageFace::command(int id) {
+    if (!isKnownCommand(id)) return {};
+    switch (id) {
+        case kPageCmdPrint: {
+            PageReply reply;
+            reply.print = true;
+            return reply;
+        }
+        case kPageCmdExit: {
+            PageReply reply;
+            reply.exit = true;
+            return reply;
+        }
+        case 701: return messageReply("", "回路と使い方の説明");
+        case 702: return messageReply("Ver. 0.2,  1999.8", "電子回路シミュレーション");
+        case 601:
+        case 602:
+        case kPageCmdMagnification: {
+            // The dialog is shown by the page; its closing repaints, erasing.
+            PageReply reply;
+            reply.dialog = id == 601 ? "DLG1" : id == 602 ? "DLG2" : "DLG3";
+            return reply;
+        }
+        case 201: model_.setRedrawMode(); break;
+        case 202: model_.setOverlayMode(); break;
+        case 203: model_.requestClear(); break;
+        case 204: model_.drawData(); break;
+        default:
+            // The analysis commands choose; 301 and 501..503 are the repaint
+            // alone, and the data file's commands are the page's to carry out.
+            if (std::optional<Analysis> analysis = analysisOfCommand(id)) model_.setAnalysis(*analysis);
+            break;
+    }
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::key(unsigned char byte) {
+    link_.beep();
+    for (int i = 0; i < kFlashesPerKey; ++i) link_.flashCaption();
+    model_.setKeyEcho(static_cast<char>(byte));
+    PageReply reply = repaintReply(true);
+    switch (byte) {
+        case 'a': case 'A': model_.setDisplayMagnification(1.0); break;
+        case 'b': case 'B': model_.setDisplayMagnification(1.2); break;
+        case 'c': case 'C': model_.setDisplayMagnification(1.5); break;
+        case 'p': case 'P': model_.setPrintMagnification(1.2); reply.print = true; break;
+        case 'q': case 'Q': model_.setPrintMagnification(1.0); reply.print = true; break;
+        case 'r': case 'R': model_.setPrintMagnification(0.8); reply.print = true; break;
+        default: break;
+    }
+    return reply;
+}
+
+PageReply PageFace::typed(std::string_view utf8) {
+    PageReply all;
+    for (char byte : toSjis(utf8)) {
+        const PageReply reply = key(static_cast<unsigned char>(byte));
+        all.repaint = all.repaint || reply.repaint;
+        all.erase = all.erase || reply.erase;
+        all.print = all.print || reply.print;
+    }
+    return all;
+}
+
+std::vector<std::string> PageFace::magnificationTexts() const {
+    return {formatMagnification(model_.choices().displayMagnification),
+            formatMagnification(model_.choices().printMagnification)};
+}
+
+PageReply PageFace::setMagnifications(std::string_view displayText, std::string_view printText) {
+    PageReply reply = repaintReply(true);
+    const double display = parseMagnification(displayText);
+    if (isStorableMagnification(display)) model_.setDisplayMagnification(display);
+    else reply.messagesUtf8.push_back(magnificationRefusal("表示倍率"));
+    const double print = parseMagnification(printText);
+    if (isStorableMagnification(print)) model_.setPrintMagnification(print);
+    else reply.messagesUtf8.push_back(magnificationRefusal("印刷倍率"));
+    if (!reply.messagesUtf8.empty()) {
+        reply.captionUtf8 = "グラフ倍率の設定";
+        reply.error = true;
+    }
+    return reply;
+}
+
+PageReply PageFace::explore(int id, bool checked) {
+    switch (id) {
+        case 903:
+            if (model_.extras().bandwidthAnnotations == checked) return {};
+            model_.setAnnotationsShown(checked);
+            return repaintReply(true);
+        case 904: {
+            // The simulator is a native library: the page offers the netlist it would be given.
+            PageReply reply = messageReply(
+                "SPICE照合は ngspice を使うため、デスクトップ版のプログラムでだけ使えます。\n"
+                "この回路のネットリスト（morvant.cir）をダウンロードします。ngspice で確かめられます。",
+                "SPICE照合");
+            reply.downloadName = "morvant.cir";
+            reply.downloadText = modelNetlist(model_.circuit());
+            return reply;
+        }
+        case 906: return model_.removeMeasurement() ? repaintReply(true) : PageReply{};
+        case 907:
+            // The whole picture in one palette: a pile in two would pair the
+            // legend's colours with the wrong curves.
+            model_.setAccessiblePalette(checked);
+            return repaintReply(true);
+        default: return {};
+    }
+}
+
+std::size_t PageFace::measurementBytesRead() { return kMaxMeasurementFileBytes; }
+
+std::size_t PageFace::scenarioBytesRead() { return kMaxScenarioBytes + 1; }
+
+PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name, double fileSize) {
+    const MeasurementFile file = fileSize > double(kMaxMeasurementFileBytes)
+                                     ? measurement_reading::tooLargeToRead()
+                                     : readMeasurement(bytes, model_.circuit().sweep);
+    const std::string shownName = escapedForMessage(name);
+    if (!file.ok()) {
+        PageReply reply = messageReply(shownName + "\n" + file.message, "測定データ");
+        reply.error = true;
+        return reply;
+    }
+    model_.setMeasurement(file.points, shownName);
+    PageReply reply = repaintReply(true);
+    const std::string notice = measurementNotice(file.report);
+    if (!notice.empty()) {
+        reply.messagesUtf8.push_back(shownName + "\n" + notice);
+        reply.captionUtf8 = "測定データ";
+    }
+    return reply;
+}
+
+namespace {
+
+// Canvas pixels per logical unit (isotropic: the smaller ratio, as the surface maps).
+double screenScale(double magnification) {
+    const double sx = saturateLogical(kLogicalWidth * magnification) / double(kLogicalWidth);
+    const double sy = saturateLogical(kLogicalHeight * magnification) / double(kLogicalHeight);
+    return std::min(sx, sy);
+}
+
+}  // namespace
+
+std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
+    const PassChoices& choices = model_.choices();
+    const double scale = screenScale(choices.displayMagnification);
+    if (!(scale > 0.0)) return std::nullopt;
+    const GraphKind& kind = *analysisInfo(choices.analysis).kind;
+    const PointReadout r =
+        readoutAtPoint(model_.circuit(), model_.passState().viewports, kind, x / scale, y / scale, model_.drawn());
+    if (!r.found) return std::nullopt;
+    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
+    const DrawContext dc{.surface = surface,
+                         .palette = classicPalette(),
+                         .window = &link_,
+                         .displayMagnification = choices.displayMagnification,
+                         .printMagnification = choices.printMagnification};
+    const MeasuredMarks& measured = model_.extras().measured;
+    const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
+        measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
+    drawReadout(dc, model_.passState().viewports, kind, r.readout, r.locusCurve, point ? &*point : nullptr);
+    return r.readout;
+}
+
+PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
+    Circuit circuit = model_.circuit();
+    std::string whyNot;
+    if (!morvant::setPanelField(circuit, key, text, whyNot)) {
+        PageReply reply;
+        reply.messagesUtf8.push_back(whyNot);
+        reply.error = true;
+        return reply;
+    }
+    model_.setCircuit(circuit);
+    // As a redraw would: erased in redraw mode or after a clear, piled on the picture in overlay mode.
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::resetCircuit() {
+    model_.setCircuit(designCircuit());
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::openScenario(std::string_view bytes, std::string_view name) {
+    const ScenarioRead read = readScenario(bytes);
+    const std::string shownName = escapedForMessage(name);
+    if (!read.ok) {
+        PageReply reply;
+        reply.statusUtf8 = shownName + ": " + read.error.messageJa;
+        return reply;
+    }
+    model_.setCircuit(read.circuit);
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.statusUtf8 = shownName + " を開きました。";
+    return reply;
+}
+
+PageReply PageFace::restoreLastSession(std::string_view scenarioText) {
+    const ScenarioRead read = scenarioText.empty() ? ScenarioRead{} : readScenario(scenarioText);
+    if (!read.ok) {
+        PageReply reply;
+        reply.statusUtf8 = "前回の値はありません。";
+        return reply;
+    }
+    model_.setCircuit(read.circuit);
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.statusUtf8 = "前回の値に戻しました。";
+    return reply;
+}
+
+std::string PageFace::scenarioText() const { return writeScenario(model_.circuit()); }
+
+ClientSize PageFace::pictureSize() const {
+    const double m = model_.choices().displayMagnification;
+    return {saturateLogical(kLogicalWidth * m), saturateLogical(kLogicalHeight * m)};
+}
+
+void PageFace::paint(Surface& surface, bool erase) {
+    if (erase) model_.pictureErased();
+    link_.setClientSize(pictureSize());
+    model_.drawn().clear();
+    const PassExtras extras = model_.extrasForPaint();
+    PassOwner owner{model_.choices(), model_.passState(), &link_,
+                    collectDrawnCurves(model_.circuit(), model_.drawn()), &extras};
+    paintAnalysis(surface, owner, model_.circuit(), model_.palette(), 1.0);
+}
+
+const PageSurface& PageFace::paintForPage(bool erase) {
+    surface_.clear();
+    paint(surface_, erase);
+    return surface_;
+}
+
+std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate) {
+    const char* savedDate = buildDateText;
+    if (!compilerDate.empty()) buildDateText = compilerDate.c_str();
+    PageFace face;
+    face.model().setDisplayMagnification(magnification);
+    RecordingSurface firstDrawing;
+    face.paint(firstDrawing, true);
+    face.model().setAnalysis(analysis);
+    RecordingSurface surface;
+    face.link().setRecorder(&surface);
+    face.paint(surface, true);
+    buildDateText = savedDate;
+    return drawListText(surface.ops());
+}
+
+}  // namespace morvant

@@ -1,0 +1,37 @@
+#pragma once
+// The explore panel of the page: the circuit's fields as texts, an entry read
+// and checked as the window's panel reads and checks it (prefix letters, the
+// same refusals with the same messages), and what the page shows beside them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "measurement/Comparison.h"
+#include "model/Circuit.h"
+
+namespace morvant {
+
+// One field as the page's form shows it.
+struct PanelField {
+    std::string key;    // the scenario file's key: "couplingCapacitance", "feedback[2]", "sweep.freqMin"
+    std::string label;  // UTF-8, with its symbol: "結合コンデンサ Cc"
+    std::string unit;   // UTF-8: "F", "%", "Hz", "" for a count
+    std::string text;   // the value as the field shows it
+};
+
+// The amplifier's constants, the six feedback ratios in percent, and the sweep.
+std::vector<PanelField> panelFields(const Circuit& circuit);
+
+// The circuit with the field `key` set from `text`, when the entry reads and
+// the whole circuit can be drawn; else false with why in `whyNot` (UTF-8, as
+// the window's panel words it).
+bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot);
+
+// The 測定との比較 tab, as the window's panel shows it: a row a measured
+// point (frequency; measured, model and difference of gain [dB]; of phase
+// [degrees], "—" where the file has none) and the summary under the table.
+std::vector<std::vector<std::string>> comparisonRows(const Comparison& comparison);
+std::string comparisonSummary(const Comparison& comparison);
+
+}  // namespace morvant

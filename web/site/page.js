@@ -1,0 +1,682 @@
+// The page: the window's menu bar, keys and dialogs in HTML, forwarding every
+// command to the program's model (the module built from the C++ core), and
+// the picture that model draws, replayed on the canvas. Nothing is computed
+// here that the desktop program computes: the page only shows.
+'use strict';
+
+// The 探索 menu, as the window has it.
+const EXPLORE_MENU = {
+  caption: '探索',
+  items: [
+    {caption: '探索パネル...', id: 901}, {caption: '読み取り', id: 902, checkable: true},
+    {caption: '注釈', id: 903, checkable: true}, {caption: 'SPICE照合', id: 904, checkable: true},
+    {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
+    {caption: '見分けやすい配色', id: 907, checkable: true},
+  ],
+};
+
+// The operations of the module's picture (web/PageSurface.h) and their lengths.
+const OP = {LINE: 1, PIXEL: 2, RECT: 3, TEXT: 4, CLIP: 5};
+const OP_LENGTH = {1: 8, 2: 4, 3: 9, 4: 9, 5: 5};
+// Pen patterns in pen widths, on and off, as the window's pens draw them.
+const PATTERNS = {0: null, 1: [4, 2], 2: [1, 2], 3: [4, 2, 1, 2]};
+// The Mincho face's ascent in its cell.
+const ASCENT = 1802 / 2048;
+
+let module = null;
+let page = null;
+const canvas = document.getElementById('picture');
+const context = canvas.getContext('2d', {willReadFrequently: true});
+
+// ---- The picture ---------------------------------------------------------
+
+function rgba(colour) {
+  // Little-endian pixels: alpha, blue, green, red from the high byte down.
+  return (0xff000000 | ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff)) >>> 0;
+}
+
+function css(colour) { return '#' + (colour & 0xffffff).toString(16).padStart(6, '0'); }
+
+// Pixels of a region of the picture between two replays of texts: `image`
+// holds the region from (left, top) of a canvas of width x height.
+class Pixels {
+  constructor(image, left, top, width, height) {
+    this.image = image;
+    this.words = new Uint32Array(image.data.buffer);
+    this.left = left;
+    this.top = top;
+    this.stride = image.width;
+    this.width = width;
+    this.height = height;
+    this.bounds = [left, top, left + image.width, top + image.height];
+    this.clip = [0, 0, width, height];
+  }
+  clipTo(left, top, right, bottom) {
+    this.clip = [Math.max(left, 0), Math.max(top, 0), Math.min(right, this.width), Math.min(bottom, this.height)];
+  }
+  put(x, y, value) {
+    const [l, t, r, b] = this.clip;
+    const [bl, bt, br, bb] = this.bounds;
+    if (x >= l && x < r && y >= t && y < b && x >= bl && x < br && y >= bt && y < bb)
+      this.words[(y - this.top) * this.stride + x - this.left] = value;
+  }
+  fill(left, top, right, bottom, value) {
+    const [l, t, r, b] = this.clip;
+    const [bl, bt, br, bb] = this.bounds;
+    const x0 = Math.max(left, l, bl), x1 = Math.min(right, r, br);
+    if (x0 >= x1) return;
+    for (let y = Math.max(top, t, bt); y < Math.min(bottom, b, bb); ++y) {
+      const row = (y - this.top) * this.stride - this.left;
+      this.words.fill(value, row + x0, row + x1);
+    }
+  }
+  // One pixel a step along the longer axis, on the pixel nearest the line
+  // (halves to the smaller coordinate), both ends included, as the window's
+  // writer plots; a pen two pixels wide also covers the pixel before across.
+  line(ax, ay, bx, by, width, style, value) {
+    const xMajor = Math.abs(bx - ax) >= Math.abs(by - ay);
+    let [a0, a1, b0, b1] = xMajor ? [ax, ay, bx, by] : [ay, ax, by, bx];
+    if (b0 < a0) [a0, a1, b0, b1] = [b0, b1, a0, a1];
+    const n = b0 - a0, d = b1 - a1;
+    const pattern = PATTERNS[style];
+    const unit = Math.max(width, 1);
+    const period = pattern ? pattern.reduce((s, v) => s + v, 0) * unit : 0;
+    const thick = width >= 2;
+    const put = (along, across) => (xMajor ? this.put(along, across, value) : this.put(across, along, value));
+    const on = (i) => {
+      if (!pattern) return true;
+      let at = i % period;
+      for (let k = 0; k < pattern.length; ++k) {
+        if (at < pattern[k] * unit) return k % 2 === 0;
+        at -= pattern[k] * unit;
+      }
+      return true;
+    };
+    let q = 0, r = n;
+    if (thick) { put(a0 - 1, a1); put(a0 - 1, a1 - 1); }
+    for (let i = 0; i <= n; ++i) {
+      if (on(i)) {
+        put(a0 + i, a1 + q);
+        if (thick) put(a0 + i, a1 + q - 1);
+        for (let extra = 2; extra < width; ++extra) put(a0 + i, a1 + q + (extra % 2 ? -extra : extra) / 2 | 0);
+      }
+      r -= 2 * d;
+      if (r < 0) { r += 2 * n; ++q; } else if (r >= 2 * n) { r -= 2 * n; --q; }
+    }
+  }
+}
+
+// Replays the module's picture: lines, pixels, boxes and clips into the
+// canvas's pixels, then the texts over them, each in the clip it was drawn in.
+// The canvas holds at most this many pixels a side: as the window shows the
+// corner of a picture larger than the screen, the page shows the top left
+// of one magnified beyond 6.4 (the dialog takes up to 25.6, 16384 pixels wide).
+const MAX_CANVAS_SIDE = 4096;
+
+function replay(picture, erase) {
+  const width = Math.min(picture.width, MAX_CANVAS_SIDE), height = Math.min(picture.height, MAX_CANVAS_SIDE);
+  if (canvas.width !== width || canvas.height !== height) {
+    const kept = erase ? null : context.getImageData(0, 0, canvas.width, canvas.height);
+    canvas.width = width;
+    canvas.height = height;
+    if (kept) context.putImageData(kept, 0, 0);
+  }
+  replayOnto(context, picture, erase);
+}
+
+// The region the pixel operations of `picture` may touch, within the canvas
+// (a pen's reach around each line): only that much is read back and written.
+function reachOf(c, width, height) {
+  let left = width, top = height, right = 0, bottom = 0;
+  const take = (x0, y0, x1, y1, reach) => {
+    left = Math.min(left, x0 - reach, x1 - reach);
+    top = Math.min(top, y0 - reach, y1 - reach);
+    right = Math.max(right, x0 + reach + 1, x1 + reach + 1);
+    bottom = Math.max(bottom, y0 + reach + 1, y1 + reach + 1);
+  };
+  for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+    if (c[i] === OP.LINE) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6] + 1);
+    else if (c[i] === OP.PIXEL) take(c[i + 1], c[i + 2], c[i + 1], c[i + 2], 0);
+    else if (c[i] === OP.RECT) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 7] + 1);
+  }
+  left = Math.max(left, 0);
+  top = Math.max(top, 0);
+  right = Math.min(right, width);
+  bottom = Math.min(bottom, height);
+  return right > left && bottom > top ? [left, top, right, bottom] : null;
+}
+
+// `erase`: the canvas is white first, and need not be read back.
+function replayOnto(target, picture, erase = false) {
+  const {width, height} = target.canvas;
+  const region = erase ? [0, 0, width, height] : reachOf(picture.commands, width, height) ?? [0, 0, 1, 1];
+  const [left, top, right, bottom] = region;
+  let image;
+  if (erase) {
+    image = target.createImageData(width, height);
+    new Uint32Array(image.data.buffer).fill(0xffffffff);
+  } else {
+    image = target.getImageData(left, top, right - left, bottom - top);
+  }
+  const pixels = new Pixels(image, left, top, width, height);
+  const c = picture.commands;
+  const texts = [];
+  for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+    switch (c[i]) {
+      case OP.LINE: pixels.line(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6], c[i + 7], rgba(c[i + 5])); break;
+      case OP.PIXEL: pixels.put(c[i + 1], c[i + 2], rgba(c[i + 3])); break;
+      case OP.RECT: {
+        const [l, t, r, b] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4]];
+        if (r === l || b === t) break;
+        pixels.fill(l, t, r, b, rgba(c[i + 5]));
+        const pen = rgba(c[i + 6]), w = c[i + 7], s = c[i + 8];
+        pixels.line(l, t, r - 1, t, w, s, pen);
+        pixels.line(r - 1, t, r - 1, b - 1, w, s, pen);
+        pixels.line(l, b - 1, r - 1, b - 1, w, s, pen);
+        pixels.line(l, t, l, b - 1, w, s, pen);
+        break;
+      }
+      case OP.TEXT:
+        texts.push({x: c[i + 1], y: c[i + 2], cell: c[i + 3], half: c[i + 4], angle: c[i + 5], colour: c[i + 6],
+                    baseline: c[i + 7] === 1, text: picture.texts[c[i + 8]], clip: pixels.clip.slice()});
+        break;
+      case OP.CLIP: pixels.clipTo(c[i + 1], c[i + 2], c[i + 3], c[i + 4]); break;
+      default: throw new Error('unknown picture operation ' + c[i]);
+    }
+  }
+  target.putImageData(pixels.image, left, top);
+  for (const t of texts) drawText(target, t);
+}
+
+function drawText(context, t) {
+  context.save();
+  const [l, tp, r, b] = t.clip;
+  context.beginPath();
+  context.rect(l, tp, r - l, b - tp);
+  context.clip();
+  context.font = `${t.cell}px IPAMincho`;
+  context.fillStyle = css(t.colour);
+  context.textBaseline = 'alphabetic';
+  context.translate(t.x, t.y);
+  if (t.angle) context.rotate(-t.angle * Math.PI / 180);
+  // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
+  if (t.half > 0) context.scale(t.half / (t.cell / 2), 1);
+  context.fillText(t.text, 0, t.baseline ? 0 : Math.round(t.cell * ASCENT));
+  context.restore();
+}
+
+// What the canvas shows since it was last erased, pass by pass (an overlay
+// pile holds several), for the SVG file.
+let shownPasses = [];
+
+function repaint(erase) {
+  const picture = page.paint(erase);
+  if (erase) shownPasses = [];
+  shownPasses.push({width: picture.width, height: picture.height, commands: picture.commands.slice(),
+                    texts: picture.texts});
+  replay(picture, erase);
+  clearReadout();
+}
+
+// ---- The picture as files ------------------------------------------------
+
+function savePng() { canvas.toBlob((blob) => download('morvant.png', blob), 'image/png'); }
+
+const DASHES = {1: '4 2', 2: '1 2', 3: '4 2 1 2'};
+
+function escapeXml(text) {
+  return text.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'}[c]));
+}
+
+// The passes on the canvas as SVG: each pixel-wide line through the middle of
+// its pixels, the texts in the Mincho face, every clip as the pass selected it.
+function pictureSvg() {
+  const {width, height} = {width: canvas.width, height: canvas.height};
+  const out = [`<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" ` +
+               `viewBox="0 0 ${width} ${height}" shape-rendering="crispEdges">`,
+               `<rect width="${width}" height="${height}" fill="#fff"/>`];
+  let clips = 0;
+  const stroke = (x0, y0, x1, y1, colour, w, style) => {
+    const shift = w >= 2 && w % 2 === 0 ? 0 : 0.5;
+    const dash = DASHES[style] ? ` stroke-dasharray="${DASHES[style].split(' ').map((v) => v * Math.max(w, 1)).join(' ')}"` : '';
+    out.push(`<line x1="${x0 + shift}" y1="${y0 + shift}" x2="${x1 + shift}" y2="${y1 + shift}" stroke="${css(colour)}" ` +
+             `stroke-width="${Math.max(w, 1)}" stroke-linecap="square"${dash}/>`);
+  };
+  for (const pass of shownPasses) {
+    const c = pass.commands;
+    let open = false;
+    for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
+      switch (c[i]) {
+        case OP.LINE: stroke(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5], c[i + 6], c[i + 7]); break;
+        case OP.PIXEL: out.push(`<rect x="${c[i + 1]}" y="${c[i + 2]}" width="1" height="1" fill="${css(c[i + 3])}"/>`); break;
+        case OP.RECT: {
+          const [l, t, r, b] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4]];
+          if (r === l || b === t) break;
+          out.push(`<rect x="${l}" y="${t}" width="${r - l}" height="${b - t}" fill="${css(c[i + 5])}"/>`);
+          for (const [x0, y0, x1, y1] of [[l, t, r - 1, t], [r - 1, t, r - 1, b - 1], [l, b - 1, r - 1, b - 1], [l, t, l, b - 1]])
+            stroke(x0, y0, x1, y1, c[i + 6], c[i + 7], c[i + 8]);
+          break;
+        }
+        case OP.TEXT: {
+          const [x, y, cell, half, angle, colour] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5], c[i + 6]];
+          const down = c[i + 7] === 1 ? 0 : Math.round(cell * ASCENT);
+          const stretch = half > 0 ? ` scale(${half / (cell / 2)} 1)` : '';
+          out.push(`<text transform="translate(${x} ${y}) rotate(${-angle})${stretch}" y="${down}" ` +
+                   `font-family="IPAMincho" font-size="${cell}" fill="${css(colour)}" xml:space="preserve">` +
+                   `${escapeXml(pass.texts[c[i + 8]])}</text>`);
+          break;
+        }
+        case OP.CLIP: {
+          if (open) out.push('</g>');
+          const id = `clip${++clips}`;
+          out.push(`<clipPath id="${id}"><rect x="${c[i + 1]}" y="${c[i + 2]}" width="${c[i + 3] - c[i + 1]}" ` +
+                   `height="${c[i + 4] - c[i + 2]}"/></clipPath><g clip-path="url(#${id})">`);
+          open = true;
+          break;
+        }
+      }
+    }
+    if (open) out.push('</g>');
+  }
+  out.push('</svg>');
+  return out.join('\n');
+}
+
+function saveSvg() { download('morvant.svg', new Blob([pictureSvg()], {type: 'image/svg+xml'})); }
+
+// ---- The readout (読み取り) under the mouse or a finger ---------------------
+// Drawn on a layer over the picture, never into it: moving it or switching
+// it off leaves the picture as it is.
+
+const overlay = document.getElementById('readout');
+const overlayContext = overlay.getContext('2d', {willReadFrequently: true});
+let readoutOn = false;
+
+function clearReadout() {
+  if (overlay.width !== canvas.width || overlay.height !== canvas.height) {
+    overlay.width = canvas.width;
+    overlay.height = canvas.height;
+  } else {
+    overlayContext.clearRect(0, 0, overlay.width, overlay.height);
+  }
+}
+
+function showReadout(event) {
+  if (!readoutOn || !page) return;
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+  const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+  const readout = page.readout(x, y);
+  clearReadout();
+  if (readout) replayOnto(overlayContext, readout);
+  showReadoutTable(readout);
+}
+
+// The panel's 読み取り table: the frequency, and a row a shown curve.
+function showReadoutTable(readout) {
+  const tab = document.querySelector('#panel .tab[data-tab="readout"]');
+  tab.querySelector('.frequency').textContent = readout ? readout.frequency : '';
+  fillTable(tab.querySelector('tbody'), readout ? readout.rows : []);
+}
+
+canvas.addEventListener('pointermove', showReadout);
+canvas.addEventListener('pointerdown', showReadout);
+canvas.addEventListener('pointerleave', (event) => {
+  if (event.pointerType !== 'mouse') return;
+  clearReadout();
+  showReadoutTable(null);
+});
+
+// ---- Messages and dialogs ------------------------------------------------
+
+function showMessage(caption, text) {
+  const box = document.getElementById('message');
+  box.querySelector('.caption').textContent = caption;
+  box.querySelector('.text').textContent = text;
+  return new Promise((done) => {
+    box.addEventListener('close', () => done(), {once: true});
+    box.showModal();
+  });
+}
+
+// A dialog from its template (resources/dialogs.json): its controls placed in
+// dialog units as the window places them. Resolves to the edits' texts by
+// control id on OK, null on cancel.
+function runTemplate(template, edits) {
+  const box = document.getElementById('template');
+  box.querySelector('.caption').textContent = template.caption;
+  const controls = box.querySelector('.controls');
+  controls.replaceChildren();
+  const [, , w, h] = template.rect;
+  const unitX = 1.75, unitY = 1.875;
+  controls.style.width = `${w * unitX}px`;
+  controls.style.height = `${h * unitY}px`;
+  for (const control of template.controls) {
+    const [x, y, cw, ch] = control.rect;
+    let element;
+    if (control.kind === 'edit') {
+      element = document.createElement('input');
+      element.value = edits[control.id] ?? control.text;
+      element.dataset.id = control.id;
+      element.setAttribute('aria-label', template.controls.find((c) => c.kind === 'ltext' && Math.abs(c.rect[1] - y) <= 5)?.text ?? '');
+    } else if (control.kind === 'ltext') {
+      element = document.createElement('span');
+      element.textContent = control.text;
+    } else if (control.kind === 'groupbox') {
+      element = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = control.text;
+      element.append(legend);
+    } else {
+      element = document.createElement('button');
+      element.textContent = control.text;
+      element.value = control.id === 1 ? 'ok' : 'cancel';
+    }
+    Object.assign(element.style, {left: `${x * unitX}px`, top: `${y * unitY}px`, width: `${cw * unitX}px`, height: `${ch * unitY}px`});
+    controls.append(element);
+  }
+  return new Promise((done) => {
+    box.addEventListener('close', () => {
+      if (box.returnValue !== 'ok') return done(null);
+      const out = {};
+      for (const input of controls.querySelectorAll('input')) out[input.dataset.id] = input.value;
+      done(out);
+    }, {once: true});
+    box.returnValue = '';
+    box.showModal();
+  });
+}
+
+// ---- Commands ------------------------------------------------------------
+
+let templates = {};
+
+async function follow(reply) {
+  for (const text of reply.messages) await showMessage(reply.caption, text);
+  if (reply.downloadName) download(reply.downloadName, new Blob([reply.downloadText], {type: 'text/plain'}));
+  if (reply.dialog) return runDialog(reply.dialog);
+  if (reply.print) printPicture();
+  if (reply.exit) window.close();
+  if (reply.repaint) repaint(reply.erase);
+}
+
+async function runDialog(name) {
+  const texts = name === 'DLG3' ? page.magnificationTexts() : [];
+  const edits = name === 'DLG3' ? {3000: texts[0], 3001: texts[1]} : {};
+  const result = await runTemplate(templates[name], edits);
+  if (name === 'DLG3' && result) return follow(page.setMagnifications(result[3000], result[3001]));
+  repaint(true);
+}
+
+function printPicture() {
+  // The picture at the print magnification, one page: the logical 640 units
+  // are 640 x m screen pixels of 1/96 inch, as the window's print makes them.
+  document.documentElement.style.setProperty('--print-width', `${640 * page.printMagnification()}px`);
+  window.print();
+}
+
+function download(name, blob) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+function command(id, entry = null) {
+  if (id >= 900) return exploreCommand(id, entry);
+  return follow(page.command(id));
+}
+
+// The 探索 items: a checkable one turns over its mark first.
+function exploreCommand(id, entry) {
+  let checked = false;
+  if (entry && entry.getAttribute('role') === 'menuitemcheckbox' && id !== 904) {
+    checked = entry.getAttribute('aria-checked') !== 'true';
+    entry.setAttribute('aria-checked', String(checked));
+  }
+  if (id === 901) return openPanel();
+  if (id === 902) {
+    readoutOn = checked;
+    if (!checked) clearReadout();
+    return;
+  }
+  if (id === 905) return measurementInput.click();
+  const reply = page.explore(id, checked);
+  showComparison();
+  return follow(reply);
+}
+
+// ---- The explore panel: the circuit's fields, read and refused by the program -------
+
+const panel = document.getElementById('panel');
+const panelFields = panel.querySelector('.fields');
+const panelStatus = panel.querySelector('.status');
+
+function openPanel() {
+  panel.hidden = false;
+  showPanelFields();
+  showExplanation();
+}
+
+function showPanelFields() {
+  panelFields.replaceChildren();
+  for (const field of page.panelFields()) {
+    const label = document.createElement('label');
+    label.textContent = field.label;
+    label.htmlFor = `field-${field.key}`;
+    const input = document.createElement('input');
+    input.id = `field-${field.key}`;
+    input.name = field.key;
+    input.value = field.text;
+    input.autocomplete = 'off';
+    input.addEventListener('change', () => commitField(field.key, input));
+    const unit = document.createElement('span');
+    unit.textContent = field.unit;
+    panelFields.append(label, input, unit);
+  }
+}
+
+// The circuit kept for the next visit, as the desktop keeps its last values;
+// 前回の値 takes what the last visit left.
+const LAST_SESSION_KEY = 'morvant.lastSession';
+let lastSession = '';
+try { lastSession = localStorage.getItem(LAST_SESSION_KEY) ?? ''; } catch { /* storage refused: nothing kept */ }
+
+function keepSession() {
+  try { localStorage.setItem(LAST_SESSION_KEY, page.scenarioText()); } catch { /* storage full or refused */ }
+}
+
+// A reply of the panel: its status line, the fields and 解説 of the circuit now held.
+function followPanel(reply) {
+  panelStatus.textContent = reply.status;
+  showPanelFields();
+  showExplanation();
+  if (reply.repaint) keepSession();
+  return follow(reply);
+}
+
+function commitField(key, input) {
+  const reply = page.setPanelField(key, input.value);
+  if (reply.error) {
+    panelStatus.textContent = reply.messages.join('\n');
+    input.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  keepSession();
+  panelStatus.textContent = '';
+  showPanelFields();
+  showExplanation();
+  follow(reply);
+}
+
+function showExplanation() {
+  panel.querySelector('pre.tab').textContent = page.explanation();
+  showComparison();
+}
+
+// The 測定との比較 tab: the measurement against the model's curve it is compared with.
+function showComparison() {
+  const tab = panel.querySelector('.tab[data-tab="comparison"]');
+  const comparison = page.comparison();
+  tab.querySelector('.summary').textContent = comparison ? comparison.summary : '測定データを開くと、ここにモデルとの比較が出ます。';
+  fillTable(tab.querySelector('tbody'), comparison ? comparison.rows : []);
+}
+
+function fillTable(body, rows) {
+  body.replaceChildren(...rows.map((row) => {
+    const line = document.createElement('tr');
+    for (const cell of row) {
+      const item = document.createElement('td');
+      item.textContent = cell;
+      line.append(item);
+    }
+    return line;
+  }));
+}
+
+panel.querySelector('.reset').addEventListener('click', () => followPanel(page.resetCircuit()));
+panel.querySelector('.last').addEventListener('click', () => followPanel(page.restoreLastSession(lastSession)));
+const scenarioInput = panel.querySelector('.scenario-file');
+panel.querySelector('.open').addEventListener('click', () => scenarioInput.click());
+scenarioInput.addEventListener('change', async () => {
+  const file = scenarioInput.files[0];
+  scenarioInput.value = '';
+  if (!file) return;
+  const bytes = new Uint8Array(await file.slice(0, page.scenarioBytesRead()).arrayBuffer());
+  followPanel(page.openScenario(bytes, file.name));
+});
+panel.querySelector('.save').addEventListener('click', () => {
+  download('morvant-scenario.json', new Blob([page.scenarioText()], {type: 'application/json'}));
+  panelStatus.textContent = 'morvant-scenario.json に保存しました。';
+});
+panel.querySelector('.close').addEventListener('click', () => { panel.hidden = true; });
+panelFields.addEventListener('submit', (event) => event.preventDefault());
+for (const tab of panel.querySelectorAll('[role="tab"]')) {
+  tab.addEventListener('click', () => {
+    for (const other of panel.querySelectorAll('[role="tab"]')) other.setAttribute('aria-selected', String(other === tab));
+    for (const body of panel.querySelectorAll('.tab')) body.hidden = body.dataset.tab !== tab.dataset.tab;
+  });
+}
+
+// 測定データ: a file picked, or dropped on the picture.
+const measurementInput = document.getElementById('measurement-file');
+async function openMeasurement(file) {
+  if (!file) return;
+  // Never more than the reader takes: a huge file is refused, not loaded whole.
+  const bytes = new Uint8Array(await file.slice(0, page.measurementBytesRead()).arrayBuffer());
+  const reply = page.openMeasurement(bytes, file.name, file.size);
+  showComparison();
+  return follow(reply);
+}
+measurementInput.addEventListener('change', () => {
+  openMeasurement(measurementInput.files[0]);
+  measurementInput.value = '';
+});
+canvas.addEventListener('dragover', (event) => event.preventDefault());
+canvas.addEventListener('drop', (event) => {
+  event.preventDefault();
+  openMeasurement(event.dataTransfer.files[0]);
+});
+
+function key(text) { return follow(page.keyText(text)); }
+
+// ---- The menu bar ----------------------------------------------------------
+
+function buildMenuBar(popups) {
+  const bar = document.getElementById('menubar');
+  const closeAll = () => bar.querySelectorAll('.popup.open').forEach((p) => {
+    p.classList.remove('open');
+    p.querySelector('.title').setAttribute('aria-expanded', 'false');
+  });
+  for (const popup of popups) {
+    const holder = document.createElement('div');
+    holder.className = 'popup';
+    const title = document.createElement('button');
+    title.className = 'title';
+    title.textContent = popup.caption;
+    title.setAttribute('aria-haspopup', 'true');
+    title.setAttribute('aria-expanded', 'false');
+    const items = document.createElement('div');
+    items.className = 'items';
+    items.setAttribute('role', 'menu');
+    for (const item of popup.items) {
+      const entry = document.createElement('button');
+      entry.className = 'item';
+      entry.textContent = item.caption;
+      entry.dataset.command = item.id;
+      entry.setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+      if (item.checkable) entry.setAttribute('aria-checked', 'false');
+      entry.addEventListener('click', () => {
+        closeAll();
+        canvas.focus();
+        command(item.id, entry);
+      });
+      items.append(entry);
+    }
+    title.addEventListener('click', () => {
+      const open = !holder.classList.contains('open');
+      closeAll();
+      if (open) { holder.classList.add('open'); title.setAttribute('aria-expanded', 'true'); }
+    });
+    holder.append(title, items);
+    bar.append(holder);
+  }
+  document.addEventListener('click', (event) => { if (!bar.contains(event.target)) closeAll(); });
+  // The picture as files, beside the window's menus.
+  const tools = document.createElement('div');
+  tools.className = 'tools';
+  for (const [label, save] of [['PNG で保存', savePng], ['SVG で保存', saveSvg]]) {
+    const button = document.createElement('button');
+    button.className = 'title';
+    button.textContent = label;
+    button.addEventListener('click', () => { closeAll(); save(); });
+    tools.append(button);
+  }
+  bar.append(tools);
+}
+
+// A typed character goes to the program as the window takes it; keys with
+// Ctrl, Alt or Meta stay the browser's, and so do keys typed into a dialog.
+document.addEventListener('keydown', (event) => {
+  if (!page || event.ctrlKey || event.altKey || event.metaKey || event.key.length !== 1) return;
+  if (document.querySelector('dialog[open]') || event.target.closest('input, textarea, select')) return;
+  event.preventDefault();
+  key(event.key);
+});
+
+// ---- Start -----------------------------------------------------------------
+
+const ready = (async () => {
+  const [made, menu, dialogs] = await Promise.all([
+    createMorvant(),
+    fetch('menu.json').then((r) => r.json()),
+    fetch('dialogs.json').then((r) => r.json()),
+    document.fonts.load('16px IPAMincho', '電子回路'),
+  ]);
+  module = made;
+  page = new module.Page();
+  templates = dialogs.dialogs;
+  buildMenuBar([...menu.popups, EXPLORE_MENU]);
+  repaint(true);
+  performance.mark('morvant-first-picture');
+  canvas.focus();
+})();
+
+// For tests and the curious: the page's program, from the console.
+window.morvant = {
+  ready,
+  command,
+  key,
+  // The draw list of the page opened at `magnification` with the analysis
+  // named as morvant-render names it, the date stamp drawn from a date in the
+  // compiler's form ("Oct 30 1999"): the renderer's --format drawlist text.
+  drawList: (analysis, magnification, compilerDate = '') => module.drawList(analysis, magnification, compilerDate),
+  page: () => page,
+};
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
