@@ -12,6 +12,7 @@
 #include "app/Render.h"
 #include "graph/GraphFrame.h"
 #include "scenario/CircuitFields.h"
+#include "scenario/FieldEntry.h"
 #include "shell/Commands.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
@@ -128,7 +129,7 @@ TEST(WebFace, PanelFieldsAsTheWindows) {
     changed.curves[2].ratio = 0.07;
     for (const Circuit& circuit : {designCircuit(), changed}) {
         for (const PanelField& field : panelFields(circuit))
-            EXPECT_EQ(field.text, fieldText(circuit, QString::fromStdString(field.key)).toStdString()) << field.key;
+            EXPECT_EQ(field.text, fieldText(circuit, field.key)) << field.key;
     }
     const std::vector<std::string> entries = {"10n", "10nF", "4.7k", "1e-20", "2P", "abc", "", "  3 ", "-5", "1001",
                                               "50", "1µ", "1u", "10MHz", "0", "2001", "7.5", "1,5", "nan", "inf"};
@@ -139,22 +140,22 @@ TEST(WebFace, PanelFieldsAsTheWindows) {
             std::string pageWhy;
             const bool pageTook = setPanelField(page, field.key, text, pageWhy);
             Circuit window = designCircuit();
-            QString windowWhy;
-            bool windowTook = setFieldFromText(window, QString::fromStdString(field.key), QString::fromStdString(text),
-                                               windowWhy);
+            std::string windowWhy;
+            const std::optional<Message> refusal = setFieldFromText(window, field.key, text);
+            bool windowTook = !refusal;
+            if (refusal) windowWhy = refusal->japanese;
             if (windowTook) {
                 const std::vector<FieldProblem> problems = checkCircuit(window);
                 if (!problems.empty()) {
                     windowTook = false;
-                    windowWhy = QString::fromStdString(problems.front().messageJa);
+                    windowWhy = problems.front().message.japanese;
                 }
             }
             ASSERT_EQ(pageTook, windowTook);
             if (pageTook) {
-                EXPECT_EQ(fieldText(page, QString::fromStdString(field.key)),
-                          fieldText(window, QString::fromStdString(field.key)));
+                EXPECT_EQ(fieldText(page, field.key), fieldText(window, field.key));
             } else {
-                EXPECT_EQ(pageWhy, windowWhy.toStdString());
+                EXPECT_EQ(pageWhy, windowWhy);
             }
         }
     }

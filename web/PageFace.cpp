@@ -193,7 +193,7 @@ PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view nam
                                      : readMeasurement(bytes, model_.circuit().sweep);
     const std::string shownName = escapedForMessage(name);
     if (!file.ok()) {
-        PageReply reply = messageReply(shownName + "\n" + file.message, "測定データ");
+        PageReply reply = messageReply(shownName + "\n" + file.message.japanese, "測定データ");
         reply.error = true;
         return reply;
     }
@@ -263,7 +263,7 @@ PageReply PageFace::openScenario(std::string_view bytes, std::string_view name) 
     const std::string shownName = escapedForMessage(name);
     if (!read.ok) {
         PageReply reply;
-        reply.statusUtf8 = shownName + ": " + read.error.messageJa;
+        reply.statusUtf8 = shownName + ": " + read.error.japanese;
         return reply;
     }
     model_.setCircuit(read.circuit);
