@@ -8,6 +8,7 @@ MORVANT_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libpng-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
+  gettext python3
 )
 
 # Installs the Debian packages named that are not installed yet.
