@@ -26,20 +26,24 @@ std::size_t charBytes(const std::string& sjis, std::size_t at) {
 }
 
 // Breaks `sjis` into lines of at most `maxBytes`, after a comma of its
-// language ("、", ", ") where one is near enough, else at a character's end;
-// lines after the first are indented.
+// language ("、", ",") where one is near enough, else at a character's end
+// (in English, after the last blank: words stay whole); lines after the first
+// are indented.
 std::vector<std::string> breakLine(std::string sjis, std::size_t maxBytes, Language language) {
     const std::string comma = toSjis(translate("、", language));
+    const bool words = language == Language::English;
     std::vector<std::string> lines;
     while (sjis.size() > maxBytes && maxBytes > 4) {
-        std::size_t cut = 0, lastComma = 0;
+        std::size_t cut = 0, lastComma = 0, lastBlank = 0;
         for (std::size_t at = 0; at < sjis.size();) {
             const std::size_t n = charBytes(sjis, at);
             if (at + n > maxBytes) break;
             at += n;
             cut = at;
             if (sjis.compare(at - n, n, comma) == 0) lastComma = at;
+            if (words && sjis[at - 1] == ' ' && at - 1 > 2) lastBlank = at;
         }
+        if (lastBlank > 0) cut = lastBlank;
         if (lastComma > maxBytes / 2) cut = lastComma;
         lines.push_back(sjis.substr(0, cut));
         // The blank after an English comma would widen the indent.

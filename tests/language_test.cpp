@@ -92,25 +92,43 @@ TEST(Catalogue, TranslatesByTheJapaneseKey) {
     EXPECT_EQ(translate("", Language::English), "");
 }
 
-// Every part the picture can show: annotations, readout, a measurement with a
-// phase a turn away, the simulator's marks, a latching curve and changed values.
-RenderOptions everything(Analysis analysis, Language language, double magnification) {
+// The parts a picture can show, one at a time as the explorations stack them
+// in the column right of the plots: none, the bandwidth annotations, the
+// readout, a latching curve with changed values, a measurement with a phase a
+// turn away, the simulator's marks. (The readout's box is opaque and covers
+// whatever it is drawn over, the latch's warning too: they go one at a time.)
+enum class Parts { None, Annotations, Readout, Latch, Measured, Spice };
+constexpr Parts kAllParts[] = {Parts::None, Parts::Annotations, Parts::Readout, Parts::Latch, Parts::Measured,
+                               Parts::Spice};
+
+RenderOptions pictureWith(Parts parts, Analysis analysis, Language language, double magnification) {
     RenderOptions options;
     options.analysis = analysis;
     options.language = language;
     options.magnification = magnification;
-    options.annotate = true;
-    options.readoutHz = 1000.0;
     options.circuit = designCircuit();
-    options.circuit.curves[1].ratio = -0.2;  // latches: A0 is about -80
-    options.circuit.axes.phaseMin = -400.0;
-    options.circuit.sweep.pointCount = 120;
-    MeasuredMarks& measured = options.extras.measured;
-    measured.nameUtf8 = "bench.csv";
-    for (double hz : {10.0, 1000.0, 100000.0}) measured.points.push_back({1, hz, 30.0, 180.0});
-    SpiceMarkSeries series{0, 0.0, {100.0, 10000.0}, {Complex(-70.0, 1.0), Complex(-70.0, -1.0)}};
-    options.spiceMarks.model = {series};
-    options.spiceMarks.full = {series};
+    switch (parts) {
+        case Parts::None: break;
+        case Parts::Annotations: options.annotate = true; break;
+        case Parts::Readout: options.readoutHz = 1000.0; break;
+        case Parts::Latch:
+            options.circuit.curves[1].ratio = -0.2;  // latches: A0 is about -80
+            options.circuit.axes.phaseMin = -400.0;
+            options.circuit.sweep.pointCount = 120;
+            break;
+        case Parts::Measured: {
+            MeasuredMarks& measured = options.extras.measured;
+            measured.nameUtf8 = "bench.csv";
+            for (double hz : {10.0, 1000.0, 100000.0}) measured.points.push_back({1, hz, 30.0, 180.0});
+            break;
+        }
+        case Parts::Spice: {
+            const SpiceMarkSeries series{0, 0.0, {100.0, 10000.0}, {Complex(-70.0, 1.0), Complex(-70.0, -1.0)}};
+            options.spiceMarks.model = {series};
+            options.spiceMarks.full = {series};
+            break;
+        }
+    }
     return options;
 }
 
@@ -129,16 +147,24 @@ std::vector<TextOp> textsOf(const RenderOptions& options) {
 
 class EnglishPicture : public testing::ProgramStateTest {};
 
-TEST_F(EnglishPicture, HasNoJapaneseLeftAndTheJapaneseOneIsUnchanged) {
+TEST_F(EnglishPicture, HasNoJapaneseLeft) {
+    std::vector<TextOp> english, japanese;
     for (const AnalysisInfo& info : allAnalyses()) {
-        SCOPED_TRACE(std::string(info.name));
-        resetProgramState();
-        const std::vector<TextOp> english = textsOf(everything(info.analysis, Language::English, 1.5));
-        ASSERT_GT(english.size(), 20u);
-        for (const TextOp& t : english) EXPECT_FALSE(hasJapanese(t.text)) << t.text;
-        resetProgramState();
-        const std::vector<TextOp> japanese = textsOf(everything(info.analysis, Language::Japanese, 1.5));
-        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](const TextOp& t) { return hasJapanese(t.text); }));
+        for (const Parts parts : kAllParts) {
+            resetProgramState();
+            const std::vector<TextOp> en = textsOf(pictureWith(parts, info.analysis, Language::English, 1.5));
+            english.insert(english.end(), en.begin(), en.end());
+            resetProgramState();
+            const std::vector<TextOp> ja = textsOf(pictureWith(parts, info.analysis, Language::Japanese, 1.5));
+            japanese.insert(japanese.end(), ja.begin(), ja.end());
+        }
+    }
+    for (const TextOp& t : english) EXPECT_FALSE(hasJapanese(t.text)) << t.text;
+    // The parts were all drawn: the Japanese pictures show each of them.
+    for (const char* key : {"帯域", "測定", "モデルの回路", "ずらして表示", "ラッチ", "設計値から変更"}) {
+        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(),
+                                [key](const TextOp& t) { return t.text.find(key) != std::string::npos; }))
+            << key;
     }
 }
 
@@ -174,13 +200,12 @@ bool overlap(const Box& a, const Box& b) {
 
 TEST_F(EnglishPicture, TextsFitThePictureAndKeepApartAtEveryMagnification) {
     for (const double magnification : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0})
+    for (const Parts parts : kAllParts)
     for (const AnalysisInfo& info : allAnalyses()) {
-        SCOPED_TRACE(std::string(info.name) + " at " + std::to_string(magnification));
+        SCOPED_TRACE(std::string(info.name) + " with parts " + std::to_string(int(parts)) + " at " +
+                     std::to_string(magnification));
         resetProgramState();
-        RenderOptions options;
-        options.analysis = info.analysis;
-        options.language = Language::English;
-        options.magnification = magnification;
+        const RenderOptions options = pictureWith(parts, info.analysis, Language::English, magnification);
         const int width = 640, height = 480;
         const std::vector<TextOp> texts = textsOf(options);
         for (std::size_t i = 0; i < texts.size(); ++i) {
