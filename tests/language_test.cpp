@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "app/Render.h"
+#include "app/RenderCommandLine.h"
 #include "app/RenderProgram.h"
 #include "draw/RecordingSurface.h"
 #include "scenario/ChangedValues.h"
@@ -143,6 +144,19 @@ std::vector<TextOp> textsOf(const RenderOptions& options) {
     for (const DrawOp& op : surface.ops())
         if (const auto* text = std::get_if<TextOp>(&op); text != nullptr && !text->text.empty()) texts.push_back(*text);
     return texts;
+}
+
+TEST(RenderLanguageOption, IsJapaneseUnlessEnglishIsAsked) {
+    std::string error;
+    const auto plain = parseRenderCommandLine({"-o", "a.png"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_EQ(plain->options.language, Language::Japanese);
+    const auto english = parseRenderCommandLine({"--language", "en", "-o", "a.png"}, error);
+    ASSERT_TRUE(english.has_value()) << error;
+    EXPECT_EQ(english->options.language, Language::English);
+    const auto japanese = parseRenderCommandLine({"--language", "ja", "-o", "a.png"}, error);
+    ASSERT_TRUE(japanese.has_value()) << error;
+    EXPECT_EQ(japanese->options.language, Language::Japanese);
 }
 
 class EnglishPicture : public testing::ProgramStateTest {};
