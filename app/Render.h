@@ -11,6 +11,7 @@
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "pass/PassExtras.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -33,6 +34,7 @@ struct RenderOptions {
     double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
     double scale = 1.0;                  // PNG device pixels per picture pixel (--scale)
     RenderPalette palette = RenderPalette::Classic;
+    Language language = Language::Japanese;  // --language: of the picture's texts
     // What every format draws from: the design's circuit unless --scenario,
     // --set, --feedback or --sweep changed it.
     Circuit circuit;

@@ -89,6 +89,9 @@ QCommandLineParser& describeOptions(QCommandLineParser& parser) {
                       "classic (default) or accessible: curve colours with 3:1 contrast on white that stay "
                       "distinct for colour-blind eyes.",
                       "NAME"});
+    parser.addOption({"language",
+                      "ja (default) or en: the language of the picture's title, captions, legends and notes.",
+                      "LANG"});
     parser.addOption({"format",
                       "png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve), cir "
                       "(the circuit as a SPICE netlist) or comparison (the --measured file against the model, as "
@@ -165,7 +168,8 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     return analyses;
 }
 
-// --scale and --palette: the picture's resolution and the curves' colours.
+// --scale, --palette and --language: the picture's resolution, the curves'
+// colours and the texts' language.
 bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
     if (parser.isSet("scale")) {
         std::optional<double> scale = parseRenderScale(toBytes(parser.value("scale")), options.magnification, error);
@@ -176,6 +180,11 @@ bool parseLookOptions(const QCommandLineParser& parser, RenderOptions& options, 
         std::optional<RenderPalette> palette = parseRenderPalette(toBytes(parser.value("palette")), error);
         if (!palette) return false;
         options.palette = *palette;
+    }
+    if (parser.isSet("language")) {
+        std::optional<Language> language = parseRenderLanguage(toBytes(parser.value("language")), error);
+        if (!language) return false;
+        options.language = *language;
     }
     return true;
 }

@@ -31,4 +31,11 @@ std::optional<RenderPalette> parseRenderPalette(std::string_view text, std::stri
     return std::nullopt;
 }
 
+std::optional<Language> parseRenderLanguage(std::string_view text, std::string& error) {
+    if (text == "ja") return Language::Japanese;
+    if (text == "en") return Language::English;
+    error = "--language must be ja or en, not '" + escapedForMessage(std::string(text)) + "'";
+    return std::nullopt;
+}
+
 }  // namespace morvant

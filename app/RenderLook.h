@@ -1,6 +1,6 @@
 #pragma once
-// The values of the renderer's --scale and --palette: how fine a PNG's pixels
-// are and which colours the curves take. Plain text in, a value or one line of
+// The values of the renderer's --scale, --palette and --language: how fine a
+// PNG's pixels are, which colours the curves take and which language the texts. Plain text in, a value or one line of
 // error out (any text from the command line escaped).
 
 #include <optional>
@@ -17,5 +17,8 @@ std::optional<double> parseRenderScale(std::string_view text, double magnificati
 
 // --palette: "classic" or "accessible", exactly.
 std::optional<RenderPalette> parseRenderPalette(std::string_view text, std::string& error);
+
+// --language: "ja" or "en", exactly.
+std::optional<Language> parseRenderLanguage(std::string_view text, std::string& error);
 
 }  // namespace morvant

@@ -17,9 +17,10 @@ StartUp::StartUp(const RenderOptions& options)
     : window(pictureSize(options.magnification), nullptr), palette(paletteOf(options)) {
     choices.displayMagnification = options.magnification;
     choices.printMagnification = options.printMagnification;
+    choices.language = options.language;
     DiscardingSurface scratch;  // only the state it leaves matters
     PassExtras startExtras;     // the explorations come after the first drawing
-    startExtras.changedValuesNote = changedValuesNote(options.circuit);
+    startExtras.changedValuesNote = changedValuesNote(options.circuit, options.language);
     PassOwner owner{choices, state, &window, {}, &startExtras};
     paintAnalysis(scratch, owner, options.circuit, palette, 1.0);
 }
@@ -27,7 +28,7 @@ StartUp::StartUp(const RenderOptions& options)
 Program::Program(const RenderOptions& options, const StartUp& startUp)
     : choices(startUp.choices), state(startUp.state), window(startUp.window), palette(startUp.palette) {
     circuit = options.circuit;
-    extras.changedValuesNote = changedValuesNote(circuit);
+    extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
     extras.bandwidthAnnotations = options.annotate;
     extras.readoutHz = options.readoutHz;

@@ -144,7 +144,7 @@ const std::string& AppModel::explanation() const {
 PassExtras AppModel::extrasForPrint() const {
     PassExtras extras = extras_;
     extras.changedValuesNote.clear();
-    if (circuit_ != designCircuit()) extras.changedValuesNote = changedValuesNote(circuit_);
+    if (circuit_ != designCircuit()) extras.changedValuesNote = changedValuesNote(circuit_, choices_.language);
     // Only a picture that shows them needs them: the classic one never asks.
     if (extras.bandwidthAnnotations) extras.annotations = &annotations();
     return extras;

@@ -5,13 +5,15 @@
 #include "axes/CurveLabels.h"
 #include "graph/GraphKinds.h"
 #include "curves/BodeCurves.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
 
-const std::string& printHintText() {
-    static const std::string hint = toSjis(" 印刷：　Ｐ．Ａ４ 　　Ｑ．Ｂ５   　Ｒ．Ａ５-->");
-    return hint;
+const std::string& printHintText(Language language) {
+    static const std::string japanese = toSjis(" 印刷：　Ｐ．Ａ４ 　　Ｑ．Ｂ５   　Ｒ．Ａ５-->");
+    static const std::string english = toSjis(translate(" 印刷：　Ｐ．Ａ４ 　　Ｑ．Ｂ５   　Ｒ．Ａ５-->", Language::English));
+    return language == Language::English ? english : japanese;
 }
 
 int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
@@ -19,7 +21,7 @@ int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& re
     const DrawContext& dc = pass.draw;
     CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
-    const std::string& hint = printHintText();
+    const std::string& hint = printHintText(dc.language);
     if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, kind, d, title);
     for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
         v->penStyle = d.penStyle;

@@ -6,11 +6,12 @@
 
 #include "graph/GraphKind.h"
 #include "curves/CurveState.h"
+#include "text/Language.h"
 
 namespace morvant {
 
 // The print hint: the three print keys with their paper sizes (Shift-JIS, 46 bytes).
-const std::string& printHintText();
+const std::string& printHintText(Language language = Language::Japanese);
 
 // Lays the graph out on the first curve of a pass, sweeps and draws the curve,
 // then the legend tag and, on screen, the print hint with the key echo.

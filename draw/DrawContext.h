@@ -4,6 +4,7 @@
 // scales. One value per pass; nothing here outlives it.
 
 #include "draw/Surface.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -77,6 +78,7 @@ struct DrawContext {
     // --scale): the screen mapping and the clip rectangles are magnified by it
     // too, so the picture keeps its layout at full resolution. 1 on paper.
     double devicePixelRatio = 1.0;
+    Language language = Language::Japanese;  // of every text the picture writes
 };
 
 }  // namespace morvant

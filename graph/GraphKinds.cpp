@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 #include "graph/GraphFrame.h"
 
@@ -23,8 +24,9 @@ void resolveOneShotRange(GraphDescriptor& d) {
 
 void clearOneShotRange(GraphDescriptor& d) { d.freqAxisMin = d.freqAxisMax = 0.0; }
 
-void layoutPanel(PlotViewport& v, const PanelKind& panel, const GraphDescriptor& d) {
-    setAxes(v, panel.xKind, panel.yKind, 0, 0, toSjis(panel.xCaptionUtf8).c_str(), toSjis(panel.yCaptionUtf8).c_str());
+void layoutPanel(PlotViewport& v, const PanelKind& panel, const GraphDescriptor& d, Language language) {
+    setAxes(v, panel.xKind, panel.yKind, 0, 0, toSjis(translate(panel.xCaptionUtf8, language)).c_str(),
+            toSjis(translate(panel.yCaptionUtf8, language)).c_str());
     setRanges(v, d.*panel.xMin, d.*panel.xMax, d.*panel.yMin, d.*panel.yMax);
 }
 
@@ -69,7 +71,7 @@ void layoutGraph(const DrawContext& dc, GraphViewports& views, const GraphKind& 
     PlotViewport scratch;  // the frame's unused second area on a one-panel graph
     PlotViewport& first = panelViewport(views, kind, 0);
     PlotViewport& second = kind.panelCount > 1 ? panelViewport(views, kind, 1) : scratch;
-    for (int i = 0; i < kind.panelCount; ++i) layoutPanel(panelViewport(views, kind, i), kind.panels[i], d);
+    for (int i = 0; i < kind.panelCount; ++i) layoutPanel(panelViewport(views, kind, i), kind.panels[i], d, dc.language);
     drawFrameAndTitle(dc, kind.layout, first, second, title);
     clearOneShotRange(d);
 }

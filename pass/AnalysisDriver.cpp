@@ -9,6 +9,7 @@
 #include "draw/Primitives.h"
 #include "model/VectorState.h"
 #include "curves/CurvePlot.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -22,19 +23,22 @@ struct DriverTexts {
     std::string unit;
 };
 
-const DriverTexts& driverTexts() {
-    static const DriverTexts texts = [] {
-        DriverTexts t;
-        for (size_t i = 0; i < kAnalysisCount; ++i) t.titles[i] = toSjis(kAnalysisTable[i].titleUtf8);
-        t.heading = toSjis("負帰還率");
-        t.unit = toSjis("  ［％］");
-        return t;
-    }();
-    return texts;
+DriverTexts textsIn(Language language) {
+    DriverTexts t;
+    for (size_t i = 0; i < kAnalysisCount; ++i) t.titles[i] = toSjis(translate(kAnalysisTable[i].titleUtf8, language));
+    t.heading = toSjis(translate("負帰還率", language));
+    t.unit = toSjis(translate("  ［％］", language));
+    return t;
 }
 
-const std::string& titleOf(Analysis analysis) {
-    return driverTexts().titles[&analysisInfo(analysis) - kAnalysisTable];
+const DriverTexts& driverTexts(Language language) {
+    static const DriverTexts japanese = textsIn(Language::Japanese);
+    static const DriverTexts english = textsIn(Language::English);
+    return language == Language::English ? english : japanese;
+}
+
+const std::string& titleOf(Analysis analysis, Language language) {
+    return driverTexts(language).titles[&analysisInfo(analysis) - kAnalysisTable];
 }
 
 template <size_t N>
@@ -46,7 +50,7 @@ void copyText(char (&field)[N], const std::string& text) {
 
 }  // namespace
 
-void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis) {
+void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis, Language language) {
     d.pointCount = circuit.sweep.pointCount;
     d.freqMin = circuit.sweep.freqMin;
     d.freqMax = circuit.sweep.freqMax;
@@ -59,7 +63,7 @@ void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysi
     d.locusRealMax = a.locusRealMax;
     d.locusImagMin = a.locusImagMin;
     d.locusImagMax = a.locusImagMax;
-    copyText(d.title, titleOf(analysis));
+    copyText(d.title, titleOf(analysis, language));
     copyText(d.legendTag, std::string("(Quelvrin)"));
     d.penWidth = 1;
 }
@@ -74,10 +78,10 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass)
     clearUpperVectorState();
     CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
-    storeAnalysisDescriptor(d, circuit, analysis);
+    storeAnalysisDescriptor(d, circuit, analysis, pass.draw.language);
     CurveResponse response{circuit.amplifier, deriveAmplifier(circuit.amplifier), 0.0};
     const GraphKind& kind = *analysisInfo(analysis).kind;
-    const DriverTexts& texts = driverTexts();
+    const DriverTexts& texts = driverTexts(pass.draw.language);
     const std::string_view title(d.title, strnlen(d.title, sizeof d.title));
     for (int i = 0; i < kCurveCount; ++i) {
         const FeedbackCurve& curve = circuit.curves[static_cast<size_t>(i)];

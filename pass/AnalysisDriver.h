@@ -4,6 +4,7 @@
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "curves/CurveState.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -14,7 +15,8 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass)
 
 // Stores the circuit's sweep and axis ranges, the analysis's title, the legend
 // tag and the pen width (the first steps of drawAnalysis).
-void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis);
+void storeAnalysisDescriptor(GraphDescriptor& d, const Circuit& circuit, Analysis analysis,
+                             Language language = Language::Japanese);
 
 // The completion signal, then the per-pass counters back to 0.
 void finishAnalysis(CurveContext& pass);

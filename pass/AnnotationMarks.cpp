@@ -15,6 +15,7 @@
 #include "graph/PointPlot.h"
 #include "pass/LatchWarning.h"
 #include "pass/MarkText.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -25,7 +26,7 @@ std::string valueOr(const AnnotatedValue& v, const char* unit) {
 }
 
 // The reason a missing value is missing, short enough for the label column.
-std::string shortStatus(ValueStatus status) {
+std::string_view shortStatus(ValueStatus status) {
     switch (status) {
         case ValueStatus::Found: return "";
         case ValueStatus::BelowSweep: return "下限外";
@@ -38,8 +39,8 @@ std::string shortStatus(ValueStatus status) {
     return "";
 }
 
-std::string valueOrReason(const AnnotatedValue& v, const char* unit) {
-    return v.exists() ? prefixed(v.value, unit) : "--" + shortStatus(v.status);
+std::string valueOrReason(const AnnotatedValue& v, const char* unit, Language language) {
+    return v.exists() ? prefixed(v.value, unit) : "--" + std::string(translate(shortStatus(v.status), language));
 }
 
 void cornerTick(const DrawContext& dc, const PlotViewport& v, double hz, double gainDb, ColourSlot colour) {
@@ -97,15 +98,19 @@ void drawLabelColumn(const DrawContext& dc, const PlotViewport& v, const Circuit
     auto add = [&](const std::vector<std::string>& items, ColourSlot colour) {
         for (std::string& line : wrapItems(items, maxBytes)) lines.push_back({std::move(line), colour});
     };
-    add({"帯域", "GBW", "帰還量dB"}, ColourSlot::Black);
-    add({"下/上", "実際", "予測"}, ColourSlot::Black);
+    const Language language = dc.language;
+    auto word = [language](std::string_view japanese) { return std::string(translate(japanese, language)); };
+    add({word("帯域"), "GBW", word("帰還量dB")}, ColourSlot::Black);
+    add({word("下/上"), word("実際"), word("予測")}, ColourSlot::Black);
     for (const CurveAnnotation& c : all.curves) {
         const ColourSlot colour = curveColour(c.curveIndex);
         std::string factor = c.feedbackFactorDb.exists() ? signedFixed(c.feedbackFactorDb.value, "%.1f") : "--";
         if (c.loopGainAboveOne) factor += "!";
-        add({valueOrReason(c.bandwidthHz, ""), valueOr(c.gainBandwidthHz, ""), factor}, colour);
-        add({"下", valueOrReason(c.lowerHz, ""), valueOrReason(c.predictedLowerHz, "")}, colour);
-        add({"上", valueOrReason(c.upperHz, ""), valueOrReason(c.predictedUpperHz, "")}, colour);
+        add({valueOrReason(c.bandwidthHz, "", language), valueOr(c.gainBandwidthHz, ""), factor}, colour);
+        add({word("下"), valueOrReason(c.lowerHz, "", language), valueOrReason(c.predictedLowerHz, "", language)},
+            colour);
+        add({word("上"), valueOrReason(c.upperHz, "", language), valueOrReason(c.predictedUpperHz, "", language)},
+            colour);
     }
     int y = v.bottom - v.height + 16 * 8 + 4;
     for (const auto& [sjis, colour] : lines) {
@@ -344,7 +349,7 @@ void drawBandwidthAnnotations(const Circuit& circuit, const GraphKind& kind, Cur
         const int tagWidth = int(strnlen(d.legendTag, sizeof d.legendTag)) * 8;
         std::vector<TextBox> taken{{v.left + v.width - tagWidth - 20, v.bottom - v.height, v.left + v.width + 1,
                                     v.bottom - v.height + 18}};
-        const LatchWarningBox latch = latchWarningBox(circuit, kind, pass.state);
+        const LatchWarningBox latch = latchWarningBox(circuit, kind, pass.state, pass.draw.language);
         if (latch.shown) taken.push_back({latch.left, latch.top, latch.right + 1, latch.bottom + 1});
         drawLocusAnnotations(dc, v, circuit, taken);
         return;

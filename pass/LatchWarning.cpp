@@ -7,6 +7,7 @@
 
 #include "teaching/Latch.h"
 #include "draw/Primitives.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -24,22 +25,29 @@ std::size_t charBytes(const std::string& sjis, std::size_t at) {
     return twoBytes && at + 1 < sjis.size() ? 2 : 1;
 }
 
-// Breaks `sjis` into lines of at most `maxBytes`, after a "、" where one is
-// near enough, else at a character's end; lines after the first are indented.
-std::vector<std::string> breakLine(std::string sjis, std::size_t maxBytes) {
-    static const std::string comma = toSjis("、");
+// Breaks `sjis` into lines of at most `maxBytes`, after a comma of its
+// language ("、", ",") where one is near enough, else at a character's end
+// (in English, after the last blank: words stay whole); lines after the first
+// are indented.
+std::vector<std::string> breakLine(std::string sjis, std::size_t maxBytes, Language language) {
+    const std::string comma = toSjis(translate("、", language));
+    const bool words = language == Language::English;
     std::vector<std::string> lines;
     while (sjis.size() > maxBytes && maxBytes > 4) {
-        std::size_t cut = 0, lastComma = 0;
+        std::size_t cut = 0, lastComma = 0, lastBlank = 0;
         for (std::size_t at = 0; at < sjis.size();) {
             const std::size_t n = charBytes(sjis, at);
             if (at + n > maxBytes) break;
             at += n;
             cut = at;
             if (sjis.compare(at - n, n, comma) == 0) lastComma = at;
+            if (words && sjis[at - 1] == ' ' && at - 1 > 2) lastBlank = at;
         }
+        if (lastBlank > 0) cut = lastBlank;
         if (lastComma > maxBytes / 2) cut = lastComma;
         lines.push_back(sjis.substr(0, cut));
+        // The blank after an English comma would widen the indent.
+        if (cut == lastComma && cut < sjis.size() && sjis[cut] == ' ') ++cut;
         sjis = "  " + sjis.substr(cut);
     }
     lines.push_back(sjis);
@@ -58,10 +66,11 @@ struct WarningLine {
     ColourSlot colour;
 };
 
-std::vector<WarningLine> warningLines(const std::vector<LatchingCurve>& curves, std::size_t maxBytes) {
+std::vector<WarningLine> warningLines(const std::vector<LatchingCurve>& curves, std::size_t maxBytes,
+                                      Language language) {
     std::vector<WarningLine> lines;
     for (const LatchingCurve& c : curves)
-        for (std::string& line : breakLine(toSjis(latchPictureLine(c)), maxBytes))
+        for (std::string& line : breakLine(toSjis(latchPictureLine(c, language)), maxBytes, language))
             lines.push_back({std::move(line), curveColour(c.curveIndex)});
     return lines;
 }
@@ -82,20 +91,23 @@ LatchWarningBox boxFor(const std::vector<WarningLine>& lines, const PlotViewport
     return box;
 }
 
-std::vector<WarningLine> linesFor(const Circuit& circuit, const GraphKind& kind, const CurveState& state) {
-    return warningLines(latchingCurves(circuit), roomBeside(firstViewport(state.viewports, kind), state.descriptor));
+std::vector<WarningLine> linesFor(const Circuit& circuit, const GraphKind& kind, const CurveState& state,
+                                  Language language) {
+    return warningLines(latchingCurves(circuit), roomBeside(firstViewport(state.viewports, kind), state.descriptor),
+                        language);
 }
 
 }  // namespace
 
-LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state) {
-    return boxFor(linesFor(circuit, kind, state), firstViewport(state.viewports, kind),
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state,
+                                Language language) {
+    return boxFor(linesFor(circuit, kind, state, language), firstViewport(state.viewports, kind),
                   kind.panels[0].shows == Quantity::Gain);
 }
 
 void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, CurveContext& pass) {
-    const std::vector<WarningLine> lines = linesFor(circuit, kind, pass.state);
-    const LatchWarningBox box = latchWarningBox(circuit, kind, pass.state);
+    const std::vector<WarningLine> lines = linesFor(circuit, kind, pass.state, pass.draw.language);
+    const LatchWarningBox box = latchWarningBox(circuit, kind, pass.state, pass.draw.language);
     if (!box.shown) return;
     const DrawContext& dc = pass.draw;
     filledBox(dc, box.left, box.top, box.right, box.bottom, ColourSlot::White);

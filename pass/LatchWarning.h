@@ -8,6 +8,7 @@
 // classic pictures stay as they are.
 
 #include "model/Circuit.h"
+#include "text/Language.h"
 #include "curves/CurveState.h"
 
 namespace morvant {
@@ -18,7 +19,8 @@ struct LatchWarningBox {
     bool shown = false;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state);
+LatchWarningBox latchWarningBox(const Circuit& circuit, const GraphKind& kind, const CurveState& state,
+                                Language language = Language::Japanese);
 
 void drawLatchWarning(const Circuit& circuit, const GraphKind& kind, CurveContext& pass);
 

@@ -13,6 +13,7 @@
 #include "measurement/Comparison.h"
 #include "model/PhaseBranch.h"
 #include "pass/PaintPass.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -127,13 +128,17 @@ void drawLegend(const DrawContext& dc, const GraphViewports& views, const GraphK
     const int nameLeft = right + 10;
     const size_t room = static_cast<size_t>(std::max(0, (kLogicalWidth - nameLeft) / 8));
     drawMark(dc, right + 16, top + 8);
-    drawPlainText(dc, right + 24, top, toSjis("測定"), ColourSlot::Black, 0);
+    drawPlainText(dc, right + 24, top, toSjis(translate("測定", dc.language)), ColourSlot::Black, 0);
     drawPlainText(dc, nameLeft, top + 16, cutSjis(toSjis(marks.nameUtf8), room), kMeasuredMarkColour, 0);
     if (!drawing.anyShifted) return;
     // Said as a sentence ("位相を −360° ずらして表示"), on three short lines that
     // fit beside the narrowest plot.
-    const std::string turn = (drawing.shiftTurns > 0 ? "+" : "−") + std::to_string(360 * std::abs(drawing.shiftTurns)) + "°";
-    const std::string lines[] = {"位相を", turn, "ずらして表示"};
+    // The minus sign is a Japanese one in Shift-JIS: English takes the ASCII one.
+    const char* minus = dc.language == Language::English ? "-" : "−";
+    const std::string turn =
+        (drawing.shiftTurns > 0 ? "+" : minus) + std::to_string(360 * std::abs(drawing.shiftTurns)) + "°";
+    const std::string lines[] = {std::string(translate("位相を", dc.language)), turn,
+                                 std::string(translate("ずらして表示", dc.language))};
     for (int i = 0; i < 3; ++i)
         drawPlainText(dc, nameLeft, top + 32 + 16 * i, cutSjis(toSjis(lines[i]), room), ColourSlot::Black, 0);
 }

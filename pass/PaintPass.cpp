@@ -46,7 +46,8 @@ void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, c
                          .window = owner.window,
                          .displayMagnification = choices.displayMagnification,
                          .printMagnification = choices.printMagnification,
-                         .devicePixelRatio = devicePixelRatio};
+                         .devicePixelRatio = devicePixelRatio,
+                         .language = choices.language};
     runPass(dc, owner, circuit);
 }
 
@@ -64,7 +65,8 @@ void printAnalysis(Surface& page, double scaleX, double scaleY, PassOwner& owner
                          .printMagnification = choices.printMagnification,
                          .printing = true,
                          .printScaleX = scaleX,
-                         .printScaleY = scaleY};
+                         .printScaleY = scaleY,
+                         .language = choices.language};
     runPass(dc, owner, circuit);
 }
 

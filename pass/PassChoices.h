@@ -3,6 +3,7 @@
 // pass reads. The window keeps one; the renderer fills one from its options.
 
 #include "pass/Analyses.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -13,6 +14,7 @@ struct PassChoices {
     int redrawErases = 1;                     // 1 redraw mode, 0 overlay mode
     int clearRequested = 0;                   // 1 after "clear" until redraw, overlay or data drawing
     char keyText[4] = {};                     // last typed byte and a terminating zero
+    Language language = Language::Japanese;   // of the picture's texts
 };
 
 }  // namespace morvant

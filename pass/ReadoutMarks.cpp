@@ -12,6 +12,7 @@
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
 #include "pass/MarkText.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -57,8 +58,10 @@ void curveDot(const DrawContext& dc, const PlotViewport& v, double hz, double va
     filledBox(dc, x - 2, y - 2, x + 2, y + 2, colour);
 }
 
-void addMeasuredLine(BoxLines& lines, const MeasuredPoint* nearestMeasured) {
-    if (nearestMeasured != nullptr) lines.push_back({"測定 " + measuredReadoutText(*nearestMeasured), kMeasuredMarkColour});
+void addMeasuredLine(BoxLines& lines, const MeasuredPoint* nearestMeasured, Language language) {
+    if (nearestMeasured != nullptr)
+        lines.push_back({std::string(translate("測定", language)) + " " + measuredReadoutText(*nearestMeasured),
+                         kMeasuredMarkColour});
 }
 
 void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
@@ -82,7 +85,7 @@ void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const G
     BoxLines lines{{readoutFrequencyText(readout.hz), ColourSlot::Black}};
     for (const ReadoutRow& row : readoutRows(readout))
         lines.push_back({row.ratio + "% " + row.gainDb + "dB " + row.phaseDeg + "°", curveColour(row.curveIndex)});
-    addMeasuredLine(lines, nearestMeasured);
+    addMeasuredLine(lines, nearestMeasured, dc.language);
     clipToPlotArea(dc, first);
     drawBox(dc, first, worldToLogicalX(first, readout.hz), first.bottom - first.height + 4, lines);
     clipToWindow(dc);
@@ -118,7 +121,7 @@ void drawLocusReadout(const DrawContext& dc, const PlotViewport& v, const Readou
         {"Im " + signedFixed(imag(picked.response), "%+.4g"), ColourSlot::Black},
         {signedFixed(picked.value.gainDb, "%+.2f") + "dB " + signedFixed(picked.value.phaseDeg, "%+.1f") + "°",
          ColourSlot::Black}};
-    addMeasuredLine(lines, nearestMeasured);
+    addMeasuredLine(lines, nearestMeasured, dc.language);
     const int x = worldToLogicalX(v, real(picked.response));
     drawBox(dc, v, std::clamp(x, v.left, v.left + v.width), v.bottom - v.height + 4, lines);
     clipToWindow(dc);

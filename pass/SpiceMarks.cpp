@@ -8,6 +8,7 @@
 #include "draw/Primitives.h"
 #include "graph/PointPlot.h"
 #include "curves/Response.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -122,9 +123,9 @@ void drawLegend(const DrawContext& dc, const GraphViewports& views, const GraphK
     const int right = v.left + v.width;
     const int top = v.bottom - v.height + (twoPanel ? 0 : 16 * (kCurveCount + 2)) + 64;
     drawMark(dc, right + 16, top + 8, MarkShape::Square, ColourSlot::Black);
-    drawPlainText(dc, right + 24, top, toSjis("モデルの回路"), ColourSlot::Black, 0);
+    drawPlainText(dc, right + 24, top, toSjis(translate("モデルの回路", dc.language)), ColourSlot::Black, 0);
     drawMark(dc, right + 16, top + 24, MarkShape::Cross, ColourSlot::Black);
-    drawPlainText(dc, right + 24, top + 16, toSjis("完全な回路"), ColourSlot::Black, 0);
+    drawPlainText(dc, right + 24, top + 16, toSjis(translate("完全な回路", dc.language)), ColourSlot::Black, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scenario/CircuitFields.h"
+#include "text/Catalogue.h"
 #include "text/SiNumber.h"
 #include "text/DoubleChars.h"
 
@@ -26,7 +27,8 @@ std::string shortest(double value) {
 
 }  // namespace
 
-std::string changedValuesNote(const Circuit& circuit) {
+std::string changedValuesNote(const Circuit& circuit, Language language) {
+    auto word = [language](std::string_view japanese) { return std::string(translate(japanese, language)); };
     const Circuit design = designCircuit();
     std::vector<std::string> items;
     for (const AmplifierField& field : amplifierFields()) {
@@ -39,19 +41,19 @@ std::string changedValuesNote(const Circuit& circuit) {
         const FeedbackCurve& classic = design.curves[size_t(i)];
         const std::string name = "β" + std::to_string(i + 1);
         if (curve.ratio != classic.ratio) items.push_back(name + " = " + shortest(ratioToPercent(curve.ratio)) + " %");
-        if (!curve.shown) items.push_back(name + " 非表示");
+        if (!curve.shown) items.push_back(name + word(" 非表示"));
     }
     if (circuit.sweep != design.sweep)
-        items.push_back("掃引 = " + formatSiNumber(circuit.sweep.freqMin) + ":" + formatSiNumber(circuit.sweep.freqMax) +
+        items.push_back(word("掃引 = ") + formatSiNumber(circuit.sweep.freqMin) + ":" + formatSiNumber(circuit.sweep.freqMax) +
                         ":" + std::to_string(circuit.sweep.pointCount));
     for (const AxisField& field : axisFields()) {
         const double value = circuit.axes.*field.member;
         if (value != design.axes.*field.member)
-            items.push_back(std::string(field.labelJa) + " = " + shortest(value) +
-                            (field.unit.empty() ? "" : " " + std::string(field.unit)));
+            items.push_back(std::string(language == Language::English ? field.name : field.labelJa) + " = " +
+                            shortest(value) + (field.unit.empty() ? "" : " " + word(field.unit)));
     }
     if (items.empty()) return "";
-    std::string note = "設計値から変更: ";
+    std::string note = word("設計値から変更: ");
     for (size_t i = 0; i < items.size(); ++i) note += (i == 0 ? "" : ", ") + items[i];
     return note;
 }

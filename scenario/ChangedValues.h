@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Circuit.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -12,6 +13,7 @@ namespace morvant {
 // each amplifier constant, feedback curve (numbered 1..6 as the legend rows),
 // sweep and axis end that differs from the design, in field order, numbers as
 // the panel shows them. "" for the design's circuit.
-std::string changedValuesNote(const Circuit& circuit);
+// In English: "Changed from the design: ..." with the axis ends by their names.
+std::string changedValuesNote(const Circuit& circuit, Language language = Language::Japanese);
 
 }  // namespace morvant

@@ -8,11 +8,12 @@ MORVANT_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libpng-dev nlohmann-json3-dev libfmt-dev libfast-float-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
   fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
+  gettext python3
 )
 # What scripts/web builds the browser page with; scripts/test also drives it in Chromium.
 MORVANT_WEB_PACKAGES=(
   emscripten cmake make nlohmann-json3-dev libfmt-dev libfast-float-dev libngspice0-dev fonts-ipafont-mincho fonttools
-  python3
+  gettext python3
 )
 
 # Installs the Debian packages named that are not installed yet.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "teaching/Explanation.h"
+#include "text/Catalogue.h"
 
 namespace morvant {
 namespace {
@@ -36,9 +37,10 @@ std::vector<LatchingCurve> latchingCurves(const Circuit& circuit) {
     return curves;
 }
 
-std::string latchPictureLine(const LatchingCurve& curve) {
-    return "β=" + numberText(curve.beta * 100.0, std::chars_format::general, 4, kMissing) + "% 正帰還 βA0=" +
-           loopGainText(curve.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
+std::string latchPictureLine(const LatchingCurve& curve, Language language) {
+    return "β=" + numberText(curve.beta * 100.0, std::chars_format::general, 4, kMissing) +
+           std::string(translate("% 正帰還 βA0=", language)) + loopGainText(curve.loopGain) +
+           std::string(translate("：ラッチ（不安定）、この曲線は実在しない", language));
 }
 
 std::string latchWarningText(const Circuit& circuit) {

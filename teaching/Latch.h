@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Circuit.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -30,7 +31,7 @@ std::vector<LatchingCurve> latchingCurves(const Circuit& circuit);
 
 // One line for the picture, Shift-JIS-safe (no subscripts):
 // "β=-5.00% 正帰還 βA0=4.0：ラッチ（不安定）、この曲線は実在しない".
-std::string latchPictureLine(const LatchingCurve& curve);
+std::string latchPictureLine(const LatchingCurve& curve, Language language = Language::Japanese);
 
 // The panel's warning (UTF-8), one line a latching curve:
 // "正帰還 β = -5 %、βA₀ = 4.0：ラッチ（不安定）、この曲線は実在しない"; empty when

@@ -274,6 +274,10 @@ TEST(RenderLookOptions, BadValuesNameTheOptionAndWhatIsAllowed) {
         {{"--scale", "2", "--format", "drawlist"}, "not to drawlist"},
         {{"--palette", "pink"}, "--palette must be classic or accessible, not 'pink'"},
         {{"--palette", "Accessible"}, "not 'Accessible'"},
+        {{"--language", "fr"}, "--language must be ja or en, not 'fr'"},
+        {{"--language", "EN"}, "not 'EN'"},
+        {{"--language", "ja_JP.UTF-8"}, "not 'ja_JP.UTF-8'"},
+        {{"--language", ""}, "not ''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -1,7 +1,7 @@
 // The regression guard of every change to the drawing code that is meant to
 // leave the pictures alone (speed-ups above all): the draw list and the PNG of
 // each analysis at the default options must match the files in tests/golden
-// exactly. PNGs are compared by their decoded pixels, so the encoder may change.
+// exactly; in English too (the files named NAME.en.*). PNGs are compared by their decoded pixels, so the encoder may change.
 //
 // When a change to the pictures is intended, regenerate the files with
 //     MORVANT_UPDATE_GOLDEN=1 build/test/tests/golden_test
@@ -38,8 +38,13 @@ const QString kActualDir = QStringLiteral(MORVANT_BINARY_DIR "/golden-actual");
 
 bool updating() { return qEnvironmentVariableIntValue("MORVANT_UPDATE_GOLDEN") == 1; }
 
-QString goldenPath(Analysis analysis, const char* extension) {
-    return kGoldenDir + '/' + QString::fromUtf8(analysisName(analysis)) + '.' + extension;
+// "gain" for the Japanese picture, "gain.en" for the English one.
+QString fileStem(Analysis analysis, Language language) {
+    return QString::fromUtf8(analysisName(analysis)) + (language == Language::English ? ".en" : "");
+}
+
+QString goldenPath(Analysis analysis, const char* extension, Language language = Language::Japanese) {
+    return kGoldenDir + '/' + fileStem(analysis, language) + '.' + extension;
 }
 
 QByteArray readFile(const QString& path) {
@@ -55,8 +60,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Keeps the actual output beside the build for comparing by eye or with diff.
-std::string keepActual(Analysis analysis, const char* extension, const QByteArray& bytes) {
-    const QString path = kActualDir + '/' + QString::fromUtf8(analysisName(analysis)) + '.' + extension;
+std::string keepActual(Analysis analysis, Language language, const char* extension, const QByteArray& bytes) {
+    const QString path = kActualDir + '/' + fileStem(analysis, language) + '.' + extension;
     writeFile(path, bytes);
     return path.toStdString();
 }
@@ -79,9 +84,10 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 
 class GoldenTest : public testing::ProgramStateTest {
 protected:
-    static RenderOptions defaultsFor(Analysis analysis) {
+    static RenderOptions defaultsFor(Analysis analysis, Language language) {
         RenderOptions options;
         options.analysis = analysis;
+        options.language = language;
         return options;
     }
 
@@ -89,14 +95,17 @@ private:
     testing::GoldenDate date_;  // the pictures show the build date; the golden ones a fixed one
 };
 
+constexpr Language kLanguages[] = {Language::Japanese, Language::English};
+
 TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
+    for (const Language language : kLanguages)
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
-        SCOPED_TRACE(std::string(info.name));
+        SCOPED_TRACE(fileStem(analysis, language).toStdString());
         resetProgramState();
-        const std::string actual = renderDrawList(defaultsFor(analysis));
+        const std::string actual = renderDrawList(defaultsFor(analysis, language));
         ASSERT_FALSE(actual.empty());
-        const QString path = goldenPath(analysis, "drawlist");
+        const QString path = goldenPath(analysis, "drawlist", language);
         if (updating()) {
             writeFile(path, QByteArray::fromStdString(actual));
             continue;
@@ -108,19 +117,20 @@ TEST_F(GoldenTest, DrawListsAreTheCommittedOnes) {
         if (expected != actual) {
             ADD_FAILURE() << "the draw list differs from " << path.toStdString() << " at "
                           << firstDifference(expected, actual) << "\n  whole list: "
-                          << keepActual(analysis, "drawlist", QByteArray::fromStdString(actual));
+                          << keepActual(analysis, language, "drawlist", QByteArray::fromStdString(actual));
         }
     }
 }
 
 TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
+    for (const Language language : kLanguages)
     for (const AnalysisInfo& info : allAnalyses()) {
         const Analysis analysis = info.analysis;
-        SCOPED_TRACE(std::string(info.name));
+        SCOPED_TRACE(fileStem(analysis, language).toStdString());
         resetProgramState();
-        const QByteArray png = renderPng(defaultsFor(analysis));
+        const QByteArray png = renderPng(defaultsFor(analysis, language));
         ASSERT_FALSE(png.isEmpty());
-        const QString path = goldenPath(analysis, "png");
+        const QString path = goldenPath(analysis, "png", language);
         if (updating()) {
             writeFile(path, png);
             continue;
@@ -132,7 +142,7 @@ TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
         ASSERT_TRUE(actual.loadFromData(png, "png"));
         golden = golden.convertToFormat(QImage::Format_RGB32);
         actual = actual.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(actual.size(), golden.size()) << keepActual(analysis, "png", png);
+        ASSERT_EQ(actual.size(), golden.size()) << keepActual(analysis, language, "png", png);
         long differing = 0;
         QPoint first(-1, -1);
         for (int y = 0; y < golden.height(); ++y) {
@@ -147,7 +157,7 @@ TEST_F(GoldenTest, PngPixelsAreTheCommittedOnes) {
             ADD_FAILURE() << differing << " pixels differ from " << path.toStdString() << ", the first at ("
                           << first.x() << ", " << first.y() << "): golden #" << std::hex
                           << (golden.pixel(first) & 0xffffff) << ", now #" << (actual.pixel(first) & 0xffffff)
-                          << std::dec << "\n  whole picture: " << keepActual(analysis, "png", png);
+                          << std::dec << "\n  whole picture: " << keepActual(analysis, language, "png", png);
         }
     }
 }

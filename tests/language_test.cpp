@@ -1,0 +1,238 @@
+// The pictures in English: the catalogue of their texts (i18n/core/en.po,
+// compiled into the core), the English pictures free of Japanese, and their
+// texts laid out inside the picture without running into each other.
+#include <QFile>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/Render.h"
+#include "app/RenderCommandLine.h"
+#include "app/RenderProgram.h"
+#include "draw/RecordingSurface.h"
+#include "scenario/ChangedValues.h"
+#include "text/Catalogue.h"
+#include "text/ShiftJis.h"
+
+namespace morvant {
+namespace {
+
+// The code points of a UTF-8 text (the texts here are valid UTF-8).
+std::vector<char32_t> codePoints(std::string_view utf8) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? lead : lead & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        points.push_back(c);
+        i += static_cast<std::size_t>(n);
+    }
+    return points;
+}
+
+// Kana, kanji, the Japanese punctuation and the full-width forms.
+bool hasJapanese(std::string_view utf8) {
+    const auto points = codePoints(utf8);
+    return std::any_of(points.begin(), points.end(), [](char32_t c) {
+        return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+               (c >= 0xFF00 && c <= 0xFFEF);
+    });
+}
+
+TEST(JapaneseCharacters, AreToldFromLatinGreekAndSymbols) {
+    for (const char* japanese : {"負帰還率", "ラッチ", "、", "［", "Ｈ", "βの"}) {
+        EXPECT_TRUE(hasJapanese(japanese)) << japanese;
+    }
+    for (const char* other : {"Gain [dB]", "β=-20%", "+360°", "−", "Ω", ""}) {
+        EXPECT_FALSE(hasJapanese(other)) << other;
+    }
+}
+
+// The entries of the translators' file, read independently of msgfmt: every
+// msgid but the header's (the catalogue's entries are one line each).
+std::vector<std::string> poKeys() {
+    QFile file(QStringLiteral(MORVANT_SOURCE_DIR "/i18n/core/en.po"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<std::string> keys;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("msgid \"") && line != "msgid \"\"") keys.push_back(line.mid(7, line.size() - 8).toStdString());
+    return keys;
+}
+
+// Texts that are the same in both languages; none so far.
+const std::vector<std::string_view> kSameInBoth = {};
+
+TEST(Catalogue, HasEveryKeyOfTheFileInBothLanguages) {
+    const std::vector<std::string> keys = poKeys();
+    const auto entries = catalogueEntries();
+    // msgfmt leaves out an entry with no English (or a fuzzy one): then the counts differ.
+    ASSERT_EQ(entries.size(), keys.size());
+    for (const CatalogueEntry& e : entries) {
+        SCOPED_TRACE(std::string(e.japanese));
+        EXPECT_NE(std::find(keys.begin(), keys.end(), e.japanese), keys.end());
+        EXPECT_TRUE(hasJapanese(e.japanese));
+        EXPECT_FALSE(e.english.empty());
+        EXPECT_FALSE(hasJapanese(e.english)) << e.english;
+        if (std::find(kSameInBoth.begin(), kSameInBoth.end(), e.japanese) == kSameInBoth.end()) {
+            EXPECT_NE(e.japanese, e.english);
+        }
+        // The pictures draw Shift-JIS: the English must survive the round trip.
+        EXPECT_EQ(sjisToUtf8(toSjis(e.english)), e.english);
+    }
+}
+
+TEST(Catalogue, TranslatesByTheJapaneseKey) {
+    EXPECT_EQ(translate("負帰還率", Language::Japanese), "負帰還率");
+    EXPECT_EQ(translate("負帰還率", Language::English), "Feedback");
+    EXPECT_EQ(translate("周波数［Ｈｚ］", Language::English), "Frequency [Hz]");
+    // A text the catalogue lacks stays as it is (the tests below find it in a picture).
+    EXPECT_EQ(translate("未登録", Language::English), "未登録");
+    EXPECT_EQ(translate("", Language::English), "");
+}
+
+// The parts a picture can show, one at a time as the explorations stack them
+// in the column right of the plots: none, the bandwidth annotations, the
+// readout, a latching curve with changed values, a measurement with a phase a
+// turn away, the simulator's marks. (The readout's box is opaque and covers
+// whatever it is drawn over, the latch's warning too: they go one at a time.)
+enum class Parts { None, Annotations, Readout, Latch, Measured, Spice };
+constexpr Parts kAllParts[] = {Parts::None, Parts::Annotations, Parts::Readout, Parts::Latch, Parts::Measured,
+                               Parts::Spice};
+
+RenderOptions pictureWith(Parts parts, Analysis analysis, Language language, double magnification) {
+    RenderOptions options;
+    options.analysis = analysis;
+    options.language = language;
+    options.magnification = magnification;
+    options.circuit = designCircuit();
+    switch (parts) {
+        case Parts::None: break;
+        case Parts::Annotations: options.annotate = true; break;
+        case Parts::Readout: options.readoutHz = 1000.0; break;
+        case Parts::Latch:
+            options.circuit.curves[1].ratio = -0.2;  // latches: A0 is about -80
+            options.circuit.axes.phaseMin = -400.0;
+            options.circuit.sweep.pointCount = 120;
+            break;
+        case Parts::Measured: {
+            MeasuredMarks& measured = options.extras.measured;
+            measured.nameUtf8 = "bench.csv";
+            for (double hz : {10.0, 1000.0, 100000.0}) measured.points.push_back({1, hz, 30.0, 180.0});
+            break;
+        }
+        case Parts::Spice: {
+            const SpiceMarkSeries series{0, 0.0, {100.0, 10000.0}, {Complex(-70.0, 1.0), Complex(-70.0, -1.0)}};
+            options.spiceMarks.model = {series};
+            options.spiceMarks.full = {series};
+            break;
+        }
+    }
+    return options;
+}
+
+// The texts the renderer's draw list holds, in logical units (the mapping to
+// the magnified picture comes after them).
+std::vector<TextOp> textsOf(const RenderOptions& options) {
+    Program program(options);
+    RecordingSurface surface;
+    program.window.setRecorder(&surface);
+    program.paint(surface);
+    std::vector<TextOp> texts;
+    for (const DrawOp& op : surface.ops())
+        if (const auto* text = std::get_if<TextOp>(&op); text != nullptr && !text->text.empty()) texts.push_back(*text);
+    return texts;
+}
+
+TEST(RenderLanguageOption, IsJapaneseUnlessEnglishIsAsked) {
+    std::string error;
+    const auto plain = parseRenderCommandLine({"-o", "a.png"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_EQ(plain->options.language, Language::Japanese);
+    const auto english = parseRenderCommandLine({"--language", "en", "-o", "a.png"}, error);
+    ASSERT_TRUE(english.has_value()) << error;
+    EXPECT_EQ(english->options.language, Language::English);
+    const auto japanese = parseRenderCommandLine({"--language", "ja", "-o", "a.png"}, error);
+    ASSERT_TRUE(japanese.has_value()) << error;
+    EXPECT_EQ(japanese->options.language, Language::Japanese);
+}
+
+class EnglishPicture : public testing::ProgramStateTest {};
+
+TEST_F(EnglishPicture, HasNoJapaneseLeft) {
+    std::vector<TextOp> english, japanese;
+    for (const AnalysisInfo& info : allAnalyses()) {
+        for (const Parts parts : kAllParts) {
+            resetProgramState();
+            const std::vector<TextOp> en = textsOf(pictureWith(parts, info.analysis, Language::English, 1.5));
+            english.insert(english.end(), en.begin(), en.end());
+            resetProgramState();
+            const std::vector<TextOp> ja = textsOf(pictureWith(parts, info.analysis, Language::Japanese, 1.5));
+            japanese.insert(japanese.end(), ja.begin(), ja.end());
+        }
+    }
+    for (const TextOp& t : english) EXPECT_FALSE(hasJapanese(t.text)) << t.text;
+    // The parts were all drawn: the Japanese pictures show each of them.
+    for (const char* key : {"帯域", "測定", "モデルの回路", "ずらして表示", "ラッチ", "設計値から変更"}) {
+        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(),
+                                [key](const TextOp& t) { return t.text.find(key) != std::string::npos; }))
+            << key;
+    }
+}
+
+TEST(ChangedValuesNote, IsWrittenInEnglish) {
+    Circuit c = designCircuit();
+    c.curves[2].ratio = 0.5;
+    c.curves[5].shown = false;
+    c.axes.phaseMin = -400.0;
+    EXPECT_EQ(changedValuesNote(c, Language::English),
+              "Changed from the design: β3 = 50 %, β6 hidden, phaseMin = -400 deg");
+    EXPECT_EQ(changedValuesNote(c), "設計値から変更: β3 = 50 %, β6 非表示, 位相軸の最小 = -400 度");
+}
+
+struct Box {
+    int left, top, right, bottom;  // device units, right and bottom exclusive
+};
+
+// Where a text's inked cells go: one cell a Shift-JIS byte, blanks at its
+// ends left out; a turned text runs upwards from its point on its baseline,
+// its letters standing left of it.
+Box boxOf(const TextOp& t) {
+    const std::string sjis = toSjis(t.text);
+    const std::size_t first = sjis.find_first_not_of(' ');
+    const int lead = int(first == std::string::npos ? 0 : first) * t.width;
+    const int length = int(first == std::string::npos ? 0 : sjis.find_last_not_of(' ') + 1 - first) * t.width;
+    if (t.angle == 90) return {t.at.x - t.height, t.at.y - lead - length, t.at.x, t.at.y - lead};
+    return {t.at.x + lead, t.at.y, t.at.x + lead + length, t.at.y + t.height};
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(EnglishPicture, TextsFitThePictureAndKeepApartAtEveryMagnification) {
+    for (const double magnification : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0})
+    for (const Parts parts : kAllParts)
+    for (const AnalysisInfo& info : allAnalyses()) {
+        SCOPED_TRACE(std::string(info.name) + " with parts " + std::to_string(int(parts)) + " at " +
+                     std::to_string(magnification));
+        resetProgramState();
+        const RenderOptions options = pictureWith(parts, info.analysis, Language::English, magnification);
+        const int width = 640, height = 480;
+        const std::vector<TextOp> texts = textsOf(options);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Box a = boxOf(texts[i]);
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height) << texts[i].text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                // Drawn again over itself with each curve (the legend's tag, the print hint).
+                if (texts[j].text == texts[i].text && texts[j].at == texts[i].at) continue;
+                EXPECT_FALSE(overlap(a, boxOf(texts[j]))) << "'" << texts[i].text << "' and '" << texts[j].text << "'";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvant
