@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/CLocale.h"
 #include "text/CsvNumber.h"
 
 namespace morvant {
@@ -163,6 +164,43 @@ const MeasuredPoint* nearestMeasuredPoint(std::span<const MeasuredPoint> points,
     const auto distance = [hz](const MeasuredPoint& p) { return std::fabs(std::log(p.frequencyHz / hz)); };
     return &*std::min_element(points.begin(), points.end(),
                               [&](const MeasuredPoint& a, const MeasuredPoint& b) { return distance(a) < distance(b); });
+}
+
+namespace {
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    formatInCLocale(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(comparison.rows.size());
+    const std::string none = "—";
+    for (const ComparisonRow& r : comparison.rows) {
+        char hz[64];
+        formatInCLocale(hz, sizeof hz, "%.4g", r.frequencyHz);
+        rows.push_back({hz, fixed(r.measuredGainDb, 2), fixed(r.modelGainDb, 2), fixed(r.gainDifferenceDb, 2),
+                        r.measuredPhaseDeg ? fixed(*r.measuredPhaseDeg, 1) : none, fixed(r.modelPhaseDeg, 1),
+                        r.phaseDifferenceDeg ? fixed(*r.phaseDifferenceDeg, 1) : none});
+    }
+    return rows;
+}
+
+std::string comparisonSummaryText(const Comparison& comparison) {
+    const ComparisonSummary& s = comparison.summary;
+    std::string text = "帰還率 " + fixed(comparison.feedbackRatio * 100.0, 2) + " %、" + std::to_string(s.pointCount) +
+                       " 点: 利得の差 最大 " + fixed(s.maxAbsGainDifferenceDb, 2) + " dB、RMS " +
+                       fixed(s.rmsGainDifferenceDb, 2) + " dB";
+    if (s.phasePointCount > 0)
+        text += "; 位相の差 最大 " + fixed(s.maxAbsPhaseDifferenceDeg, 1) + " 度、RMS " +
+                fixed(s.rmsPhaseDifferenceDeg, 1) + " 度";
+    const std::string left = comparisonNotice(comparison);
+    if (!left.empty()) text += "\n" + left;
+    return text;
 }
 
 }  // namespace morvant

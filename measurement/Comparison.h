@@ -86,6 +86,14 @@ Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const
 std::string comparisonNotice(const Comparison& comparison);
 std::string comparisonNoticeLine(const Comparison& comparison);
 
+// The comparison as the explore panel shows it, in the window and on the
+// page: one row a point, columns frequency, measured gain, model gain, gain
+// difference, measured phase, model phase, phase difference (UTF-8, fixed
+// decimals; "—" where no phase was measured), and a summary line with the
+// largest and RMS differences and the notice of points left out.
+std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison);
+std::string comparisonSummaryText(const Comparison& comparison);
+
 // The point nearest `hz` on a logarithmic frequency axis (the readout's
 // neighbour); the first of equally near ones. Null without points or for a
 // frequency that is not positive and finite.

@@ -19,12 +19,6 @@ void showMessage(DesktopServices& desktop, const std::string& textUtf8, MessageI
     desktop.messageBox(toSjis(textUtf8), toSjis("測定データ"), icon);
 }
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    formatInCLocale(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 FileDialogRequest measurementFileDialog() {
@@ -52,33 +46,6 @@ bool openMeasurement(AppModel& model, DesktopServices& desktop) {
 Comparison windowComparison(const AppModel& model) {
     const MeasuredMarks& marks = model.extras().measured;
     return compareWithModel(model.circuit(), marks.comparedRatio, marks.points);
-}
-
-std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison) {
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(comparison.rows.size());
-    const std::string none = "—";
-    for (const ComparisonRow& r : comparison.rows) {
-        char hz[64];
-        formatInCLocale(hz, sizeof hz, "%.4g", r.frequencyHz);
-        rows.push_back({hz, fixed(r.measuredGainDb, 2), fixed(r.modelGainDb, 2), fixed(r.gainDifferenceDb, 2),
-                        r.measuredPhaseDeg ? fixed(*r.measuredPhaseDeg, 1) : none, fixed(r.modelPhaseDeg, 1),
-                        r.phaseDifferenceDeg ? fixed(*r.phaseDifferenceDeg, 1) : none});
-    }
-    return rows;
-}
-
-std::string comparisonSummaryText(const Comparison& comparison) {
-    const ComparisonSummary& s = comparison.summary;
-    std::string text = "帰還率 " + fixed(comparison.feedbackRatio * 100.0, 2) + " %、" + std::to_string(s.pointCount) +
-                       " 点: 利得の差 最大 " + fixed(s.maxAbsGainDifferenceDb, 2) + " dB、RMS " +
-                       fixed(s.rmsGainDifferenceDb, 2) + " dB";
-    if (s.phasePointCount > 0)
-        text += "; 位相の差 最大 " + fixed(s.maxAbsPhaseDifferenceDeg, 1) + " 度、RMS " +
-                fixed(s.rmsPhaseDifferenceDeg, 1) + " 度";
-    const std::string left = comparisonNotice(comparison);
-    if (!left.empty()) text += "\n" + left;
-    return text;
 }
 
 // The open explore panel follows the model's measurement by itself.

@@ -26,11 +26,4 @@ bool openMeasurement(AppModel& model, DesktopServices& desktop);
 // without a measurement.
 Comparison windowComparison(const AppModel& model);
 
-// The comparison as the explore panel shows it: one row a point, columns
-// frequency, measured gain, model gain, gain difference, measured phase,
-// model phase, phase difference (UTF-8, fixed decimals; "—" where no phase
-// was measured), and a summary line with the largest and RMS differences.
-std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison);
-std::string comparisonSummaryText(const Comparison& comparison);
-
 }  // namespace morvant

@@ -161,24 +161,6 @@ TEST(WebFace, PanelFieldsAsTheWindows) {
     }
 }
 
-// The 測定との比較 tab of the sample measurement, with and without phases, at two ratios.
-TEST(WebFace, ComparisonAsTheWindows) {
-    const Circuit circuit = designCircuit();
-    const MeasurementFile file =
-        loadMeasurementFile(MORVANT_SOURCE_DIR "/docs/measurement-sample.csv", circuit.sweep);
-    ASSERT_TRUE(file.ok());
-    std::vector<MeasuredPoint> noPhases = file.points;
-    for (MeasuredPoint& p : noPhases) p.phaseDeg.reset();
-    const std::vector<MeasuredPoint>* sets[] = {&file.points, &noPhases};
-    for (const std::vector<MeasuredPoint>* points : sets) {
-        for (double beta : {0.01, 0.3}) {
-            const Comparison comparison = compareWithModel(circuit, beta, *points);
-            EXPECT_EQ(comparisonRows(comparison), comparisonTableRows(comparison));
-            EXPECT_EQ(comparisonSummary(comparison), comparisonSummaryText(comparison));
-        }
-    }
-}
-
 TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {
     PageFace page;
     EXPECT_FALSE(page.setPanelField("feedback[1]", "abc").repaint);

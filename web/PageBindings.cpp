@@ -112,10 +112,10 @@ public:
         if (marks.empty()) return val::null();
         const Comparison compared = compareWithModel(face_.model().circuit(), marks.comparedRatio, marks.points);
         val rows = val::array();
-        for (const std::vector<std::string>& row : comparisonRows(compared)) rows.call<void>("push", stringArray(row));
+        for (const std::vector<std::string>& row : comparisonTableRows(compared)) rows.call<void>("push", stringArray(row));
         val out = val::object();
         out.set("rows", rows);
-        out.set("summary", comparisonSummary(compared));
+        out.set("summary", comparisonSummaryText(compared));
         return out;
     }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }

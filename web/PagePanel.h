@@ -28,10 +28,4 @@ std::vector<PanelField> panelFields(const Circuit& circuit);
 // the window's panel words it).
 bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot);
 
-// The 測定との比較 tab, as the window's panel shows it: a row a measured
-// point (frequency; measured, model and difference of gain [dB]; of phase
-// [degrees], "—" where the file has none) and the summary under the table.
-std::vector<std::vector<std::string>> comparisonRows(const Comparison& comparison);
-std::string comparisonSummary(const Comparison& comparison);
-
 }  // namespace morvant
