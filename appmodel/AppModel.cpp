@@ -89,6 +89,13 @@ void AppModel::setAccessiblePalette(bool on) {
     tell(ModelChange::Palette);
 }
 
+void AppModel::setLanguage(Language language) {
+    if (language == choices_.language) return;
+    choices_.language = language;
+    explanation_.reset();  // written in the language of the moment
+    tell(ModelChange::Language);
+}
+
 void AppModel::setMeasurement(std::vector<MeasuredPoint> points, std::string nameUtf8) {
     MeasuredMarks& marks = extras_.measured;
     marks.points = std::move(points);

@@ -44,6 +44,7 @@ enum class ModelChange {
     SpiceMarks,     // the simulator's points over the curves
     Readout,        // the readout drawn into the picture (renderer-style, at a frequency)
     Palette,        // classic or accessible colours
+    Language,       // the language of the picture's and the faces' texts
 };
 
 class AppModel {
@@ -84,6 +85,10 @@ public:
     void setCircuit(const Circuit& circuit);
     void setAnnotationsShown(bool on);
     void setAccessiblePalette(bool on);
+    // The language the picture and the faces write in; nothing is told when
+    // it is the one already chosen.
+    void setLanguage(Language language);
+    Language language() const { return choices_.language; }
     // A measurement read from a file: its points and its (escaped) name. The
     // compared ratio is kept when it is a ratio, else the default.
     void setMeasurement(std::vector<MeasuredPoint> points, std::string nameUtf8);

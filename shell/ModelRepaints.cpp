@@ -15,6 +15,7 @@ void ModelRepaints::follow(ModelChange change) {
         case ModelChange::Circuit: desktop_.invalidate(model_.repaintErases()); break;
         case ModelChange::Annotations:
         case ModelChange::Palette:
+        case ModelChange::Language:
         case ModelChange::SpiceMarks: desktop_.invalidate(true); break;
         case ModelChange::Measurement: {
             const bool shown = !model_.extras().measured.empty();

@@ -95,10 +95,12 @@ TEST(AppModelChanges, EveryCommandTellsItsListenersWhatChanged) {
     EXPECT_TRUE(model.setComparedRatio(0.1));
     EXPECT_FALSE(model.removeMeasurement());  // none to remove
     model.setAccessiblePalette(true);
+    model.setLanguage(Language::English);
+    model.setLanguage(Language::English);  // already English: nothing told
     const std::vector<ModelChange> expected = {
         ModelChange::Analysis,    ModelChange::DrawMode,    ModelChange::DrawMode,   ModelChange::Magnification,
         ModelChange::KeyEcho,     ModelChange::Circuit,     ModelChange::Annotations, ModelChange::Measurement,
-        ModelChange::Palette,
+        ModelChange::Palette,     ModelChange::Language,
     };
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(model.repaintErases());  // overlay, but a clear is pending
