@@ -16,7 +16,7 @@
 #include "io/UntrustedText.h"
 #include "shell/DialogFit.h"
 #include "shell/MainWindow.h"
-#include "shell/QtTranslations.h"
+#include "shell/WindowLanguage.h"
 #include "shell/WindowTrace.h"
 
 namespace {
@@ -152,9 +152,9 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("morvant");
     QApplication::setWindowIcon(QIcon(":/morvant/morvant.svg"));
     if (refuseLeftoverArguments(QApplication::arguments())) return 2;
-    morvant::installQtJapanese(app);
 
     morvant::MainWindow window;
+    window.startInLanguage(morvant::startupLanguage());
     window.showWithFirstDrawing();
     return QApplication::exec();
 }

@@ -7,7 +7,7 @@ MORVANT_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libpng-dev nlohmann-json3-dev libfmt-dev libfast-float-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libngspice0-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n
+  fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools
   gettext python3
 )
 # What scripts/web builds the browser page with; scripts/test also drives it in Chromium.

@@ -8,6 +8,7 @@
 #include "text/ShiftJis.h"
 #include "shell/DataFile.h"
 #include "shell/Printing.h"
+#include "shell/WindowTexts.h"
 #include "text/DoubleChars.h"
 
 namespace morvant {
@@ -39,11 +40,14 @@ void runDialogCommand(AppModel& model, int id, DesktopServices& desktop) {
 }
 
 void showHelp(DesktopServices& desktop) {
-    desktop.messageBox("", toSjis("回路と使い方の説明"), MessageIcon::None);
+    desktop.messageBox("", toSjis(windowText(kDialogTexts, QStringLiteral("回路と使い方の説明")).toStdString()),
+                       MessageIcon::None);
 }
 
 void showVersion(DesktopServices& desktop) {
-    desktop.messageBox("Ver. 0.2,  1999.8", toSjis("電子回路シミュレーション"), MessageIcon::None);
+    desktop.messageBox("Ver. 0.2,  1999.8",
+                       toSjis(windowText(kDialogTexts, QStringLiteral("電子回路シミュレーション")).toStdString()),
+                       MessageIcon::None);
 }
 
 // The effect of a command before the repaint rule runs.
@@ -101,10 +105,13 @@ void storeMagnification(const std::string& text, Store store, const char* fieldN
         store(value);
         return;
     }
-    const std::string message = std::string(fieldName) +
-                                "の値が使えません。\n絶対値が 25.6 以下の数値を入力してください。\n" +
-                                fieldName + "は元の値のままです。";
-    desktop.messageBox(toSjis(message), toSjis("グラフ倍率の設定"), MessageIcon::Error);
+    const QString message =
+        windowText(kDialogTexts, QStringLiteral("%1の値が使えません。\n絶対値が 25.6 以下の数値を入力してください。\n"
+                                                "%1は元の値のままです。"))
+            .arg(windowText(kDialogTexts, QString::fromUtf8(fieldName)));
+    desktop.messageBox(toSjis(message.toStdString()),
+                       toSjis(windowText(kDialogTexts, QStringLiteral("グラフ倍率の設定")).toStdString()),
+                       MessageIcon::Error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "shell/QtFiles.h"
+#include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
 #include "text/DoubleChars.h"
 
@@ -29,7 +30,10 @@ double valueAt(const DataArrays& arrays, std::size_t i) {
 }
 
 void showMessage(DesktopServices& desktop, const char* textUtf8, const char* captionUtf8, MessageIcon icon) {
-    desktop.messageBox(toSjis(textUtf8), toSjis(captionUtf8), icon);
+    const auto shown = [](const char* utf8) {
+        return toSjis(windowText(kDialogTexts, QString::fromUtf8(utf8)).toStdString());
+    };
+    desktop.messageBox(shown(textUtf8), shown(captionUtf8), icon);
 }
 
 // The first 8016 bytes of the file (fewer if it is shorter), or nothing when it

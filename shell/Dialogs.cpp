@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -21,7 +22,8 @@ constexpr const char* kControlIdProperty = "controlId";
 const QStringList kDialogFaces = {"IPAPGothic", "IPA Pゴシック", "IPAGothic", "Noto Sans CJK JP"};
 
 QPushButton* makeButton(const DialogControl& control, QDialog* dialog) {
-    auto* button = new QPushButton(control.text, dialog);
+    auto* button = new QPushButton(dialog);
+    setWindowText(*button, kDialogTexts, control.text);
     const bool isDefault = control.kind == ControlKind::DefaultPushButton;
     button->setDefault(isDefault);
     // A button outside the tab order can still be clicked, and takes the focus then.
@@ -37,7 +39,7 @@ QPushButton* makeButton(const DialogControl& control, QDialog* dialog) {
 QLabel* makeLabel(const DialogControl& control, QDialog* dialog) {
     auto* label = new QLabel(dialog);
     label->setTextFormat(Qt::PlainText);
-    label->setText(control.text);
+    setWindowText(*label, kDialogTexts, control.text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);  // left-aligned static text wraps within its rectangle
     return label;
@@ -52,7 +54,8 @@ QLineEdit* makeEdit(const DialogControl& control, QDialog* dialog) {
 // A group box is only a frame: clicks inside it reach whatever lies beneath,
 // also a control listed after it (and so stacked below it).
 QGroupBox* makeGroupBox(const DialogControl& control, QDialog* dialog) {
-    auto* box = new QGroupBox(control.text, dialog);
+    auto* box = new QGroupBox(dialog);
+    setWindowText(*box, kDialogTexts, control.text);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;
 }
@@ -126,7 +129,7 @@ std::unique_ptr<QDialog> buildDialog(const DialogTemplate& dialogTemplate, QWidg
     QWidget* owner = ownerClient ? ownerClient->window() : nullptr;
     auto dialog = std::make_unique<QDialog>(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setWindowTitle(dialogTemplate.caption);
+    setWindowText(*dialog, kDialogTexts, dialogTemplate.caption);
     const int dpiY = owner ? owner->logicalDpiY() : dialog->logicalDpiY();
     const QFont font = dialogFont(dialogTemplate, dpiY);
     dialog->setFont(font);

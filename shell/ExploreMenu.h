@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "text/Language.h"
+
 namespace morvant {
 
 enum class ExploreCommand {
@@ -37,5 +39,18 @@ inline constexpr ExploreItem kExploreItems[] = {
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }
+
+// The submenu after the items: the language of the window and the picture.
+inline constexpr const char* kLanguageMenuTitle = "表示言語 / Language";
+
+struct LanguageItem {
+    Language language;
+    const char* captionUtf8;
+};
+
+inline constexpr LanguageItem kLanguageItems[] = {
+    {Language::Japanese, "日本語"},
+    {Language::English, "English"},
+};
 
 }  // namespace morvant

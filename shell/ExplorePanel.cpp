@@ -1,6 +1,7 @@
 #include "shell/ExplorePanel.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
+#include "shell/WindowTexts.h"
 #include "text/SiNumber.h"
 
 namespace morvant {
@@ -48,7 +50,7 @@ QLabel* newLatchWarning(QWidget* parent) {
 }  // namespace
 
 ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("探索パネル"));
+    setWindowText(*this, kPanelTexts, QStringLiteral("探索パネル"));
     auto* column = new QVBoxLayout(this);
     // The constants scroll; the buttons, the status line and the tabs below
     // them stay in view, so that the panel fits a small screen whole.
@@ -56,7 +58,8 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     auto* constantsColumn = new QVBoxLayout(constants);
     const auto addGroup = [this, constants, constantsColumn](const QString& title,
                                                              void (ExplorePanel::*build)(QGridLayout&)) {
-        auto* box = new QGroupBox(title, constants);
+        auto* box = new QGroupBox(constants);
+        setWindowText(*box, kPanelTexts, title);
         auto* grid = new QGridLayout(box);
         (this->*build)(*grid);
         constantsColumn->addWidget(box);
@@ -85,7 +88,8 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     // laptop's screen.
     auto* buttons = new QGridLayout;
     const auto addButton = [this, buttons](const QString& text, const char* name, auto slot) {
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(this);
+        setWindowText(*button, kPanelTexts, text);
         button->setObjectName(QLatin1String(name));
         connect(button, &QPushButton::clicked, this, slot);
         const int index = buttons->count();
@@ -107,6 +111,17 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     buildTabs();
     column->addWidget(tabs_, 2);
     refreshTexts();
+}
+
+// Installing another catalogue: every text again in the new language.
+void ExplorePanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateWindowTexts(*this);
+        for (int i = 0; i < kCurveCount; ++i) switches_[size_t(i)]->setText(curveSwitchText(i));
+        retitleTabs();
+        refreshDerived();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ExplorePanel::setCurveColours(const std::array<QColor, kCurveCount>& colours) {
@@ -158,7 +173,7 @@ void ExplorePanel::commitField(const QString& key) {
     }
     Circuit candidate = circuit_;
     if (const std::optional<Message> whyNot = setFieldFromText(candidate, key.toStdString(), edit->text().toStdString())) {
-        showMessage(key, fromUtf8(whyNot->japanese));
+        showMessage(key, fromUtf8(windowText(*whyNot)));
         edit->setText(shownText(circuit_, key));
         return;
     }
@@ -175,7 +190,7 @@ void ExplorePanel::commitSwitch(int curve, bool shown) {
 bool ExplorePanel::accept(const Circuit& candidate, const QString& key) {
     const std::vector<FieldProblem> problems = checkCircuit(candidate);
     if (!problems.empty()) {
-        showMessage(key, fromUtf8(problems.front().message.japanese));
+        showMessage(key, fromUtf8(windowText(problems.front().message)));
         refreshTexts();  // the old value stays in the field
         return false;
     }
@@ -225,10 +240,11 @@ void ExplorePanel::refreshDerived() {
     derived_["R'"]->setText(QStringLiteral("R' = r_d ∥ R_D = %1").arg(siText(d.loadResistance, "Ω")));
     derived_["C_o"]->setText(QStringLiteral("C_o = C_ds + C_gd = %1").arg(siText(d.outputCapacitance, "F")));
     derived_["R_in"]->setText(QStringLiteral("R_in = R_G = %1").arg(siText(d.nextGateResistance, "Ω")));
-    derived_["A_0"]->setText(QStringLiteral("A_0 = −gm·R' = %1（%2 dB）")
+    derived_["A_0"]->setText(windowText(kPanelTexts, QStringLiteral("A_0 = −gm·R' = %1（%2 dB）"))
                                  .arg(siText(d.midbandGain, "").trimmed())
                                  .arg(QString::number(20.0 * std::log10(std::fabs(d.midbandGain)), 'f', 2)));
-    derived_["C_in"]->setText(QStringLiteral("C_in = (1 + |A_0|)·C_gd + C_gs = %1 × %2 + %3 = %4（ミラー係数 %1）")
+    derived_["C_in"]->setText(windowText(kPanelTexts,
+                                         QStringLiteral("C_in = (1 + |A_0|)·C_gd + C_gs = %1 × %2 + %3 = %4（ミラー係数 %1）"))
                                   .arg(siText(millerFactor, "").trimmed())
                                   .arg(siText(k.gateDrainCapacitance, "F"))
                                   .arg(siText(k.gateSourceCapacitance, "F"))

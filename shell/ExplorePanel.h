@@ -98,7 +98,12 @@ signals:
     void saveScenarioRequested();
     void lastSessionRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    static QString curveSwitchText(int curve);
+    void retitleTabs();
     void buildAmplifierGroup(QGridLayout& grid);
     void buildFeedbackGroup(QGridLayout& grid);
     void buildSweepGroup(QGridLayout& grid);

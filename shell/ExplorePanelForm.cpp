@@ -12,6 +12,7 @@
 
 #include "scenario/CircuitFields.h"
 #include "shell/ExplorePanel.h"
+#include "shell/WindowTexts.h"
 
 namespace morvant {
 namespace {
@@ -42,6 +43,13 @@ protected:
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// A field's name, its whole Japanese text the catalogue's key.
+QLabel* newFieldLabel(const QString& japanese, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    setWindowText(*label, kPanelTexts, japanese);
+    return label;
+}
+
 }  // namespace
 
 QLineEdit* ExplorePanel::addEditor(QGridLayout& grid, int row, int column, const QString& key) {
@@ -62,7 +70,7 @@ void ExplorePanel::buildAmplifierGroup(QGridLayout& grid) {
     int row = 0;
     for (const AmplifierField& f : amplifierFields()) {
         const QString key = fromUtf8(f.name);
-        grid.addWidget(new QLabel(fromUtf8(f.meaningJa) + "  " + fromUtf8(f.symbol), this), row, 0);
+        grid.addWidget(newFieldLabel(fromUtf8(f.meaningJa) + "  " + fromUtf8(f.symbol), this), row, 0);
         addEditor(grid, row, 1, key);
         grid.addWidget(new QLabel(fromUtf8(f.unit), this), row, 2);
         // One decade down or up, the step a student usually tries first.
@@ -95,10 +103,14 @@ void ExplorePanel::buildAmplifierGroup(QGridLayout& grid) {
     }
 }
 
+QString ExplorePanel::curveSwitchText(int curve) {
+    return windowText(kPanelTexts, QStringLiteral("曲線 %1")).arg(curve + 1);
+}
+
 void ExplorePanel::buildFeedbackGroup(QGridLayout& grid) {
     for (int i = 0; i < kCurveCount; ++i) {
         const QString key = QString("feedback[%1]").arg(i);
-        auto* shown = new QCheckBox(QStringLiteral("曲線 %1").arg(i + 1), this);
+        auto* shown = new QCheckBox(curveSwitchText(i), this);
         shown->setAccessibleName(QStringLiteral("curve %1 shown").arg(i));
         connect(shown, &QCheckBox::toggled, this, [this, i](bool on) { commitSwitch(i, on); });
         switches_[size_t(i)] = shown;
@@ -116,7 +128,7 @@ void ExplorePanel::buildSweepGroup(QGridLayout& grid) {
     };
     int row = 0;
     for (const auto& [key, label] : fields) {
-        grid.addWidget(new QLabel(label, this), row, 0);
+        grid.addWidget(newFieldLabel(label, this), row, 0);
         addEditor(grid, row, 1, key);
         row += 2;
     }
@@ -126,7 +138,7 @@ void ExplorePanel::buildAxesGroup(QGridLayout& grid) {
     int row = 0;
     for (const AxisField& a : axisFields()) {
         const QString unit = a.unit.empty() ? QString() : "  " + fromUtf8(a.unit);
-        grid.addWidget(new QLabel(fromUtf8(a.labelJa) + unit, this), row, 0);
+        grid.addWidget(newFieldLabel(fromUtf8(a.labelJa) + unit, this), row, 0);
         addEditor(grid, row, 1, "axes." + fromUtf8(a.name));
         row += 2;
     }

@@ -10,10 +10,24 @@
 
 #include "scenario/FieldEntry.h"
 #include "shell/ExplorePanel.h"
+#include "shell/WindowTexts.h"
 
 namespace morvant {
 
 namespace {
+
+// The tabs' titles and the tables' headings, in the tabs' order.
+constexpr const char* kTabTitles[] = {"読み取り", "解説", "SPICE照合", "測定との比較"};
+constexpr const char* kReadoutHeadings[] = {"帰還率 [%]", "利得 [dB]", "位相 [°]"};
+constexpr const char* kComparisonHeadings[] = {"周波数 [Hz]", "測定 [dB]", "モデル [dB]", "差 [dB]",
+                                               "測定 [°]",     "モデル [°]", "差 [°]"};
+
+template <std::size_t N>
+QStringList translated(const char* const (&japanese)[N]) {
+    QStringList texts;
+    for (const char* text : japanese) texts.append(windowText(kPanelTexts, QString::fromUtf8(text)));
+    return texts;
+}
 
 QTableWidget* newTable(QWidget* parent, const QStringList& headers) {
     auto* table = new QTableWidget(0, int(headers.size()), parent);
@@ -58,31 +72,32 @@ void ExplorePanel::buildTabs() {
     auto* readout = new QWidget(tabs_);
     auto* readoutColumn = new QVBoxLayout(readout);
     readoutFrequency_ = newText(readout, "readoutFrequency");
-    readoutTable_ = newTable(readout, {QStringLiteral("帰還率 [%]"), QStringLiteral("利得 [dB]"), QStringLiteral("位相 [°]")});
+    readoutTable_ = newTable(readout, translated(kReadoutHeadings));
     readoutTable_->setObjectName(QStringLiteral("readoutTable"));
     readoutColumn->addWidget(readoutFrequency_);
     readoutColumn->addWidget(readoutTable_);
     nearestMeasured_ = newText(readout, "nearestMeasured");
     readoutColumn->addWidget(nearestMeasured_);
-    tabs_->addTab(readout, QStringLiteral("読み取り"));
+    tabs_->addTab(readout, QString());
 
     auto* scroll = new QScrollArea(tabs_);
     scroll->setWidgetResizable(true);
     explanation_ = newText(scroll, "explanation");
     scroll->setWidget(explanation_);
-    tabs_->addTab(scroll, QStringLiteral("解説"));
+    tabs_->addTab(scroll, QString());
 
     auto* spice = new QWidget(tabs_);
     auto* spiceColumn = new QVBoxLayout(spice);
     spiceVerdict_ = newText(spice, "spiceVerdict");
     spiceColumn->addWidget(spiceVerdict_);
     spiceColumn->addStretch();
-    tabs_->addTab(spice, QStringLiteral("SPICE照合"));
+    tabs_->addTab(spice, QString());
 
     auto* comparison = new QWidget(tabs_);
     auto* comparisonColumn = new QVBoxLayout(comparison);
     auto* ratioRow = new QHBoxLayout;
-    auto* ratioLabel = new QLabel(QStringLiteral("比べる帰還率 [%]"), comparison);
+    auto* ratioLabel = new QLabel(comparison);
+    setWindowText(*ratioLabel, kPanelTexts, QStringLiteral("比べる帰還率 [%]"));
     comparedRatio_ = new QLineEdit(comparison);
     comparedRatio_->setObjectName(QStringLiteral("comparedRatio"));
     ratioLabel->setBuddy(comparedRatio_);
@@ -93,20 +108,26 @@ void ExplorePanel::buildTabs() {
     ratioRow->addWidget(comparedRatio_);
     comparisonColumn->addLayout(ratioRow);
     comparisonColumn->addWidget(comparedRatioMessage_);
-    comparisonTable_ = newTable(comparison, {QStringLiteral("周波数 [Hz]"), QStringLiteral("測定 [dB]"),
-                                             QStringLiteral("モデル [dB]"), QStringLiteral("差 [dB]"),
-                                             QStringLiteral("測定 [°]"), QStringLiteral("モデル [°]"),
-                                             QStringLiteral("差 [°]")});
+    comparisonTable_ = newTable(comparison, translated(kComparisonHeadings));
     comparisonTable_->setObjectName(QStringLiteral("comparisonTable"));
     comparisonSummary_ = newText(comparison, "comparisonSummary");
     comparisonColumn->addWidget(comparisonTable_);
     comparisonColumn->addWidget(comparisonSummary_);
-    tabs_->addTab(comparison, QStringLiteral("測定との比較"));
+    tabs_->addTab(comparison, QString());
+    retitleTabs();
     showComparison(false, 0.0, {}, {});
 }
 
+// The tabs' titles and headings in the language installed.
+void ExplorePanel::retitleTabs() {
+    const QStringList titles = translated(kTabTitles);
+    for (int i = 0; i < titles.size(); ++i) tabs_->setTabText(i, titles[i]);
+    readoutTable_->setHorizontalHeaderLabels(translated(kReadoutHeadings));
+    comparisonTable_->setHorizontalHeaderLabels(translated(kComparisonHeadings));
+}
+
 void ExplorePanel::showReadout(const QString& frequency, const std::vector<QStringList>& rows) {
-    readoutFrequency_->setText(frequency.isEmpty() ? QString() : QStringLiteral("周波数 %1").arg(frequency));
+    readoutFrequency_->setText(frequency.isEmpty() ? QString() : windowText(kPanelTexts, QStringLiteral("周波数 %1")).arg(frequency));
     fillTable(*readoutTable_, rows);
 }
 
@@ -137,7 +158,7 @@ QString ExplorePanel::comparisonSummaryShown() const { return comparisonSummary_
 void ExplorePanel::commitComparedRatio() {
     const ComparedRatioEntry entry = readComparedPercent(comparedRatio_->text().toStdString());
     if (entry.refusal) {
-        comparedRatioMessage_->setText(QString::fromStdString(entry.refusal->japanese));
+        comparedRatioMessage_->setText(QString::fromStdString(windowText(*entry.refusal)));
         comparedRatio_->setText(comparedRatioShown_);  // the ratio compared stays, as in every field
         return;
     }

@@ -17,6 +17,7 @@
 #include "shell/MeasurementCommands.h"
 #include "shell/QtFiles.h"
 #include "shell/WindowState.h"
+#include "shell/WindowTexts.h"
 #include "shell/WindowTrace.h"
 
 namespace morvant {
@@ -35,13 +36,14 @@ QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 bool readScenarioFile(const QString& path, Circuit& circuit, QString& whyNot) {
     const InputBytes input = readRegularFile(path, kMaxScenarioBytes + 1);
     if (!input.ok()) {
-        whyNot = QStringLiteral("%1 を開けません（%2）。読める JSON のシナリオファイルを選んでください。")
-                     .arg(fileNameOf(path), QString::fromStdString(input.why.japanese));
+        whyNot = windowText(kPanelTexts,
+                            QStringLiteral("%1 を開けません（%2）。読める JSON のシナリオファイルを選んでください。"))
+                     .arg(fileNameOf(path), QString::fromStdString(windowText(input.why)));
         return false;
     }
     const ScenarioRead read = readScenario(input.bytes);
     if (!read.ok) {
-        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(read.error.japanese));
+        whyNot = QStringLiteral("%1: %2").arg(fileNameOf(path), QString::fromStdString(windowText(read.error)));
         return false;
     }
     circuit = read.circuit;
@@ -148,7 +150,7 @@ void ExploreSession::takeCircuit(const Circuit& circuit) {
 
 void ExploreSession::openScenario() {
     const std::optional<QString> path =
-        desktop_.openFileName({QStringLiteral("シナリオを開く"), kScenarioFilter, QStringLiteral("json"), false});
+        desktop_.openFileName({windowText(kWindowTexts, QStringLiteral("シナリオを開く")), kScenarioFilter, QStringLiteral("json"), false});
     if (!path) return;
     Circuit circuit;
     QString whyNot;
@@ -156,30 +158,30 @@ void ExploreSession::openScenario() {
         panel_.showStatus(whyNot);
         return;
     }
-    panel_.showStatus(QStringLiteral("%1 を開きました。").arg(fileNameOf(*path)));
+    panel_.showStatus(windowText(kPanelTexts, QStringLiteral("%1 を開きました。")).arg(fileNameOf(*path)));
     panel_.adoptCircuit(circuit);
 }
 
 void ExploreSession::saveScenario() {
     const std::optional<QString> path =
-        desktop_.saveFileName({QStringLiteral("シナリオを保存"), kScenarioFilter, QStringLiteral("json"), true});
+        desktop_.saveFileName({windowText(kWindowTexts, QStringLiteral("シナリオを保存")), kScenarioFilter, QStringLiteral("json"), true});
     if (!path) return;
     std::string error;
     if (!writeFileSafely(*path, QByteArray::fromStdString(writeScenario(panel_.circuit())), error)) {
-        panel_.showStatus(QStringLiteral("保存できませんでした: %1").arg(QString::fromStdString(error)));
+        panel_.showStatus(windowText(kPanelTexts, QStringLiteral("保存できませんでした: %1")).arg(QString::fromStdString(error)));
         return;
     }
-    panel_.showStatus(QStringLiteral("%1 に保存しました。").arg(fileNameOf(*path)));
+    panel_.showStatus(windowText(kPanelTexts, QStringLiteral("%1 に保存しました。")).arg(fileNameOf(*path)));
 }
 
 void ExploreSession::restoreLastSession() {
     const QByteArray bytes = QSettings().value(kLastSessionKey).toByteArray();
     const ScenarioRead read = bytes.isEmpty() ? ScenarioRead{} : readScenario(bytes.toStdString());
     if (!read.ok) {
-        panel_.showStatus(QStringLiteral("前回の値はありません。"));
+        panel_.showStatus(windowText(kPanelTexts, QStringLiteral("前回の値はありません。")));
         return;
     }
-    panel_.showStatus(QStringLiteral("前回の値に戻しました。"));
+    panel_.showStatus(windowText(kPanelTexts, QStringLiteral("前回の値に戻しました。")));
     panel_.adoptCircuit(read.circuit);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowTexts.h"
 
 namespace morvant {
 namespace {
@@ -20,7 +21,7 @@ QString nearestMeasuredText(const AppModel& model, double hz) {
     const std::optional<MeasuredPoint> nearest = nearestMeasuredAsDrawn(
         measured, model.circuit(), comparedCurveAsDrawn(measured, model.circuit(), model.drawn()), hz);
     if (!nearest) return {};
-    return QStringLiteral("最も近い測定点: ") + QString::fromStdString(measuredReadoutText(*nearest));
+    return windowText(kPanelTexts, QStringLiteral("最も近い測定点: ")) + QString::fromStdString(measuredReadoutText(*nearest));
 }
 
 }  // namespace

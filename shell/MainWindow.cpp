@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -19,8 +20,11 @@
 #include "shell/ExplorePanel.h"
 #include "shell/ModelRepaints.h"
 #include "shell/QtDesktopServices.h"
+#include "shell/QtTranslations.h"
 #include "shell/Resources.h"
 #include "shell/SpiceWindow.h"
+#include "shell/WindowLanguage.h"
+#include "shell/WindowTexts.h"
 #include "shell/WindowTrace.h"
 
 namespace morvant {
@@ -45,7 +49,7 @@ void processEventsUntil(Condition done, int timeoutMs) {
 }  // namespace
 
 QString mainWindowCaption() {
-    return QStringLiteral("電子回路解析（Ｍｏｒｖａｎｔ）");
+    return windowText(kWindowTexts, QStringLiteral("電子回路解析（Ｍｏｒｖａｎｔ）"));
 }
 
 // ---------------------------------------------------------------------------
@@ -226,14 +230,34 @@ void MainWindow::followModel(ModelChange change) {
     // A circuit changed by anyone (the explore panel, a scenario): the check
     // follows it at once, once, not at every paint.
     if (change == ModelChange::Circuit && spice_->on) updateSpiceCheck();
+    if (change == ModelChange::Language) showInModelLanguage();
+}
+
+void MainWindow::startInLanguage(Language language) {
+    if (model_.language() == language) showInModelLanguage();
+    else model_.setLanguage(language);
+}
+
+void MainWindow::chooseLanguage(Language language) {
+    rememberLanguage(language);
+    model_.setLanguage(language);
+}
+
+// Swapping the catalogues sends every widget a LanguageChange (see changeEvent).
+void MainWindow::showInModelLanguage() {
+    installLanguage(*QCoreApplication::instance(), model_.language());
+    for (QAction* action : languageActions_->actions())
+        action->setChecked(action->data().toInt() == static_cast<int>(model_.language()));
 }
 
 void MainWindow::buildMenu() {
     for (const MenuPopupResource& popup : loadMenuResource("MenuControl")) {
-        QMenu* menu = menuBar()->addMenu(popup.caption);
+        QMenu* menu = menuBar()->addMenu(QString());
+        setWindowText(*menu->menuAction(), kMenuTexts, popup.caption);
         traceMenuWhenShown(*menu);
         for (const MenuItemResource& item : popup.items) {
-            QAction* action = menu->addAction(item.caption);
+            QAction* action = menu->addAction(QString());
+            setWindowText(*action, kMenuTexts, item.caption);
             action->setData(item.commandId);
             const int id = item.commandId;
             connect(action, &QAction::triggered, this, [this, id] {
@@ -246,10 +270,12 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::buildExploreMenu() {
-    exploreMenu_ = menuBar()->addMenu(QString::fromUtf8(kExploreMenuTitle));
+    exploreMenu_ = menuBar()->addMenu(QString());
+    setWindowText(*exploreMenu_->menuAction(), kMenuTexts, QString::fromUtf8(kExploreMenuTitle));
     traceMenuWhenShown(*exploreMenu_);
     for (const ExploreItem& item : exploreItems()) {
-        QAction* action = exploreMenu_->addAction(QString::fromUtf8(item.captionUtf8));
+        QAction* action = exploreMenu_->addAction(QString());
+        setWindowText(*action, kMenuTexts, QString::fromUtf8(item.captionUtf8));
         action->setCheckable(item.checkable);
         action->setData(static_cast<int>(item.command));
         const ExploreCommand command = item.command;
@@ -257,6 +283,25 @@ void MainWindow::buildExploreMenu() {
             traceCommand(static_cast<int>(command));
             exploreCommand(command, checked);
         });
+    }
+    buildLanguageMenu();
+}
+
+// The last item of 探索: its title in both languages, so that a reader of
+// either finds it; each language named in the window's language.
+void MainWindow::buildLanguageMenu() {
+    QMenu* languages = exploreMenu_->addMenu(QString());
+    setWindowText(*languages->menuAction(), kMenuTexts, QString::fromUtf8(kLanguageMenuTitle));
+    languageActions_ = new QActionGroup(languages);
+    for (const LanguageItem& item : kLanguageItems) {
+        QAction* action = languages->addAction(QString());
+        setWindowText(*action, kMenuTexts, QString::fromUtf8(item.captionUtf8));
+        action->setCheckable(true);
+        action->setChecked(item.language == model_.language());
+        action->setData(static_cast<int>(item.language));
+        languageActions_->addAction(action);
+        const Language language = item.language;
+        connect(action, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
     }
 }
 
@@ -332,6 +377,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) attentionRequested_ = false;
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(mainWindowCaption());
+        retranslateWindowTexts(*menuBar());
+    }
     QMainWindow::changeEvent(event);
 }
 

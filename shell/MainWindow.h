@@ -19,6 +19,7 @@
 #include "shell/WindowState.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QTimer;
 
@@ -113,6 +114,12 @@ public:
     // screen (or after a few seconds without a display that paints).
     void showWithFirstDrawing();
 
+    // The language the window starts in (the picture's too), without
+    // remembering it; then the 表示言語 / Language menu's choice, remembered for
+    // the next start. Menus, open windows and the picture follow at once.
+    void startInLanguage(Language language);
+    void chooseLanguage(Language language);
+
     // One inversion of the caption. Cheap: it only asks for the user's
     // attention, once, when the window is not the active one.
     void flashCaption();
@@ -137,6 +144,8 @@ protected:
 private:
     void buildMenu();
     void buildExploreMenu();
+    void buildLanguageMenu();
+    void showInModelLanguage();
     // What each 探索 item does; each feature's own file defines its own.
     void openExplorePanel();
     void setReadoutShown(bool on);
@@ -161,6 +170,7 @@ private:
     std::unique_ptr<DesktopServices> desktop_;
     std::unique_ptr<ModelRepaints> repaints_;  // the picture follows the model
     QMenu* exploreMenu_ = nullptr;
+    QActionGroup* languageActions_ = nullptr;
     PictureWidget* client_ = nullptr;
     bool captionInverted_ = false;
     bool attentionRequested_ = false;

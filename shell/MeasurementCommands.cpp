@@ -9,6 +9,7 @@
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFiles.h"
+#include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -16,15 +17,16 @@ namespace {
 
 // The message box takes Shift-JIS.
 void showMessage(DesktopServices& desktop, const std::string& textUtf8, MessageIcon icon) {
-    desktop.messageBox(toSjis(textUtf8), toSjis("測定データ"), icon);
+    desktop.messageBox(toSjis(textUtf8), toSjis(windowText(kWindowTexts, QStringLiteral("測定データ")).toStdString()),
+                       icon);
 }
 
 }  // namespace
 
 FileDialogRequest measurementFileDialog() {
     FileDialogRequest request;
-    request.title = QStringLiteral("測定データを開く");
-    request.filter = QStringLiteral("測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)");
+    request.title = windowText(kWindowTexts, QStringLiteral("測定データを開く"));
+    request.filter = windowText(kWindowTexts, QStringLiteral("測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)"));
     return request;
 }
 
@@ -34,7 +36,7 @@ bool openMeasurement(AppModel& model, DesktopServices& desktop) {
     const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
     if (!file.ok()) {
-        showMessage(desktop, name + "\n" + file.message.japanese, MessageIcon::Error);
+        showMessage(desktop, name + "\n" + windowText(file.message), MessageIcon::Error);
         return false;
     }
     model.setMeasurement(file.points, name);

@@ -6,6 +6,7 @@
 
 #include "shell/ExploreMenu.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowTexts.h"
 #include "shell/WindowTrace.h"
 #include "spice/SpiceCheck.h"
 #include "text/ShiftJis.h"
@@ -99,7 +100,9 @@ void MainWindow::takeFinishedSpiceCheck() {
     tellSpiceVerdict();
     if (spice_->failed) {
         // The simulator could not run: say why, and leave the item off.
-        desktop_->messageBox(toSjis(spice_->verdictUtf8), toSjis("SPICE照合"), MessageIcon::Error);
+        desktop_->messageBox(toSjis(spice_->verdictUtf8),
+                             toSjis(windowText(kWindowTexts, QStringLiteral("SPICE照合")).toStdString()),
+                             MessageIcon::Error);
         if (QAction* action = exploreAction(ExploreCommand::SpiceCheck)) action->setChecked(false);
         spice_->on = false;
         clearSpiceCheck(*spice_, model_);
