@@ -104,7 +104,8 @@ void ExploreSession::followModel(ModelChange change) {
         // Changed elsewhere (another face of the model): the fields show it.
         if (panel_.circuit() != model_.circuit()) panel_.showCircuit(model_.circuit());
     }
-    if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette)
+    if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette ||
+        change == ModelChange::Language)
         showWindowState();
 }
 

@@ -243,9 +243,12 @@ void MainWindow::chooseLanguage(Language language) {
     model_.setLanguage(language);
 }
 
-// Swapping the catalogues sends every widget a LanguageChange (see changeEvent).
+// Swapping the catalogues posts every window a LanguageChange (see
+// changeEvent); they are delivered here, so that the menu item's choice shows
+// before it returns.
 void MainWindow::showInModelLanguage() {
     installLanguage(*QCoreApplication::instance(), model_.language());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     for (QAction* action : languageActions_->actions())
         action->setChecked(action->data().toInt() == static_cast<int>(model_.language()));
 }
