@@ -54,7 +54,11 @@ private:
         for (QAction* action : menu.actions()) {
             // In the screen's device pixels, where a click from outside lands.
             const QPoint centre = menu.mapToGlobal(menu.actionGeometry(action).center()) * menu.devicePixelRatio();
-            writeLine(QString("menu-item %1 %2 %3").arg(action->data().toInt()).arg(centre.x()).arg(centre.y()));
+            writeLine(QString("menu-item %1 %2 %3 %4")
+                          .arg(action->data().toInt())
+                          .arg(centre.x())
+                          .arg(centre.y())
+                          .arg(action->text()));
         }
     }
 };
@@ -116,7 +120,7 @@ void traceMenuBar(const QMenuBar& bar) {
     int index = 0;
     for (QAction* action : bar.actions()) {
         const QPoint centre = bar.mapToGlobal(bar.actionGeometry(action).center()) * bar.devicePixelRatio();
-        writeLine(QString("menu-title %1 %2 %3").arg(index++).arg(centre.x()).arg(centre.y()));
+        writeLine(QString("menu-title %1 %2 %3 %4").arg(index++).arg(centre.x()).arg(centre.y()).arg(action->text()));
     }
 }
 

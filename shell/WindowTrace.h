@@ -31,12 +31,13 @@ void tracePictureResolution(const QImage& picture);
 // The odd-runs count above, for any picture.
 int oddInkRuns(const QImage& picture);
 
-// "menu-title <index> <x> <y>": screen centre of each drop-down caption, in
-// device pixels (at a scale factor, where a click from outside lands).
+// "menu-title <index> <x> <y> <caption>": screen centre of each drop-down
+// caption, in device pixels (at a scale factor, where a click from outside
+// lands), and the caption as shown.
 void traceMenuBar(const QMenuBar& bar);
 
-// From now on, each time `menu` opens: "menu-item <command id> <x> <y>" for
-// each of its items, screen centres.
+// From now on, each time `menu` opens: "menu-item <command id> <x> <y> <text>"
+// for each of its items, screen centres and texts as shown.
 void traceMenuWhenShown(QMenu& menu);
 
 // "readout <detail>": the readout's steps (a mouse move and the time of its own

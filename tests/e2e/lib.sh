@@ -153,9 +153,12 @@ start_display() {
 }
 
 # start_morvant [env assignments...]: the program with its trace in $log, and
-# $wid its main window once shown.
+# $wid its main window once shown. It speaks Japanese, whatever the locale of
+# the caller and the language its user last chose, unless the assignments say
+# otherwise (LANG=en_US.UTF-8: English).
 start_morvant() {
-    env MORVANT_TRACE=1 QT_QPA_PLATFORM=xcb "$@" "$binary" 2>"$log" >/dev/null &
+    env MORVANT_TRACE=1 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$workdir/config" \
+        LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 "$@" "$binary" 2>"$log" >/dev/null &
     morvant_pid=$!
     wait_for 20 "the main window" bash -c "[ -n \"\$(xdotool search --onlyvisible --pid $morvant_pid 2>/dev/null)\" ]"
     wid=$(window_id)
