@@ -19,6 +19,7 @@
 #include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
+#include "shell/QtTranslations.h"
 #include "shell/WindowTexts.h"
 #include "text/SiNumber.h"
 
@@ -231,7 +232,7 @@ void ExplorePanel::refreshTexts() {
 QString ExplorePanel::latchWarningShown() const { return latchWarning_->text(); }
 
 void ExplorePanel::refreshDerived() {
-    const QString latch = QString::fromStdString(latchWarningText(circuit_));
+    const QString latch = QString::fromStdString(latchWarningText(circuit_, installedLanguage()));
     latchWarning_->setText(latch);
     latchWarning_->setVisible(!latch.isEmpty());
     const AmplifierConstants& k = circuit_.amplifier;

@@ -43,10 +43,14 @@ std::string latchPictureLine(const LatchingCurve& curve, Language language) {
            std::string(translate("：ラッチ（不安定）、この曲線は実在しない", language));
 }
 
-std::string latchWarningText(const Circuit& circuit) {
+std::string latchWarningText(const Circuit& circuit, Language language) {
     std::string text;
     for (const LatchingCurve& c : latchingCurves(circuit)) {
         if (!text.empty()) text += "\n";
+        if (language == Language::English) {
+            text += latchPictureLine(c, language);
+            continue;
+        }
         text += "正帰還 β = " + numberText(c.beta * 100.0, std::chars_format::general, 4, kMissing) + " %、βA₀ = " +
                 loopGainText(c.loopGain) + "：ラッチ（不安定）、この曲線は実在しない";
     }

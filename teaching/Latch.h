@@ -35,7 +35,7 @@ std::string latchPictureLine(const LatchingCurve& curve, Language language = Lan
 
 // The panel's warning (UTF-8), one line a latching curve:
 // "正帰還 β = -5 %、βA₀ = 4.0：ラッチ（不安定）、この曲線は実在しない"; empty when
-// no shown curve latches.
-std::string latchWarningText(const Circuit& circuit);
+// no shown curve latches. In English the picture's lines.
+std::string latchWarningText(const Circuit& circuit, Language language = Language::Japanese);
 
 }  // namespace morvant

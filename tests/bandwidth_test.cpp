@@ -628,6 +628,9 @@ TEST(BandwidthLatch, WarningNamesEveryLatchingShownCurve) {
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].curveIndex, 2);
     EXPECT_EQ(latchPictureLine(curves[1]), "β=-20% 正帰還 βA0=16.0：ラッチ（不安定）、この曲線は実在しない");
+    EXPECT_EQ(latchWarningText(c, Language::English),
+              "β=-5% positive feedback βA0=4.0: latches (unstable), this curve is not real\n"
+              "β=-20% positive feedback βA0=16.0: latches (unstable), this curve is not real");
     const std::string explanation = explanationText(c, annotateCircuit(c));
     EXPECT_NE(explanation.find("■ 正帰還でラッチする条件"), std::string::npos) << explanation;
     EXPECT_NE(explanation.find("β ≤ −1 / |A₀| = -1.25 % でラッチする"), std::string::npos) << explanation;

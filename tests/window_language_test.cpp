@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -232,6 +233,17 @@ protected:
 TEST_F(WindowLanguageTest, InEnglishNoJapaneseIsLeftInMenusDialogsMessagesOrThePanel) {
     window->startInLanguage(Language::English);
     openPanel();
+    // A curve that latches, and a refused value: their warnings show too.
+    Circuit latching = designCircuit();
+    latching.curves[2].ratio = -0.05;
+    window->model().setCircuit(latching);
+    auto* panel = window->findChild<ExplorePanel*>();
+    panel->editor("couplingCapacitance")->setText("-1");
+    QTest::keyClick(panel->editor("couplingCapacitance"), Qt::Key_Return);
+    panel->comparedRatioEditor()->setText("x");
+    QTest::keyClick(panel->comparedRatioEditor(), Qt::Key_Return);
+    EXPECT_FALSE(panel->latchWarningShown().isEmpty());
+    EXPECT_FALSE(panel->messageFor("couplingCapacitance").isEmpty());
     const QStringList texts = everyText();
     EXPECT_TRUE(texts.contains(QStringLiteral("File")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Explore Panel")));
