@@ -290,8 +290,8 @@ void MainWindow::buildExploreMenu() {
     buildLanguageMenu();
 }
 
-// The last item of 探索: its title in both languages, so that a reader of
-// either finds it; each language named in the window's language.
+// The last item of 探索. In Japanese its title says "Language" too, so that
+// a reader who does not read Japanese finds the way out.
 void MainWindow::buildLanguageMenu() {
     QMenu* languages = exploreMenu_->addMenu(QString());
     setWindowText(*languages->menuAction(), kMenuTexts, QString::fromUtf8(kLanguageMenuTitle));
