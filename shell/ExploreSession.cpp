@@ -102,7 +102,8 @@ void ExploreSession::followModel(ModelChange change) {
         // Changed elsewhere (another face of the model): the fields show it.
         if (panel_.circuit() != model_.circuit()) panel_.showCircuit(model_.circuit());
     }
-    if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette)
+    if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette ||
+        change == ModelChange::Language)
         showWindowState();
 }
 
@@ -131,7 +132,7 @@ void ExploreSession::showWindowState() {
     }
     const Comparison comparison = windowComparison(model_);
     panel_.showComparison(true, compared, qtRows(comparisonTableRows(comparison)),
-                          QString::fromStdString(comparisonSummaryText(comparison)));
+                          QString::fromStdString(comparisonSummaryText(comparison, model_.language())));
 }
 
 void refreshExplorePanel(QObject& mainWindow) {

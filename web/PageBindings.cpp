@@ -115,7 +115,7 @@ public:
         for (const std::vector<std::string>& row : comparisonTableRows(compared)) rows.call<void>("push", stringArray(row));
         val out = val::object();
         out.set("rows", rows);
-        out.set("summary", comparisonSummaryText(compared));
+        out.set("summary", comparisonSummaryText(compared, face_.model().language()));
         return out;
     }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
