@@ -2,6 +2,9 @@
 // compiled into the core), the English pictures free of Japanese, and their
 // texts laid out inside the picture without running into each other.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -93,6 +96,42 @@ TEST(Catalogue, TranslatesByTheJapaneseKey) {
     // A text the catalogue lacks stays as it is (the tests below find it in a picture).
     EXPECT_EQ(translate("未登録", Language::English), "未登録");
     EXPECT_EQ(translate("", Language::English), "");
+}
+
+// The texts of the menus and dialogs the window and the page build from
+// resources/, without the classic captions' padding (blanks, full-width ones
+// too), as the page looks them up.
+std::vector<std::string> resourceTexts() {
+    std::vector<std::string> texts;
+    const auto add = [&texts](const QJsonValue& value) {
+        QString text = value.toString();
+        while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\u3000')) text.remove(0, 1);
+        while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\u3000')) text.chop(1);
+        if (!text.isEmpty()) texts.push_back(text.toStdString());
+    };
+    const auto json = [](const char* name) {
+        QFile file(QString(MORVANT_SOURCE_DIR "/resources/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QJsonDocument::fromJson(file.readAll()).object();
+    };
+    for (const QJsonValue popup : json("menu.json")["popups"].toArray()) {
+        add(popup["caption"]);
+        for (const QJsonValue item : popup["items"].toArray()) add(item["caption"]);
+    }
+    for (const QJsonValue dialog : json("dialogs.json")["dialogs"].toObject()) {
+        add(dialog["caption"]);
+        for (const QJsonValue control : dialog["controls"].toArray()) add(control["text"]);
+    }
+    return texts;
+}
+
+TEST(Catalogue, HasEveryMenuAndDialogText) {
+    const std::vector<std::string> texts = resourceTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        if (!hasJapanese(text)) continue;  // "OK"
+        EXPECT_FALSE(hasJapanese(translate(text, Language::English))) << text;
+    }
 }
 
 // The parts a picture can show, one at a time as the explorations stack them
