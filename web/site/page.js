@@ -708,6 +708,7 @@ function applyLanguage(code) {
   document.documentElement.lang = code;
   translateOne(document, document.title, (text) => { document.title = text; });
   translateTexts(document.body);
+  panelStatus.textContent = '';  // a status line of the other language
   if (!panel.hidden) {
     showPanelFields();
     showExplanation();
