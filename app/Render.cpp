@@ -187,7 +187,7 @@ int runRender(const std::vector<std::string>& args) {
         return 2;
     }
     if (line->action == RenderCommandLine::Action::Help) {
-        std::cout << renderHelpText();
+        std::cout << renderHelpText(line->helpLanguage);
         return 0;
     }
     if (line->action == RenderCommandLine::Action::Version) {

@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMap>
+#include <QTranslator>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "app/RenderFormats.h"
 #include "app/RenderLook.h"
@@ -49,13 +53,83 @@ bool namesFolder(const std::string& pattern, size_t analysisCount) {
     if (pattern.back() == '/') return true;
     return analysisCount > 1 && QFileInfo(QFile::decodeName(QByteArray::fromStdString(pattern))).isDir();
 }
+// An option's description in the help's language; the English is what the
+// help has always said, the Japanese says the same.
+struct Described {
+    const char* english;
+    const char* japanese;
+};
+
+// The columns the help gives a description, right of the option names.
+constexpr int kDescriptionColumns = 46;
+
+// Kana, kanji and the full-width forms take two columns of a terminal.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+// Punctuation a Japanese line does not start with: it stays at the end of the line before.
+bool closesPhrase(char32_t c) { return std::u32string_view(U"、。）」，．：！？").find(c) != std::u32string_view::npos; }
+// And punctuation it does not end with.
+bool opensPhrase(char32_t c) { return c == U'（' || c == U'「'; }
+
+// Japanese lines broken to the columns of a terminal, not to Qt's count of
+// characters (which makes them twice as wide): a break may come between two
+// wide characters or at a blank, never inside a word of Latin letters.
+QString wrappedJapanese(const QString& text) {
+    const std::u32string points = text.toStdU32String();
+    QString out;
+    int column = 0;
+    // One wide character, a blank or a Latin word from `at`.
+    const auto unitEnd = [&points](std::size_t at) {
+        std::size_t end = at + 1;
+        if (!isWide(points[at]) && points[at] != U' ')
+            while (end < points.size() && !isWide(points[end]) && points[end] != U' ') ++end;
+        return end;
+    };
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t end = unitEnd(i);
+        // An opening bracket goes with what follows it, closing punctuation with what comes before.
+        while (end < points.size() && opensPhrase(points[end - 1])) end = unitEnd(end);
+        while (end < points.size() && closesPhrase(points[end])) ++end;
+        int width = 0;
+        for (std::size_t k = i; k < end; ++k) width += isWide(points[k]) ? 2 : 1;
+        if (column > 0 && column + width > kDescriptionColumns) {
+            if (out.endsWith(QLatin1Char(' '))) out.chop(1);
+            out += QLatin1Char('\n');
+            column = 0;
+            if (points[i] == U' ') {
+                ++i;
+                continue;
+            }
+        }
+        out += QString::fromStdU32String(points.substr(i, end - i));
+        column += width;
+        i = end;
+    }
+    return out;
+}
+
+void addOption(QCommandLineParser& parser, Language language, const QStringList& names, Described text,
+               const char* valueName = nullptr) {
+    const QString description = language == Language::Japanese ? wrappedJapanese(QString::fromUtf8(text.japanese))
+                                                               : QString::fromUtf8(text.english);
+    parser.addOption({names, description, valueName ? QString(valueName) : QString()});
+}
+
 // The check against ngspice.
-void describeSpiceOptions(QCommandLineParser& parser) {
-    parser.addOption({"verify",
-                      "Check the picture's circuit against the ngspice simulator and print a table per curve; "
-                      "exit 0 when the model agrees within 1e-9, 1 when not, 2 when it cannot be checked."});
-    parser.addOption({"spice-marks", "Draw the simulator's points over the curves (squares: the model's "
-                                     "circuit; crosses: the full circuit)."});
+void describeSpiceOptions(QCommandLineParser& parser, Language l) {
+    addOption(parser, l, {"verify"},
+              {"Check the picture's circuit against the ngspice simulator and print a table per curve; "
+               "exit 0 when the model agrees within 1e-9, 1 when not, 2 when it cannot be checked.",
+               "絵の回路を回路シミュレータ ngspice で照合し、曲線ごとの表を出力します。モデルが 1e-9 以内で"
+               "一致すれば終了コード 0、しなければ 1、照合できなければ 2。"});
+    addOption(parser, l, {"spice-marks"},
+              {"Draw the simulator's points over the curves (squares: the model's circuit; crosses: the full "
+               "circuit).",
+               "シミュレータの点を曲線の上に描きます（四角: モデルの回路、×: 完全な回路）。"});
 }
 
 // --verify and --spice-marks; false with `error` set when they cannot go with the rest.
@@ -69,71 +143,122 @@ bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line
     return true;
 }
 
-QCommandLineParser& describeOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        "Draws the graphs of the Morvant amplifier (gain and phase, gain, phase or vector locus)\n"
-        "exactly as the window shows them, into a PNG, SVG or PDF file, a draw list or a CSV table.");
+// What the picture shows and how it looks.
+void describePictureOptions(QCommandLineParser& parser, Language l) {
+    addOption(parser, l, {"analysis"},
+              {"The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
+               "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
+               "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）。"
+               "コンマで区切って複数、または all（そのときは -o にフォルダか {analysis} を含む名前）。"
+               "既定は gain-phase。"},
+              "NAME");
+    addOption(parser, l, {"magnification"},
+              {"Display magnification, 0.1 to 8 (default 1.5).", "表示倍率、0.1〜8（既定 1.5）。"}, "M");
+    addOption(parser, l, {"print-magnification"},
+              {"Print magnification of the PDF page, 0.1 to 8 (default 1.2).",
+               "PDF のページの印刷倍率、0.1〜8（既定 1.2）。"},
+              "M");
+    addOption(parser, l, {"scale"},
+              {"PNG device pixels per picture pixel, 1 to 4 (default 1): the same layout with lines and "
+               "text at that resolution, e.g. 2 for a HiDPI screen; magnification times scale at most 8.",
+               "絵の 1 画素あたりの PNG のデバイス画素、1〜4（既定 1）。配置は同じまま線と文字をその解像度で"
+               "描きます（高精細の画面なら 2 など）。倍率と掛けて 8 まで。"},
+              "N");
+    addOption(parser, l, {"palette"},
+              {"classic (default) or accessible: curve colours with 3:1 contrast on white that stay "
+               "distinct for colour-blind eyes.",
+               "classic（既定）または accessible: 白地に 3:1 のコントラストを持ち、色覚の違いがあっても"
+               "見分けられる曲線の色。"},
+              "NAME");
+    addOption(parser, l, {"language"},
+              {"ja (default) or en: the language of the picture's title, captions, legends and notes.",
+               "ja（既定）または en: 絵の題、軸の見出し、凡例、注記の言語。"},
+              "LANG");
+    addOption(parser, l, {"format"},
+              {"png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve), cir "
+               "(the circuit as a SPICE netlist) or comparison (the --measured file against the model, as "
+               "CSV); by default from the extension of the output, else png.",
+               "png、svg、pdf、drawlist、csv、summary（曲線ごとに帯域の数値を CSV で 1 行）、cir（回路の "
+               "SPICE ネットリスト）または comparison（--measured のファイルとモデルの比較を CSV で）。"
+               "既定は出力の拡張子から、なければ png。"},
+              "FORMAT");
+    addOption(parser, l, {"annotate"},
+              {"Draw the bandwidth annotations into the picture: the -3 dB corners and the peak on the "
+               "gain plots with bandwidth, gain-bandwidth product, feedback factor and predicted corners; "
+               "decade marks on the vector locus.",
+               "帯域の注記を絵に描きます。利得のグラフには -3 dB の折れ点と山、帯域、利得帯域幅積、帰還の量、"
+               "予測した折れ点を、ベクトル軌跡には 10 倍ごとの周波数の印を。"});
+    addOption(parser, l, {"readout"},
+              {"Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
+               "1k, 2.5M), within the sweep.",
+               "周波数 FREQ [Hz] の読み取りを絵に描きます（1k、2.5M のように SI 接頭辞も可）。掃引範囲の中で。"},
+              "FREQ");
+    addOption(parser, l, {"measured"},
+              {"A measurement file (frequency [Hz], gain [dB], optionally phase [deg] a line) drawn as "
+               "marks over the curves.",
+               "測定ファイル（1 行に周波数 [Hz]、利得 [dB]、あれば位相 [度]）を曲線の上に印で描きます。"},
+              "FILE");
+    addOption(parser, l, {"compare-feedback"},
+              {"The feedback ratio in percent the measurement is compared with, 0 to 100 (default 1).",
+               "測定と比べる帰還率 [%]、0〜100（既定 1）。"},
+              "PERCENT");
+}
+
+// Where the output goes and which circuit it shows.
+void describeOutputAndCircuitOptions(QCommandLineParser& parser, Language l) {
+    addOption(parser, l, {"o", "output"},
+              {"Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
+               "a folder or a name containing {analysis}.",
+               "FILE に書きます（'-' か指定なし: 標準出力、テキストの形式だけ）。複数の解析ではフォルダか "
+               "{analysis} を含む名前。"},
+              "FILE");
+    addOption(parser, l, {"scenario"},
+              {"Draw the circuit of a scenario file (the window's explore panel saves them); "
+               "applied before --set, --feedback and --sweep.",
+               "シナリオファイル（ウィンドウの探索パネルが保存します）の回路を描きます。--set、--feedback、"
+               "--sweep より先に適用します。"},
+              "FILE");
+    addOption(parser, l, {"set"},
+              {"Set one amplifier constant, as NAME=VALUE: couplingCapacitance (Cc), drainResistor (RD), "
+               "transconductance (gm), drainResistance (rd), gateResistor (RG), drainSourceCapacitance (Cds), "
+               "gateSourceCapacitance (Cgs) or gateDrainCapacitance (Cgd); VALUE plain or with a prefix "
+               "letter (10n, 40k). Repeatable; a later one wins.",
+               "増幅器の定数を一つ NAME=VALUE で設定します: couplingCapacitance（Cc）、drainResistor（RD）、"
+               "transconductance（gm）、drainResistance（rd）、gateResistor（RG）、drainSourceCapacitance"
+               "（Cds）、gateSourceCapacitance（Cgs）、gateDrainCapacitance（Cgd）。VALUE は数値か接頭辞付き"
+               "（10n、40k）。繰り返し可、後のものが勝ちます。"},
+              "NAME=VALUE");
+    addOption(parser, l, {"feedback"},
+              {"Feedback ratios in percent, one to six separated by commas (default 0,1,3,10,30,100), "
+               "drawn in that order in the classic colours; negative is positive feedback.",
+               "帰還率 [%]、コンマで区切って 1〜6 個（既定 0,1,3,10,30,100）。その順に従来の色で描きます。"
+               "負の値は正帰還。"},
+              "P1,P2,...");
+    addOption(parser, l, {"sweep"},
+              {"The sweep: START:END:POINTS, frequencies in Hz (default 0.1:10M:250).",
+               "掃引: 開始:終了:点数、周波数は Hz（既定 0.1:10M:250）。"},
+              "START:END:POINTS");
+}
+
+QCommandLineParser& describeOptions(QCommandLineParser& parser, Language l = Language::English) {
+    parser.setApplicationDescription(QString::fromUtf8(
+        l == Language::Japanese
+            ? "Morvant の増幅器のグラフ（利得と位相、利得、位相、ベクトル軌跡）を\n"
+              "ウィンドウに出るとおりに描き、PNG、SVG、PDF のファイル、描画リスト、\n"
+              "CSV の表にします。"
+            : "Draws the graphs of the Morvant amplifier (gain and phase, gain, phase or vector locus)\n"
+              "exactly as the window shows them, into a PNG, SVG or PDF file, a draw list or a CSV table."));
+    // Qt's own help and version options, worded by Qt's catalogue when it has them.
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({"analysis",
-                      "The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
-                      "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
-                      "NAME"});
-    parser.addOption({"magnification", "Display magnification, 0.1 to 8 (default 1.5).", "M"});
-    parser.addOption({"print-magnification", "Print magnification of the PDF page, 0.1 to 8 (default 1.2).", "M"});
-    parser.addOption({"scale",
-                      "PNG device pixels per picture pixel, 1 to 4 (default 1): the same layout with lines and "
-                      "text at that resolution, e.g. 2 for a HiDPI screen; magnification times scale at most 8.",
-                      "N"});
-    parser.addOption({"palette",
-                      "classic (default) or accessible: curve colours with 3:1 contrast on white that stay "
-                      "distinct for colour-blind eyes.",
-                      "NAME"});
-    parser.addOption({"language",
-                      "ja (default) or en: the language of the picture's title, captions, legends and notes.",
-                      "LANG"});
-    parser.addOption({"format",
-                      "png, svg, pdf, drawlist, csv, summary (one CSV row of bandwidth figures per curve), cir "
-                      "(the circuit as a SPICE netlist) or comparison (the --measured file against the model, as "
-                      "CSV); by default from the extension of the output, else png.",
-                      "FORMAT"});
-    parser.addOption({"annotate",
-                      "Draw the bandwidth annotations into the picture: the -3 dB corners and the peak on the "
-                      "gain plots with bandwidth, gain-bandwidth product, feedback factor and predicted corners; "
-                      "decade marks on the vector locus."});
-    parser.addOption({"readout",
-                      "Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
-                      "1k, 2.5M), within the sweep.",
-                      "FREQ"});
-    parser.addOption({"measured",
-                      "A measurement file (frequency [Hz], gain [dB], optionally phase [deg] a line) drawn as "
-                      "marks over the curves.",
-                      "FILE"});
-    parser.addOption({"compare-feedback",
-                      "The feedback ratio in percent the measurement is compared with, 0 to 100 (default 1).",
-                      "PERCENT"});
-    parser.addOption({{"o", "output"},
-                      "Write to FILE ('-' or none: standard output, text formats only). With several analyses, "
-                      "a folder or a name containing {analysis}.",
-                      "FILE"});
-    parser.addOption({"scenario",
-                      "Draw the circuit of a scenario file (the window's explore panel saves them); "
-                      "applied before --set, --feedback and --sweep.",
-                      "FILE"});
-    parser.addOption({"set",
-                      "Set one amplifier constant, as NAME=VALUE: couplingCapacitance (Cc), drainResistor (RD), "
-                      "transconductance (gm), drainResistance (rd), gateResistor (RG), drainSourceCapacitance (Cds), "
-                      "gateSourceCapacitance (Cgs) or gateDrainCapacitance (Cgd); VALUE plain or with a prefix "
-                      "letter (10n, 40k). Repeatable; a later one wins.",
-                      "NAME=VALUE"});
-    parser.addOption({"feedback",
-                      "Feedback ratios in percent, one to six separated by commas (default 0,1,3,10,30,100), "
-                      "drawn in that order in the classic colours; negative is positive feedback.",
-                      "P1,P2,..."});
-    parser.addOption({"sweep", "The sweep: START:END:POINTS, frequencies in Hz (default 0.1:10M:250).",
-                      "START:END:POINTS"});
-    describeSpiceOptions(parser);
-    parser.addPositionalArgument("FILE", "The output file, as with -o (after -- it may start with '-').", "[FILE]");
+    describePictureOptions(parser, l);
+    describeOutputAndCircuitOptions(parser, l);
+    describeSpiceOptions(parser, l);
+    parser.addPositionalArgument(
+        "FILE",
+        l == Language::Japanese ? wrappedJapanese(QString::fromUtf8("出力ファイル。-o と同じ（-- の後なら '-' で始まってもよい）。"))
+                                : QString("The output file, as with -o (after -- it may start with '-')."),
+        "[FILE]");
     return parser;
 }
 
@@ -315,13 +440,62 @@ bool checkReadoutInSweep(const QCommandLineParser& parser, const RenderOptions& 
 
 }  // namespace
 
-std::string renderHelpText() {
+Language localeLanguage(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    const char* locale = set(lcAll) ? lcAll : set(lcMessages) ? lcMessages : set(lang) ? lang : "C";
+    const std::string_view name(locale);
+    // gettext ignores LANGUAGE in the C locale: its messages are the program's own.
+    const bool plain = name == "C" || name.starts_with("C.") || name == "POSIX";
+    const std::string_view first = !plain && set(language) ? std::string_view(language).substr(
+                                                                 0, std::string_view(language).find(':'))
+                                                           : name;
+    return first.starts_with("ja") ? Language::Japanese : Language::English;
+}
+
+namespace {
+
+// Qt's own words in the help (the headings, its help and version options)
+// from Qt's Japanese catalogue, while the help is written.
+class QtJapanese {
+public:
+    QtJapanese() {
+        if (QCoreApplication::instance() != nullptr &&
+            translator_.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+    ~QtJapanese() {
+        if (installed_) QCoreApplication::removeTranslator(&translator_);
+    }
+    QtJapanese(const QtJapanese&) = delete;
+    QtJapanese& operator=(const QtJapanese&) = delete;
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
+// Qt's help options, which its Japanese catalogue has no words for.
+void wordHelpOptionsInJapanese(QString& text) {
+    text.replace(QStringLiteral("Displays help on commandline options."),
+                 QString::fromUtf8("コマンドラインのオプションの説明を表示する。"));
+    text.replace(QStringLiteral("Displays help including Qt specific options."),
+                 QString::fromUtf8("Qt の一般的なオプションを含めて説明を表示する。"));
+}
+
+}  // namespace
+
+std::string renderHelpText(Language language) {
+    std::optional<QtJapanese> qtWords;
+    if (language == Language::Japanese) qtWords.emplace();
     QCommandLineParser parser;
-    describeOptions(parser);
+    describeOptions(parser, language);
     QString text = parser.helpText();
     // The usage line names the program as it was called; name it as installed.
-    const qsizetype options = text.indexOf(" [options]");
-    if (text.startsWith("Usage: ") && options > 0) text.replace(7, options - 7, "morvant-render");
+    const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1").arg(QString());
+    const QString options = QLatin1Char(' ') + QCoreApplication::translate("QCommandLineParser", "[options]");
+    const qsizetype end = text.indexOf(options);
+    if (text.startsWith(usage) && end > 0) text.replace(usage.size(), end - usage.size(), "morvant-render");
+    if (language == Language::Japanese) wordHelpOptionsInJapanese(text);
     return text.toStdString();
 }
 
@@ -354,6 +528,11 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
     RenderCommandLine line;
     if (parser.isSet("help") || parser.isSet("help-all")) {
         line.action = RenderCommandLine::Action::Help;
+        std::string ignored;
+        const std::optional<Language> asked =
+            parser.isSet("language") ? parseRenderLanguage(toBytes(parser.value("language")), ignored) : std::nullopt;
+        line.helpLanguage = asked.value_or(localeLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                          std::getenv("LC_MESSAGES"), std::getenv("LANG")));
         return line;
     }
     if (parser.isSet("version")) {

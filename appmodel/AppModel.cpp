@@ -142,7 +142,7 @@ const CircuitAnnotations& AppModel::annotations() const {
 
 const std::string& AppModel::explanation() const {
     if (!explanation_) {
-        explanation_ = std::make_unique<const std::string>(explanationText(circuit_, annotations()));
+        explanation_ = std::make_unique<const std::string>(explanationText(circuit_, annotations(), choices_.language));
         ++explanationsComputed_;
     }
     return *explanation_;

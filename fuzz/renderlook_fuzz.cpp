@@ -1,11 +1,11 @@
-// The renderer's --scale and --palette values, any bytes: an accepted scale is
-// one the canvas can hold (1 to 4, at most 8 with the magnification), an
-// accepted palette is one of the two names, and a refusal is one printable
-// line naming its option.
+// The renderer's --scale, --palette and --language values, any bytes: an
+// accepted scale is one the canvas can hold (1 to 4, at most 8 with the
+// magnification), an accepted palette or language is one of its two names,
+// and a refusal is one printable line naming its option.
 //
-// Input: the first byte picks the option (even: --scale, odd: --palette) and,
-// for --scale, the magnification (0.1 to 8 in steps of 0.1, from its value); the
-// rest is the value.
+// Input: the first byte picks the option (even: --scale; odd: --palette when
+// its second bit is clear, --language when set) and, for --scale, the
+// magnification (0.1 to 8 in steps of 0.1, from its value); the rest is the value.
 
 #include <cmath>
 #include <cstddef>
@@ -41,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(error.empty());
         FUZZ_CHECK(std::isfinite(*scale) && *scale >= kMinRenderScale && *scale <= kMaxRenderScale);
         FUZZ_CHECK(magnification * *scale <= kMaxRenderMagnification);
+    } else if ((data[0] & 2) != 0) {
+        const std::optional<Language> language = parseRenderLanguage(value, error);
+        if (!language) {
+            checkRefusal(error, "--language");
+            return 0;
+        }
+        FUZZ_CHECK(value == (*language == Language::English ? "en" : "ja"));
     } else {
         const std::optional<RenderPalette> palette = parseRenderPalette(value, error);
         if (!palette) {

@@ -144,9 +144,13 @@ std::string lineList(const Comparison& c, std::string_view separator) {
 
 }  // namespace
 
-std::string comparisonNotice(const Comparison& c) {
+std::string comparisonNotice(const Comparison& c, Language language) {
     if (c.modelUndefinedCount == 0) return {};
     const bool more = c.modelUndefinedCount > static_cast<int>(c.modelUndefinedLines.size());
+    if (language == Language::English)
+        return std::to_string(c.modelUndefinedCount) +
+               " point(s) at frequencies where the model has no value were not compared (line " + lineList(c, ", ") +
+               (more ? " and more" : "") + ").";
     return "モデルの値が求まらない周波数の点が " + std::to_string(c.modelUndefinedCount) + " 点あり、比べませんでした（" +
            lineList(c, "、") + " 行目" + (more ? " ほか" : "") + "）。";
 }
@@ -190,15 +194,18 @@ std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comp
     return rows;
 }
 
-std::string comparisonSummaryText(const Comparison& comparison) {
+std::string comparisonSummaryText(const Comparison& comparison, Language language) {
     const ComparisonSummary& s = comparison.summary;
-    std::string text = "帰還率 " + fixed(comparison.feedbackRatio * 100.0, 2) + " %、" + std::to_string(s.pointCount) +
-                       " 点: 利得の差 最大 " + fixed(s.maxAbsGainDifferenceDb, 2) + " dB、RMS " +
+    const bool english = language == Language::English;
+    std::string text = (english ? "Feedback " : "帰還率 ") + fixed(comparison.feedbackRatio * 100.0, 2) +
+                       (english ? " %, " : " %、") + std::to_string(s.pointCount) +
+                       (english ? " points: gain difference max " : " 点: 利得の差 最大 ") +
+                       fixed(s.maxAbsGainDifferenceDb, 2) + (english ? " dB, RMS " : " dB、RMS ") +
                        fixed(s.rmsGainDifferenceDb, 2) + " dB";
     if (s.phasePointCount > 0)
-        text += "; 位相の差 最大 " + fixed(s.maxAbsPhaseDifferenceDeg, 1) + " 度、RMS " +
-                fixed(s.rmsPhaseDifferenceDeg, 1) + " 度";
-    const std::string left = comparisonNotice(comparison);
+        text += (english ? "; phase difference max " : "; 位相の差 最大 ") + fixed(s.maxAbsPhaseDifferenceDeg, 1) +
+                (english ? " deg, RMS " : " 度、RMS ") + fixed(s.rmsPhaseDifferenceDeg, 1) + (english ? " deg" : " 度");
+    const std::string left = comparisonNotice(comparison, language);
     if (!left.empty()) text += "\n" + left;
     return text;
 }

@@ -11,6 +11,7 @@
 #include "measurement/MeasurementFile.h"
 #include "model/Circuit.h"
 #include "model/Complex.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -80,10 +81,10 @@ struct Comparison {
 // is finite.
 Comparison compareWithModel(const Circuit& circuit, double beta, std::span<const MeasuredPoint> points);
 
-// What the comparison has to say about the points it left out, in UTF-8
-// Japanese for the window and in one English line for the renderer; empty when
-// every point was compared.
-std::string comparisonNotice(const Comparison& comparison);
+// What the comparison has to say about the points it left out, in UTF-8 for
+// the panel (Japanese or English) and in one English line for the renderer;
+// empty when every point was compared.
+std::string comparisonNotice(const Comparison& comparison, Language language = Language::Japanese);
 std::string comparisonNoticeLine(const Comparison& comparison);
 
 // The comparison as the explore panel shows it, in the window and on the
@@ -92,7 +93,7 @@ std::string comparisonNoticeLine(const Comparison& comparison);
 // decimals; "—" where no phase was measured), and a summary line with the
 // largest and RMS differences and the notice of points left out.
 std::vector<std::vector<std::string>> comparisonTableRows(const Comparison& comparison);
-std::string comparisonSummaryText(const Comparison& comparison);
+std::string comparisonSummaryText(const Comparison& comparison, Language language = Language::Japanese);
 
 // The point nearest `hz` on a logarithmic frequency axis (the readout's
 // neighbour); the first of equally near ones. Null without points or for a

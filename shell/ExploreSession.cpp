@@ -134,7 +134,7 @@ void ExploreSession::showWindowState() {
     }
     const Comparison comparison = windowComparison(model_);
     panel_.showComparison(true, compared, qtRows(comparisonTableRows(comparison)),
-                          QString::fromStdString(comparisonSummaryText(comparison)));
+                          QString::fromStdString(comparisonSummaryText(comparison, model_.language())));
 }
 
 void refreshExplorePanel(QObject& mainWindow) {

@@ -11,42 +11,61 @@
 namespace morvant {
 namespace {
 
+// One piece of the text in both languages, side by side so that a change to
+// one is seen beside the other; the numbers go between the pieces.
+struct Words {
+    const char* japanese;
+    const char* english;
+};
+
+const char* in(Language language, Words words) {
+    return language == Language::English ? words.english : words.japanese;
+}
 
 std::string fixed2(double value) { return numberText(value, std::chars_format::fixed, 2); }
 std::string general4(double value) { return numberText(value, std::chars_format::general, 4); }
 
 // A short reason in place of a missing value (the panel's table gives the long one).
-const char* missingWord(ValueStatus status) {
+Words missingWords(ValueStatus status) {
     switch (status) {
-        case ValueStatus::Found: return "";
-        case ValueStatus::BelowSweep: return "掃引範囲より下";
-        case ValueStatus::AboveSweep: return "掃引範囲より上";
-        case ValueStatus::PeakAtRangeEnd: return "範囲内に山がない";
-        case ValueStatus::Pole: return "極";
-        case ValueStatus::NonFinite: return "有限でない";
-        case ValueStatus::InvalidSweep: return "掃引範囲が不正";
+        case ValueStatus::Found: return {"", ""};
+        case ValueStatus::BelowSweep: return {"掃引範囲より下", "below the sweep"};
+        case ValueStatus::AboveSweep: return {"掃引範囲より上", "above the sweep"};
+        case ValueStatus::PeakAtRangeEnd: return {"範囲内に山がない", "no peak in the sweep"};
+        case ValueStatus::Pole: return {"極", "a pole"};
+        case ValueStatus::NonFinite: return {"有限でない", "not finite"};
+        case ValueStatus::InvalidSweep: return {"掃引範囲が不正", "invalid sweep"};
     }
-    return "";
+    return {"", ""};
 }
 
-std::string valueText(const AnnotatedValue& v, const char* unit) {
-    return v.exists() ? siText(v.value, unit) : std::string("—［") + missingWord(v.status) + "］";
+std::string missingText(ValueStatus status, Language language) {
+    return std::string(in(language, {"—［", "— ("})) + in(language, missingWords(status)) + in(language, {"］", ")"});
 }
 
-std::string dbText(const AnnotatedValue& v) {
-    return v.exists() ? fixed2(v.value) + " dB" : std::string("—［") + missingWord(v.status) + "］";
+std::string valueText(const AnnotatedValue& v, const char* unit, Language language) {
+    return v.exists() ? siText(v.value, unit) : missingText(v.status, language);
 }
 
-std::string curveLine(const CurveAnnotation& c, double a0) {
-    std::string line = "・β = " + general4(c.beta * 100.0) + " %：|1 − βA₀| = " +
-                       general4(std::fabs(1.0 - c.beta * a0)) + "（" + dbText(c.feedbackFactorDb) + "）、中域利得 " +
-                       dbText(c.midbandGainDb) + "、帯域 " + valueText(c.lowerHz, "Hz") + " 〜 " +
-                       valueText(c.upperHz, "Hz");
+std::string dbText(const AnnotatedValue& v, Language language) {
+    return v.exists() ? fixed2(v.value) + " dB" : missingText(v.status, language);
+}
+
+std::string curveLine(const CurveAnnotation& c, double a0, Language l) {
+    std::string line = in(l, {"・β = ", "• β = "}) + general4(c.beta * 100.0) + in(l, {" %：|1 − βA₀| = ", " %: |1 − βA₀| = "}) +
+                       general4(std::fabs(1.0 - c.beta * a0)) + in(l, {"（", " ("}) + dbText(c.feedbackFactorDb, l) +
+                       in(l, {"）、中域利得 ", "), midband gain "}) + dbText(c.midbandGainDb, l) +
+                       in(l, {"、帯域 ", ", band "}) + valueText(c.lowerHz, "Hz", l) + in(l, {" 〜 ", " to "}) +
+                       valueText(c.upperHz, "Hz", l);
     if (c.predictedLowerHz.exists() && c.predictedUpperHz.exists())
-        line += "（単極の予測 " + siText(c.predictedLowerHz.value, "Hz") + " 〜 " +
-                siText(c.predictedUpperHz.value, "Hz") + "）";
-    if (c.gainBandwidthHz.exists()) line += "、利得帯域幅積 " + siText(c.gainBandwidthHz.value, "Hz");
-    if (c.loopGainAboveOne) line += "。βA₀ ≥ 1 の正帰還で回路は実際には振り切れる（数値は描かれた曲線のもの）";
+        line += in(l, {"（単極の予測 ", " (single-pole prediction "}) + siText(c.predictedLowerHz.value, "Hz") +
+                in(l, {" 〜 ", " to "}) + siText(c.predictedUpperHz.value, "Hz") + in(l, {"）", ")"});
+    if (c.gainBandwidthHz.exists())
+        line += in(l, {"、利得帯域幅積 ", ", gain-bandwidth product "}) + siText(c.gainBandwidthHz.value, "Hz");
+    if (c.loopGainAboveOne)
+        line += in(l, {"。βA₀ ≥ 1 の正帰還で回路は実際には振り切れる（数値は描かれた曲線のもの）",
+                       ". With positive feedback and βA₀ ≥ 1 the real circuit saturates (the numbers are the drawn "
+                       "curve's)"});
     return line + "\n";
 }
 
@@ -67,52 +86,80 @@ std::string siText(double value, const char* unit) {
     return siQuantityText(value, unit, {4, MantissaRange::FromOne, MicroSign::Micro});
 }
 
-std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations) {
+std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations, Language l) {
     const AmplifierConstants& k = circuit.amplifier;
     const AmplifierDerived d = deriveAmplifier(k);
     const double a0 = d.midbandGain;
     const double miller = 1.0 + std::fabs(a0);
     std::string text;
 
-    text += "■ 帰還で利得が下がり、帯域が広がるわけ\n";
-    text += "帰還をかけた増幅器の利得は Af = A / (1 − βA)。中域では A ≈ A₀ = −g_m R′ = " + general4(a0) + "（" +
-            fixed2(20.0 * std::log10(std::fabs(a0))) +
-            " dB）なので、利得は帰還の量 |1 − βA₀| の分だけ小さくなる。折れ点に近づくと |A| が小さくなって "
-            "|βA| も小さくなり、帰還が効かなくなる。だから利得が下がるのは中域だけで、その結果、上側の折れ点は "
-            "|1 − βA₀| 倍高く、下側の折れ点は |1 − βA₀| 分の 1 に低くなる（利得と帯域幅の積はほぼ変わらない）。"
-            "β が負の正帰還で 0 < βA₀ < 2 のときは |1 − βA₀| < 1 となり、逆に利得が上がって帯域が狭くなる。\n";
-    for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0);
+    text += in(l, {"■ 帰還で利得が下がり、帯域が広がるわけ\n", "■ Why feedback lowers the gain and widens the band\n"});
+    text += in(l, {"帰還をかけた増幅器の利得は Af = A / (1 − βA)。中域では A ≈ A₀ = −g_m R′ = ",
+                   "With feedback the amplifier's gain is Af = A / (1 − βA). In the midband A ≈ A₀ = −g_m R′ = "}) +
+            general4(a0) + in(l, {"（", " ("}) + fixed2(20.0 * std::log10(std::fabs(a0))) +
+            in(l, {" dB）なので、利得は帰還の量 |1 − βA₀| の分だけ小さくなる。折れ点に近づくと |A| が小さくなって "
+                   "|βA| も小さくなり、帰還が効かなくなる。だから利得が下がるのは中域だけで、その結果、上側の折れ点は "
+                   "|1 − βA₀| 倍高く、下側の折れ点は |1 − βA₀| 分の 1 に低くなる（利得と帯域幅の積はほぼ変わらない）。"
+                   "β が負の正帰還で 0 < βA₀ < 2 のときは |1 − βA₀| < 1 となり、逆に利得が上がって帯域が狭くなる。\n",
+                   " dB), so the gain falls by the amount of feedback |1 − βA₀|. Near a corner |A| falls, |βA| with it, "
+                   "and the feedback loses its hold. So the gain falls in the midband only, and as a result the upper "
+                   "corner moves |1 − βA₀| times higher and the lower corner |1 − βA₀| times lower (the product of gain "
+                   "and bandwidth stays about the same). With positive feedback (β negative) and 0 < βA₀ < 2, "
+                   "|1 − βA₀| < 1: the gain rises instead and the band narrows.\n"});
+    for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0, l);
 
-    text += "\n■ 正帰還でラッチする条件\n";
-    text += "β が負の正帰還で中域のループ利得 βA₀ が 1 以上になると、帰還で戻る信号は入力と同じ向きで入力以上の大きさになる。"
-            "Af = A / (1 − βA) の分母は βA₀ = 1 で 0 になり（極）、それを越えると閉ループの極が右半平面に移るので、"
-            "出力は電源電圧まで振り切れて止まる（ラッチ）か発振する。描かれる曲線 A / (1 − βA) は安定な定常状態を"
-            "仮定した計算なので、そのような回路では実在しない。グラフはその曲線を破線で描き、警告を添える。"
-            "この回路では β ≤ −1 / |A₀| = " +
-            general4(-100.0 / std::fabs(a0)) + " % でラッチする。\n";
+    text += in(l, {"\n■ 正帰還でラッチする条件\n", "\n■ When positive feedback latches\n"});
+    text += in(l, {"β が負の正帰還で中域のループ利得 βA₀ が 1 以上になると、帰還で戻る信号は入力と同じ向きで入力以上の大きさになる。"
+                   "Af = A / (1 − βA) の分母は βA₀ = 1 で 0 になり（極）、それを越えると閉ループの極が右半平面に移るので、"
+                   "出力は電源電圧まで振り切れて止まる（ラッチ）か発振する。描かれる曲線 A / (1 − βA) は安定な定常状態を"
+                   "仮定した計算なので、そのような回路では実在しない。グラフはその曲線を破線で描き、警告を添える。"
+                   "この回路では β ≤ −1 / |A₀| = ",
+                   "With positive feedback (β negative) and a midband loop gain βA₀ of 1 or more, the signal fed back "
+                   "has the input's sense and at least its size. The denominator of Af = A / (1 − βA) is 0 at βA₀ = 1 "
+                   "(a pole), and beyond it the closed loop's pole moves into the right half-plane: the output swings "
+                   "to the supply and stays there (it latches) or oscillates. The drawn curve A / (1 − βA) assumes a "
+                   "stable steady state, so for such a circuit it does not exist: the graph draws it dashed, with a "
+                   "warning. This circuit latches for β ≤ −1 / |A₀| = "}) +
+            general4(-100.0 / std::fabs(a0)) + in(l, {" % でラッチする。\n", " %.\n"});
 
     const double rSum = d.loadResistance + d.nextGateResistance;
     const double lowEstimate = 1.0 / (kTwoPi * k.couplingCapacitance * rSum);
-    text += "\n■ 低域の折れ点\n";
-    text += "結合コンデンサ C_c = " + siText(k.couplingCapacitance, "F") + " は、ドレイン側の R′ = r_d ∥ R_D = " +
-            siText(d.loadResistance, "Ω") + " と次段のゲート抵抗 R_in = R_G = " +
+    text += in(l, {"\n■ 低域の折れ点\n", "\n■ The lower corner\n"});
+    text += in(l, {"結合コンデンサ C_c = ", "The coupling capacitor C_c = "}) + siText(k.couplingCapacitance, "F") +
+            in(l, {" は、ドレイン側の R′ = r_d ∥ R_D = ", " is charged through the drain side's R′ = r_d ∥ R_D = "}) +
+            siText(d.loadResistance, "Ω") +
+            in(l, {" と次段のゲート抵抗 R_in = R_G = ", " in series with the next stage's gate resistor R_in = R_G = "}) +
             siText(d.nextGateResistance, "Ω") +
-            " を直列にして充放電される。そのため f_L ≈ 1 / (2π C_c (R′ + R_in)) = " + siText(lowEstimate, "Hz") +
-            "（帰還なしの実際の値 " + valueText(annotations.openLoop.lowerHz, "Hz") +
-            "）。これより低い周波数では C_c のリアクタンスが大きくなり、信号が次段に届かなくなる。\n";
+            in(l, {" を直列にして充放電される。そのため f_L ≈ 1 / (2π C_c (R′ + R_in)) = ",
+                   ". Hence f_L ≈ 1 / (2π C_c (R′ + R_in)) = "}) +
+            siText(lowEstimate, "Hz") + in(l, {"（帰還なしの実際の値 ", " (the actual value without feedback "}) +
+            valueText(annotations.openLoop.lowerHz, "Hz", l) +
+            in(l, {"）。これより低い周波数では C_c のリアクタンスが大きくなり、信号が次段に届かなくなる。\n",
+                   "). Below it the reactance of C_c grows and the signal no longer reaches the next stage.\n"});
 
     const double rParallel = d.loadResistance * d.nextGateResistance / rSum;
     const double cSum = d.outputCapacitance + d.inputCapacitance;
     const double highEstimate = 1.0 / (kTwoPi * rParallel * cSum);
-    text += "\n■ 高域の折れ点\n";
-    text += "ドレイン側の出力容量 C_o = C_ds + C_gd = " + siText(d.outputCapacitance, "F") +
-            " と、次段のゲートの入力容量 C_in = C_gs + (1 + |A₀|)·C_gd = " + siText(k.gateSourceCapacitance, "F") +
-            " + " + general4(miller) + " × " + siText(k.gateDrainCapacitance, "F") + " = " +
-            siText(d.inputCapacitance, "F") + " が効く。C_gd は入力と出力の間にあり、出力が入力の " +
-            general4(std::fabs(a0)) + " 倍で逆向きに振れるので、入力から見ると (1 + |A₀|) = " + general4(miller) +
-            " 倍の容量に見える（ミラー効果）。両方の容量は R′ ∥ R_in = " + siText(rParallel, "Ω") +
-            " を通して充電されるので f_H ≈ 1 / (2π (R′ ∥ R_in)(C_o + C_in)) = " + siText(highEstimate, "Hz") +
-            "（帰還なしの実際の値 " + valueText(annotations.openLoop.upperHz, "Hz") + "）。\n";
+    text += in(l, {"\n■ 高域の折れ点\n", "\n■ The upper corner\n"});
+    text += in(l, {"ドレイン側の出力容量 C_o = C_ds + C_gd = ", "The drain side's output capacitance C_o = C_ds + C_gd = "}) +
+            siText(d.outputCapacitance, "F") +
+            in(l, {" と、次段のゲートの入力容量 C_in = C_gs + (1 + |A₀|)·C_gd = ",
+                   " and the next stage's gate input capacitance C_in = C_gs + (1 + |A₀|)·C_gd = "}) +
+            siText(k.gateSourceCapacitance, "F") + " + " + general4(miller) + " × " +
+            siText(k.gateDrainCapacitance, "F") + " = " + siText(d.inputCapacitance, "F") +
+            in(l, {" が効く。C_gd は入力と出力の間にあり、出力が入力の ",
+                   " set it. C_gd sits between input and output, and the output swings "}) +
+            general4(std::fabs(a0)) +
+            in(l, {" 倍で逆向きに振れるので、入力から見ると (1 + |A₀|) = ",
+                   " times the input the other way, so from the input it looks (1 + |A₀|) = "}) +
+            general4(miller) +
+            in(l, {" 倍の容量に見える（ミラー効果）。両方の容量は R′ ∥ R_in = ",
+                   " times as large (the Miller effect). Both capacitances charge through R′ ∥ R_in = "}) +
+            siText(rParallel, "Ω") +
+            in(l, {" を通して充電されるので f_H ≈ 1 / (2π (R′ ∥ R_in)(C_o + C_in)) = ",
+                   ", so f_H ≈ 1 / (2π (R′ ∥ R_in)(C_o + C_in)) = "}) +
+            siText(highEstimate, "Hz") + in(l, {"（帰還なしの実際の値 ", " (the actual value without feedback "}) +
+            valueText(annotations.openLoop.upperHz, "Hz", l) + in(l, {"）。\n", ").\n"});
     return text;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The explore panel's "解説": why feedback trades gain for bandwidth and where
-// the corners come from, in Japanese, with this circuit's live numbers.
+// the corners come from, in Japanese or English, with this circuit's live numbers.
 
 #include <charconv>
 #include <string>
 
 #include "teaching/Annotations.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -14,7 +15,8 @@ namespace morvant {
 // `annotations` (computed from `circuit` by annotateCircuit), the low corner
 // from C_c with R' + R_in, and the high one from C_o and C_in with the Miller
 // factor (1 + |A_0|) C_gd. A missing value shows as "—" with a short reason.
-std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations);
+std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations,
+                            Language language = Language::Japanese);
 
 // `value` as std::to_chars writes it in `format` at `precision` (locale-
 // independent); `missing` for a value that is not finite.

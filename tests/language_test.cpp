@@ -2,6 +2,9 @@
 // compiled into the core), the English pictures free of Japanese, and their
 // texts laid out inside the picture without running into each other.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -11,8 +14,10 @@
 #include "app/Render.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderProgram.h"
+#include "appmodel/AppModel.h"
 #include "draw/RecordingSurface.h"
 #include "scenario/ChangedValues.h"
+#include "teaching/Explanation.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
@@ -91,6 +96,42 @@ TEST(Catalogue, TranslatesByTheJapaneseKey) {
     // A text the catalogue lacks stays as it is (the tests below find it in a picture).
     EXPECT_EQ(translate("未登録", Language::English), "未登録");
     EXPECT_EQ(translate("", Language::English), "");
+}
+
+// The texts of the menus and dialogs the window and the page build from
+// resources/, without the classic captions' padding (blanks, full-width ones
+// too), as the page looks them up.
+std::vector<std::string> resourceTexts() {
+    std::vector<std::string> texts;
+    const auto add = [&texts](const QJsonValue& value) {
+        QString text = value.toString();
+        while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\u3000')) text.remove(0, 1);
+        while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\u3000')) text.chop(1);
+        if (!text.isEmpty()) texts.push_back(text.toStdString());
+    };
+    const auto json = [](const char* name) {
+        QFile file(QString(MORVANT_SOURCE_DIR "/resources/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QJsonDocument::fromJson(file.readAll()).object();
+    };
+    for (const QJsonValue popup : json("menu.json")["popups"].toArray()) {
+        add(popup["caption"]);
+        for (const QJsonValue item : popup["items"].toArray()) add(item["caption"]);
+    }
+    for (const QJsonValue dialog : json("dialogs.json")["dialogs"].toObject()) {
+        add(dialog["caption"]);
+        for (const QJsonValue control : dialog["controls"].toArray()) add(control["text"]);
+    }
+    return texts;
+}
+
+TEST(Catalogue, HasEveryMenuAndDialogText) {
+    const std::vector<std::string> texts = resourceTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        if (!hasJapanese(text)) continue;  // "OK"
+        EXPECT_FALSE(hasJapanese(translate(text, Language::English))) << text;
+    }
 }
 
 // The parts a picture can show, one at a time as the explorations stack them
@@ -190,6 +231,66 @@ TEST(ChangedValuesNote, IsWrittenInEnglish) {
     EXPECT_EQ(changedValuesNote(c, Language::English),
               "Changed from the design: β3 = 50 %, β6 hidden, phaseMin = -400 deg");
     EXPECT_EQ(changedValuesNote(c), "設計値から変更: β3 = 50 %, β6 非表示, 位相軸の最小 = -400 度");
+}
+
+// The 解説 of three circuits: the design, one whose sweep leaves out the open
+// loop's lower corner, one with latching curves and a hidden one. The Japanese
+// files hold the text as the panel showed it before it learnt English.
+struct ExplainedCircuit {
+    const char* file;
+    Circuit circuit;
+};
+
+std::vector<ExplainedCircuit> explainedCircuits() {
+    Circuit narrow = designCircuit();
+    narrow.sweep.freqMin = 20.0;
+    Circuit latching = designCircuit();
+    latching.curves[2].ratio = -0.05;
+    latching.curves[4].ratio = -0.2;
+    latching.curves[5].shown = false;
+    return {{"design", designCircuit()}, {"narrow-sweep", narrow}, {"latching", latching}};
+}
+
+std::string fileText(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return file.readAll().toStdString();
+}
+
+TEST(Explanation, JapaneseAsBeforeAndEnglishWithTheSameNumbers) {
+    for (const ExplainedCircuit& e : explainedCircuits()) {
+        SCOPED_TRACE(e.file);
+        const CircuitAnnotations annotations = annotateCircuit(e.circuit);
+        const std::string japanese = explanationText(e.circuit, annotations, Language::Japanese);
+        EXPECT_EQ(japanese, fileText(std::string(MORVANT_SOURCE_DIR "/tests/explanation/") + e.file + ".ja.txt"));
+        const std::string english = explanationText(e.circuit, annotations, Language::English);
+        EXPECT_FALSE(hasJapanese(english)) << english;
+        // The same paragraphs, one line a shown curve.
+        EXPECT_EQ(std::count(english.begin(), english.end(), '\n'), std::count(japanese.begin(), japanese.end(), '\n'));
+    }
+    // The live numbers, worked out by hand for the design: A0 = -10 mS x 8 kOhm;
+    // f_L = 1 / (2 pi 10 nF 1.008 MOhm); f_H = 1 / (2 pi 7.9365 kOhm 269 pF).
+    const Circuit design = designCircuit();
+    const std::string english = explanationText(design, annotateCircuit(design), Language::English);
+    for (const char* fragment : {"A₀ = −g_m R′ = -80 (38.06 dB)", "= 20 pF + 81 × 3 pF = 263 pF",
+                                 "f_L ≈ 1 / (2π C_c (R′ + R_in)) = 15.79 Hz", "(R′ ∥ R_in)(C_o + C_in)) = 74.55 kHz",
+                                 "• β = 10 %: |1 − βA₀| = 9 (19.08 dB)", "latches for β ≤ −1 / |A₀| = -1.25 %."}) {
+        EXPECT_NE(english.find(fragment), std::string::npos) << fragment << "\n" << english;
+    }
+    const Circuit narrow = explainedCircuits()[1].circuit;
+    EXPECT_NE(explanationText(narrow, annotateCircuit(narrow), Language::English)
+                  .find("(the actual value without feedback — (below the sweep))"),
+              std::string::npos);
+}
+
+TEST(Explanation, FollowsTheModelsLanguage) {
+    AppModel model;
+    const std::string japanese = model.explanation();
+    EXPECT_TRUE(hasJapanese(japanese));
+    model.setLanguage(Language::English);
+    EXPECT_EQ(model.explanation(), explanationText(designCircuit(), annotateCircuit(designCircuit()), Language::English));
+    model.setLanguage(Language::Japanese);
+    EXPECT_EQ(model.explanation(), japanese);
 }
 
 struct Box {

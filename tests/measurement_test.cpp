@@ -572,6 +572,29 @@ TEST(MeasurementComparison, PointsWithoutAFiniteModelValueAreLeftOutAndNamed) {
     EXPECT_EQ(comparisonNotice(clean), "");
 }
 
+// The panel's summary line, in either language, from the figures alone.
+TEST(MeasurementComparison, SummaryReadsInBothLanguages) {
+    Comparison c;
+    c.feedbackRatio = 0.1;
+    c.summary = {.pointCount = 4, .maxAbsGainDifferenceDb = 1.234, .rmsGainDifferenceDb = 0.5,
+                 .phasePointCount = 0, .maxAbsPhaseDifferenceDeg = 0.0, .rmsPhaseDifferenceDeg = 0.0};
+    EXPECT_EQ(comparisonSummaryText(c), "帰還率 10.00 %、4 点: 利得の差 最大 1.23 dB、RMS 0.50 dB");
+    EXPECT_EQ(comparisonSummaryText(c, Language::English),
+              "Feedback 10.00 %, 4 points: gain difference max 1.23 dB, RMS 0.50 dB");
+    c.summary.phasePointCount = 2;
+    c.summary.maxAbsPhaseDifferenceDeg = 12.25;
+    c.summary.rmsPhaseDifferenceDeg = 3.0;
+    c.modelUndefinedCount = 3;
+    c.modelUndefinedLines = {7, 9};
+    EXPECT_EQ(comparisonSummaryText(c),
+              "帰還率 10.00 %、4 点: 利得の差 最大 1.23 dB、RMS 0.50 dB; 位相の差 最大 12.2 度、RMS 3.0 度\n"
+              "モデルの値が求まらない周波数の点が 3 点あり、比べませんでした（7、9 行目 ほか）。");
+    EXPECT_EQ(comparisonSummaryText(c, Language::English),
+              "Feedback 10.00 %, 4 points: gain difference max 1.23 dB, RMS 0.50 dB; phase difference max 12.2 deg, "
+              "RMS 3.0 deg\n3 point(s) at frequencies where the model has no value were not compared (line 7, 9 and "
+              "more).");
+}
+
 TEST(MeasurementComparison, CsvHasOneRowPerPointWithSeventeenDigits) {
     const std::vector<MeasuredPoint> points = {pt(3, 1000.0, 20.1, -95.5), pt(4, 0.1, 0.3)};
     const Comparison cmp = compareWithModel(designCircuit(), 0.01, points);

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,8 +127,17 @@ class RenderCommandLineTool : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QByteArray out, err;
+    // The tool's texts follow the locale: an English one unless a test asks.
+    QProcessEnvironment environment = localeEnvironment("C.UTF-8");
+    static QProcessEnvironment localeEnvironment(const QString& lang) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(name);
+        env.insert("LANG", lang);
+        return env;
+    }
     int run(const QStringList& args) {
         QProcess p;
+        p.setProcessEnvironment(environment);
         p.start(QString(MORVANT_BINARY_DIR) + "/morvant-render", args);
         p.waitForFinished(60000);
         out = p.readAllStandardOutput();
@@ -149,6 +160,75 @@ TEST_F(RenderCommandLineTool, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(out, QByteArray("morvant-render ") + MORVANT_VERSION + "\n");
     ASSERT_EQ(run({"--frobnicate"}), 2);
     EXPECT_EQ(err, "morvant-render: unknown option '--frobnicate'; try 'morvant-render --help'\n");
+}
+
+// The locale's language as gettext reads it: LANGUAGE, then LC_ALL,
+// LC_MESSAGES and LANG, the first one set; LANGUAGE counts only outside C.
+TEST(RenderHelpLanguage, ComesFromTheLocaleAsGettextReadsIt) {
+    const struct {
+        const char *language, *lcAll, *lcMessages, *lang;
+        Language expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, Language::English},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", Language::Japanese},
+        {"", "", "", "ja_JP.eucJP", Language::Japanese},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", Language::English},
+        {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", Language::Japanese},
+        {nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", Language::English},
+        {nullptr, "ja", nullptr, "C", Language::Japanese},
+        {"ja:en", nullptr, nullptr, "en_US.UTF-8", Language::Japanese},
+        {"en:ja", nullptr, nullptr, "ja_JP.UTF-8", Language::English},
+        {"ja", nullptr, nullptr, "C.UTF-8", Language::English},
+        {"ja", "POSIX", nullptr, nullptr, Language::English},
+        {"ja", nullptr, nullptr, nullptr, Language::English},
+        {nullptr, nullptr, nullptr, "jam", Language::Japanese},  // as gettext: a prefix, not a parsed name
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::English},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language ? c.language : "-") + " " + (c.lcAll ? c.lcAll : "-") + " " +
+                     (c.lcMessages ? c.lcMessages : "-") + " " + (c.lang ? c.lang : "-"));
+        EXPECT_EQ(localeLanguage(c.language, c.lcAll, c.lcMessages, c.lang), c.expected);
+    }
+}
+
+// Columns of a terminal: kana, kanji and full-width forms take two.
+int terminalColumns(const QString& line) {
+    int columns = 0;
+    for (const char32_t c : line.toStdU32String())
+        columns += (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60) ? 2 : 1;
+    return columns;
+}
+
+TEST_F(RenderCommandLineTool, HelpIsJapaneseForAJapaneseLocaleOrWhenAsked) {
+    ASSERT_EQ(run({"--help"}), 0);
+    const QByteArray english = out;
+    environment = localeEnvironment("ja_JP.UTF-8");
+    ASSERT_EQ(run({"--help"}), 0);
+    const QString japanese = QString::fromUtf8(out);
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    ASSERT_EQ(run({"--language", "en", "--help"}), 0);
+    EXPECT_EQ(out, english);  // asked for, English wins over the locale
+    environment = localeEnvironment("C.UTF-8");
+    ASSERT_EQ(run({"--help", "--language=ja"}), 0);
+    EXPECT_EQ(QString::fromUtf8(out), japanese);
+
+    EXPECT_TRUE(japanese.startsWith(QString::fromUtf8("使い方: morvant-render "))) << japanese.toStdString();
+    // Every option the English help names, and each described in Japanese:
+    // a line that starts an option holds Japanese after the option's name.
+    for (const QByteArray& line : english.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.startsWith("-")) continue;
+        const QString names = QString::fromLatin1(trimmed.left(trimmed.indexOf("  ")));
+        const qsizetype at = japanese.indexOf(QLatin1String("\n  ") + names + QLatin1Char(' '));
+        ASSERT_GE(at, 0) << names.toStdString();
+        const QString described = japanese.mid(at + 3, japanese.indexOf(QLatin1Char('\n'), at + 1) - at - 3);
+        EXPECT_TRUE(std::any_of(described.begin(), described.end(),
+                                [](QChar c) { return c.unicode() >= 0x3040 && c.unicode() <= 0x9FFF; }))
+            << described.toStdString();
+    }
+    // Broken to a terminal's 80 columns, as the English is.
+    for (const QString& line : japanese.split(QLatin1Char('\n')))
+        EXPECT_LE(terminalColumns(line), 79) << line.toStdString();
 }
 
 TEST_F(RenderCommandLineTool, WindowProgramAnswersHelpAndVersionWithoutADisplay) {

@@ -191,5 +191,38 @@ TEST(WebFace, HelpAndVersionAsTheWindows) {
     }
 }
 
+// In English the page's face words its labels, refusals, captions and status
+// lines in English (the texts the window's face writes in Japanese).
+TEST(WebFace, SpeaksEnglishWhenTheModelDoes) {
+    PageFace page;
+    page.model().setLanguage(Language::English);
+    const std::vector<PanelField> fields = panelFields(page.model().circuit(), Language::English);
+    EXPECT_EQ(fields.front().label, "Coupling capacitor Cc");
+    EXPECT_EQ(fields[8].label, "Feedback 1");
+    EXPECT_EQ(fields.back().label, "Sweep points");
+    const PageReply refused = page.setPanelField("feedback[1]", "abc");
+    ASSERT_EQ(refused.messagesUtf8.size(), 1u);
+    const PageReply magnification = page.setMagnifications("30", "1");
+    ASSERT_EQ(magnification.messagesUtf8.size(), 1u);
+    EXPECT_EQ(magnification.messagesUtf8[0],
+              "The display magnification cannot be used.\nEnter a number whose absolute value is at most 25.6.\n"
+              "The display magnification stays as it was.");
+    EXPECT_EQ(magnification.captionUtf8, "Graph magnification settings");
+    const PageReply opened = page.openScenario("{", "bad.json");
+    const PageReply help = page.command(701);
+    EXPECT_EQ(help.captionUtf8, "About the circuit and its use");
+    const PageReply spice = page.explore(904, true);
+    ASSERT_EQ(spice.messagesUtf8.size(), 1u);
+    for (const std::string& text : {refused.messagesUtf8[0], opened.statusUtf8, spice.messagesUtf8[0],
+                                    spice.captionUtf8, page.restoreLastSession("").statusUtf8}) {
+        EXPECT_FALSE(text.empty());
+        for (unsigned char c : text) EXPECT_LT(c, 0xE3) << text;  // no kana, kanji or full-width forms
+    }
+    // Back in Japanese, the labels and messages as the window's.
+    page.model().setLanguage(Language::Japanese);
+    EXPECT_EQ(panelFields(page.model().circuit()).front().label, "結合コンデンサ Cc");
+    EXPECT_EQ(page.setMagnifications("30", "1").captionUtf8, "グラフ倍率の設定");
+}
+
 }  // namespace
 }  // namespace morvant::testing

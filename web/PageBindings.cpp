@@ -6,6 +6,7 @@
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
 #include "web/PagePanel.h"
+#include "text/Catalogue.h"
 
 namespace morvant {
 namespace {
@@ -85,7 +86,7 @@ public:
     // The explore panel's fields: [{key, label, unit, text}], in the panel's order.
     val panelFields() const {
         val out = val::array();
-        for (const PanelField& f : morvant::panelFields(face_.model().circuit())) {
+        for (const PanelField& f : morvant::panelFields(face_.model().circuit(), face_.model().language())) {
             val field = val::object();
             field.set("key", f.key);
             field.set("label", f.label);
@@ -115,12 +116,23 @@ public:
         for (const std::vector<std::string>& row : comparisonTableRows(compared)) rows.call<void>("push", stringArray(row));
         val out = val::object();
         out.set("rows", rows);
-        out.set("summary", comparisonSummaryText(compared));
+        out.set("summary", comparisonSummaryText(compared, face_.model().language()));
         return out;
     }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
+    // The language of the page's texts and its picture: "ja" or "en".
+    std::string language() const { return face_.model().language() == Language::English ? "en" : "ja"; }
+    void setLanguage(const std::string& code) {
+        face_.model().setLanguage(code == "en" ? Language::English : Language::Japanese);
+    }
+    // One of the page's texts (its Japanese, the catalogue's key) in the page's
+    // language: the page's own labels and the menus read the same catalogue as
+    // the picture.
+    std::string translate(const std::string& japanese) const {
+        return std::string(morvant::translate(japanese, face_.model().language()));
+    }
 
 private:
     mutable PageFace face_;
@@ -165,6 +177,9 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("comparison", &Page::comparison)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
-        .function("analysisCommand", &Page::analysisCommand);
+        .function("analysisCommand", &Page::analysisCommand)
+        .function("language", &Page::language)
+        .function("setLanguage", &Page::setLanguage)
+        .function("translate", &Page::translate);
     function("drawList", &morvant::drawList);
 }

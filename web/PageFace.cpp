@@ -16,6 +16,7 @@
 #include "spice/Netlist.h"
 #include "web/PagePanel.h"
 #include "text/CLocale.h"
+#include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
 namespace morvant {
@@ -42,9 +43,19 @@ std::string formatMagnification(double value) {
     return buffer;
 }
 
-std::string magnificationRefusal(const char* field) {
-    return std::string(field) + "の値が使えません。\n絶対値が 25.6 以下の数値を入力してください。\n" + field +
+std::string magnificationRefusal(const char* fieldJa, Language language) {
+    if (language == Language::English) {
+        const std::string field(translate(fieldJa, language));
+        return "The " + field + " cannot be used.\nEnter a number whose absolute value is at most 25.6.\nThe " +
+               field + " stays as it was.";
+    }
+    return std::string(fieldJa) + "の値が使えません。\n絶対値が 25.6 以下の数値を入力してください。\n" + fieldJa +
            "は元の値のままです。";
+}
+
+// A message of the readers and checks in the page's language.
+const std::string& said(const Message& message, Language language) {
+    return language == Language::English ? message.english : message.japanese;
 }
 
 bool isKnownCommand(int id) {
@@ -62,10 +73,11 @@ PageReply repaintReply(bool erase) {
     return reply;
 }
 
-PageReply messageReply(std::string text, std::string caption) {
+// A message box; its caption is one of the catalogue's texts.
+PageReply messageReply(std::string text, std::string_view captionJa, Language language) {
     PageReply reply;
     reply.messagesUtf8.push_back(std::move(text));
-    reply.captionUtf8 = std::move(caption);
+    reply.captionUtf8 = translate(captionJa, language);
     return reply;
 }
 
@@ -86,8 +98,8 @@ PageReply PageFace::command(int id) {
             reply.exit = true;
             return reply;
         }
-        case 701: return messageReply("", "回路と使い方の説明");
-        case 702: return messageReply("Ver. 0.2,  1999.8", "電子回路シミュレーション");
+        case 701: return messageReply("", "回路と使い方の説明", model_.language());
+        case 702: return messageReply("Ver. 0.2,  1999.8", "電子回路シミュレーション", model_.language());
         case 601:
         case 602:
         case kPageCmdMagnification: {
@@ -146,12 +158,12 @@ PageReply PageFace::setMagnifications(std::string_view displayText, std::string_
     PageReply reply = repaintReply(true);
     const double display = parseMagnification(displayText);
     if (isStorableMagnification(display)) model_.setDisplayMagnification(display);
-    else reply.messagesUtf8.push_back(magnificationRefusal("表示倍率"));
+    else reply.messagesUtf8.push_back(magnificationRefusal("表示倍率", model_.language()));
     const double print = parseMagnification(printText);
     if (isStorableMagnification(print)) model_.setPrintMagnification(print);
-    else reply.messagesUtf8.push_back(magnificationRefusal("印刷倍率"));
+    else reply.messagesUtf8.push_back(magnificationRefusal("印刷倍率", model_.language()));
     if (!reply.messagesUtf8.empty()) {
-        reply.captionUtf8 = "グラフ倍率の設定";
+        reply.captionUtf8 = translate("グラフ倍率の設定", model_.language());
         reply.error = true;
     }
     return reply;
@@ -165,10 +177,15 @@ PageReply PageFace::explore(int id, bool checked) {
             return repaintReply(true);
         case 904: {
             // The simulator is a native library: the page offers the netlist it would be given.
+            const Language language = model_.language();
             PageReply reply = messageReply(
-                "SPICE照合は ngspice を使うため、デスクトップ版のプログラムでだけ使えます。\n"
-                "この回路のネットリスト（morvant.cir）をダウンロードします。ngspice で確かめられます。",
-                "SPICE照合");
+                std::string(translate("SPICE照合は ngspice を使うため、デスクトップ版のプログラムでだけ使えます。",
+                                      language)) +
+                    "\n" +
+                    std::string(translate(
+                        "この回路のネットリスト（morvant.cir）をダウンロードします。ngspice で確かめられます。",
+                        language)),
+                "SPICE照合", language);
             reply.downloadName = "morvant.cir";
             reply.downloadText = modelNetlist(model_.circuit());
             return reply;
@@ -193,16 +210,18 @@ PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view nam
                                      : readMeasurement(bytes, model_.circuit().sweep);
     const std::string shownName = escapedForMessage(name);
     if (!file.ok()) {
-        PageReply reply = messageReply(shownName + "\n" + file.message.japanese, "測定データ");
+        PageReply reply = messageReply(shownName + "\n" + said(file.message, model_.language()), "測定データ",
+                                       model_.language());
         reply.error = true;
         return reply;
     }
     model_.setMeasurement(file.points, shownName);
     PageReply reply = repaintReply(true);
-    const std::string notice = measurementNotice(file.report);
+    const bool english = model_.language() == Language::English;
+    const std::string notice = english ? measurementNoticeLine(file.report) : measurementNotice(file.report);
     if (!notice.empty()) {
         reply.messagesUtf8.push_back(shownName + "\n" + notice);
-        reply.captionUtf8 = "測定データ";
+        reply.captionUtf8 = translate("測定データ", model_.language());
     }
     return reply;
 }
@@ -231,7 +250,8 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
                          .palette = classicPalette(),
                          .window = &link_,
                          .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification};
+                         .printMagnification = choices.printMagnification,
+                         .language = choices.language};
     const MeasuredMarks& measured = model_.extras().measured;
     const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
@@ -242,7 +262,7 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
 PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
     Circuit circuit = model_.circuit();
     std::string whyNot;
-    if (!morvant::setPanelField(circuit, key, text, whyNot)) {
+    if (!morvant::setPanelField(circuit, key, text, whyNot, model_.language())) {
         PageReply reply;
         reply.messagesUtf8.push_back(whyNot);
         reply.error = true;
@@ -263,12 +283,12 @@ PageReply PageFace::openScenario(std::string_view bytes, std::string_view name) 
     const std::string shownName = escapedForMessage(name);
     if (!read.ok) {
         PageReply reply;
-        reply.statusUtf8 = shownName + ": " + read.error.japanese;
+        reply.statusUtf8 = shownName + ": " + said(read.error, model_.language());
         return reply;
     }
     model_.setCircuit(read.circuit);
     PageReply reply = repaintReply(model_.repaintErases());
-    reply.statusUtf8 = shownName + " を開きました。";
+    reply.statusUtf8 = model_.language() == Language::English ? "Opened " + shownName + "." : shownName + " を開きました。";
     return reply;
 }
 
@@ -276,12 +296,12 @@ PageReply PageFace::restoreLastSession(std::string_view scenarioText) {
     const ScenarioRead read = scenarioText.empty() ? ScenarioRead{} : readScenario(scenarioText);
     if (!read.ok) {
         PageReply reply;
-        reply.statusUtf8 = "前回の値はありません。";
+        reply.statusUtf8 = translate("前回の値はありません。", model_.language());
         return reply;
     }
     model_.setCircuit(read.circuit);
     PageReply reply = repaintReply(model_.repaintErases());
-    reply.statusUtf8 = "前回の値に戻しました。";
+    reply.statusUtf8 = translate("前回の値に戻しました。", model_.language());
     return reply;
 }
 

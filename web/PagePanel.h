@@ -9,6 +9,7 @@
 
 #include "measurement/Comparison.h"
 #include "model/Circuit.h"
+#include "text/Language.h"
 
 namespace morvant {
 
@@ -20,12 +21,14 @@ struct PanelField {
     std::string text;   // the value as the field shows it
 };
 
-// The amplifier's constants, the six feedback ratios in percent, and the sweep.
-std::vector<PanelField> panelFields(const Circuit& circuit);
+// The amplifier's constants, the six feedback ratios in percent, and the sweep;
+// the labels in `language`.
+std::vector<PanelField> panelFields(const Circuit& circuit, Language language = Language::Japanese);
 
 // The circuit with the field `key` set from `text`, when the entry reads and
 // the whole circuit can be drawn; else false with why in `whyNot` (UTF-8, as
-// the window's panel words it).
-bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot);
+// the window's panel words it, in `language`).
+bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot,
+                   Language language = Language::Japanese);
 
 }  // namespace morvant

@@ -16,6 +16,8 @@ bin/morvant-render
 share/applications/morvant.desktop
 share/doc/morvant/copyright
 share/icons/hicolor/scalable/apps/morvant.svg
+share/man/ja/man1/morvant-render.1
+share/man/ja/man1/morvant.1
 share/man/man1/morvant-render.1
 share/man/man1/morvant.1
 share/metainfo/$id.metainfo.xml

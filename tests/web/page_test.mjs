@@ -86,6 +86,90 @@ async function differingPixels([png, analysis]) {
   return [differ, total];
 }
 
+// Every text of the page that holds Japanese: the title, the texts of the
+// document (the menus' items, the panel and the dialogs, shown or not) and
+// the labels read aloud, and the texts of the picture.
+function japaneseLeft() {
+  const japanese = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/;
+  const texts = [document.title, ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node.nodeValue);
+  texts.push(...window.morvant.page().paint(false).texts);
+  return texts.filter((t) => japanese.test(t));
+}
+
+// An English browser: the page in English from the first visit, every menu,
+// dialog, message and the panel without a Japanese character; 表示言語 /
+// Language switches to the Japanese labels at once and the choice is kept.
+async function checkEnglish(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}, locale: 'en-US'});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  await page.evaluate(() => window.morvant.ready);
+  const titles = () => page.$$eval('#menubar .popup > .title', (all) => all.map((t) => t.textContent.trim()));
+  check(JSON.stringify(await titles()) === JSON.stringify(['File', 'Drawing', 'FET amplifier', 'Analysis', 'Step',
+                                                          'Constants', 'Help', 'Explore']),
+        'the eight menus in English', JSON.stringify(await titles()));
+  const menu = async (popup, id) => {
+    await page.click(`#menubar .popup:nth-child(${popup}) .title`);
+    await page.click(`#menubar .item[data-command="${id}"]`);
+  };
+  const left = async (what) => {
+    const found = await page.evaluate(japaneseLeft);
+    check(found.length === 0, `no Japanese left: ${what}`, JSON.stringify(found.slice(0, 5)));
+  };
+  await left('the menus');
+  // The panel with a refused entry, annotations and a measurement in the picture.
+  await menu(8, 901);
+  await page.fill('#field-feedback\\[1\\]', '12x');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
+  check((await page.textContent('#panel .status')).length > 0, 'an English refusal of a panel entry');
+  await menu(8, 903);
+  await page.setInputFiles('#measurement-file', measurementFile);
+  await page.click('#panel [data-tab="comparison"]');
+  check((await page.textContent('#panel .summary')).startsWith('Feedback 1.00 %, '), 'the comparison in English',
+        await page.textContent('#panel .summary'));
+  await left('the panel, its tabs and the picture with its parts');
+  // Each dialog, and the messages of the help, the version and a refusal.
+  for (const id of [601, 602]) {
+    await menu(6, id);
+    await left(`the dialog of command ${id}`);
+    await page.click('#template button[value="cancel"]');
+  }
+  await menu(6, 603);
+  await left('the magnification dialog');
+  await page.fill('#template input[data-id="3000"]', '30');
+  await page.click('#template button[value="ok"]');
+  check((await page.textContent('#message .text')).startsWith('The display magnification cannot be used.'),
+        'the refusal of magnification 30 in English', await page.textContent('#message .text'));
+  await left('the refusal of a magnification');
+  await page.click('#message button');
+  for (const id of [701, 702]) {
+    await menu(7, id);
+    await left(`the message of command ${id}`);
+    await page.click('#message button');
+  }
+  await menu(8, 904);
+  await page.waitForSelector('#message[open]');
+  await left('the SPICE check\'s message');
+  await Promise.all([page.waitForEvent('download'), page.click('#message button')]);
+
+  // Back to Japanese at once, and still Japanese on the next visit.
+  await menu(8, 908);
+  const japanese = ['ファイル', 'グラフ描画', 'ＦＥＴ増幅器', '解析特性', '定数増減', '定数設定', '説明', '探索'];
+  check(JSON.stringify(await titles()) === JSON.stringify(japanese), 'the Japanese labels back', JSON.stringify(await titles()));
+  check(await page.textContent('#panel [data-tab="explanation"]') === '解説' &&
+        await page.title() === '電子回路解析（Ｍｏｒｖａｎｔ）', 'the panel and the title in Japanese again');
+  check((await page.textContent('#panel pre')).includes('帰還で利得が下がり'), 'the 解説 in Japanese again');
+  await page.reload();
+  await page.evaluate(() => window.morvant.ready);
+  check(JSON.stringify(await titles()) === JSON.stringify(japanese), 'the language kept for the next visit');
+  check(errors.length === 0, 'no script errors on the English page', errors.join('\n'));
+  await context.close();
+}
+
 const {server, url} = await serve(siteDir);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -94,7 +178,8 @@ const browser = await chromium.launch({
          '--disable-sync', '--no-first-run'],
 });
 try {
-  const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
+  // A Japanese browser: the page in Japanese, as the window is.
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true, locale: 'ja-JP'});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -289,6 +374,8 @@ try {
     check(!wide, `no horizontal scrolling at ${viewport.width} x ${viewport.height}`);
   }
   check(errors.length === 0, 'no script errors on the page', errors.join('\n'));
+
+  await checkEnglish(browser, url);
 
   // Once loaded, the page works with the network gone.
   await page.evaluate(() => navigator.serviceWorker.ready);

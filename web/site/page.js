@@ -12,6 +12,7 @@ const EXPLORE_MENU = {
     {caption: '注釈', id: 903, checkable: true}, {caption: 'SPICE照合', id: 904, checkable: true},
     {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
     {caption: '見分けやすい配色', id: 907, checkable: true},
+    {caption: '表示言語 / Language', id: 908},
   ],
 };
 
@@ -375,6 +376,7 @@ function runTemplate(template, edits) {
     Object.assign(element.style, {left: `${x * unitX}px`, top: `${y * unitY}px`, width: `${cw * unitX}px`, height: `${ch * unitY}px`});
     controls.append(element);
   }
+  translateTexts(box);
   return new Promise((done) => {
     box.addEventListener('close', () => {
       if (box.returnValue !== 'ok') return done(null);
@@ -437,6 +439,7 @@ function exploreCommand(id, entry) {
     checked = entry.getAttribute('aria-checked') !== 'true';
     entry.setAttribute('aria-checked', String(checked));
   }
+  if (id === LANGUAGE_COMMAND) return switchLanguage();
   if (id === 901) return openPanel();
   if (id === 902) {
     readoutOn = checked;
@@ -521,7 +524,7 @@ function showExplanation() {
 function showComparison() {
   const tab = panel.querySelector('.tab[data-tab="comparison"]');
   const comparison = page.comparison();
-  tab.querySelector('.summary').textContent = comparison ? comparison.summary : '測定データを開くと、ここにモデルとの比較が出ます。';
+  tab.querySelector('.summary').textContent = comparison ? comparison.summary : translated('測定データを開くと、ここにモデルとの比較が出ます。');
   fillTable(tab.querySelector('tbody'), comparison ? comparison.rows : []);
 }
 
@@ -550,7 +553,7 @@ scenarioInput.addEventListener('change', async () => {
 });
 panel.querySelector('.save').addEventListener('click', () => {
   download('morvant-scenario.json', new Blob([page.scenarioText()], {type: 'application/json'}));
-  panelStatus.textContent = 'morvant-scenario.json に保存しました。';
+  panelStatus.textContent = translated('morvant-scenario.json に保存しました。');
 });
 panel.querySelector('.close').addEventListener('click', () => { panel.hidden = true; });
 panelFields.addEventListener('submit', (event) => event.preventDefault());
@@ -647,6 +650,78 @@ document.addEventListener('keydown', (event) => {
   key(event.key);
 });
 
+// ---- The page's language -----------------------------------------------------
+// The page is written in Japanese; in English each of its texts is looked up
+// in the program's catalogue, the one the picture's texts come from. The
+// browser's first language picks it at the first visit, 探索 > 表示言語 /
+// Language switches it at once, and the choice is kept for the next visit.
+
+const LANGUAGE_KEY = 'morvant.language';
+const LANGUAGE_COMMAND = 908;
+const JAPANESE = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/;
+
+function firstLanguage() {
+  try {
+    const kept = localStorage.getItem(LANGUAGE_KEY);
+    if (kept === 'ja' || kept === 'en') return kept;
+  } catch { /* storage refused: the browser's choice */ }
+  const asked = navigator.languages?.length ? navigator.languages : [navigator.language ?? ''];
+  return String(asked[0] ?? '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
+}
+
+// A Japanese text of the page in the page's language.
+function translated(japanese) { return page ? page.translate(japanese) : japanese; }
+
+// The Japanese each shown text was written in, by node (and attribute): a
+// text the page has rewritten since is its new Japanese.
+const writtenTexts = new WeakMap();
+
+function translateOne(key, current, show) {
+  let written = writtenTexts.get(key);
+  if (!written || current !== written.shown) written = {japanese: current};
+  const japanese = written.japanese;
+  const core = japanese.trim();
+  // The classic captions' padding (full-width blanks) stays with the Japanese.
+  written.shown = JAPANESE.test(core) && page.language() === 'en'
+    ? japanese.match(/^[ \t\n]*/)[0] + translated(core) + japanese.match(/[ \t\n]*$/)[0]
+    : japanese;
+  writtenTexts.set(key, written);
+  if (written.shown !== current) show(written.shown);
+}
+
+// Every text and label under `root` in the page's language.
+function translateTexts(root) {
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (node.parentElement.closest('pre')) continue;  // the 解説 comes in its language
+    translateOne(node, node.nodeValue, (text) => { node.nodeValue = text; });
+  }
+  for (const element of root.querySelectorAll('[aria-label]')) {
+    const labels = writtenTexts.get(element) ?? {};
+    writtenTexts.set(element, labels);
+    translateOne(labels, element.getAttribute('aria-label'), (text) => element.setAttribute('aria-label', text));
+  }
+}
+
+function applyLanguage(code) {
+  page.setLanguage(code);
+  document.documentElement.lang = code;
+  translateOne(document, document.title, (text) => { document.title = text; });
+  translateTexts(document.body);
+  panelStatus.textContent = '';  // a status line of the other language
+  if (!panel.hidden) {
+    showPanelFields();
+    showExplanation();
+  }
+}
+
+function switchLanguage() {
+  const next = page.language() === 'ja' ? 'en' : 'ja';
+  try { localStorage.setItem(LANGUAGE_KEY, next); } catch { /* not kept: this visit only */ }
+  applyLanguage(next);
+  repaint(true);
+}
+
 // ---- Start -----------------------------------------------------------------
 
 const ready = (async () => {
@@ -660,6 +735,7 @@ const ready = (async () => {
   page = new module.Page();
   templates = dialogs.dialogs;
   buildMenuBar([...menu.popups, EXPLORE_MENU]);
+  applyLanguage(firstLanguage());
   repaint(true);
   performance.mark('morvant-first-picture');
   canvas.focus();
