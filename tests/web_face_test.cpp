@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,71 @@ TEST(WebFace, PanelFieldsAsTheWindows) {
             }
         }
     }
+}
+
+// Every field the window's panel edits, in its order, is on the page's panel
+// (the compared ratio is the comparison tab's, on both).
+TEST(WebFace, PanelHasTheWindowsFields) {
+    ExplorePanel window;
+    std::vector<std::string> windowKeys;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+        if (edit != window.comparedRatioEditor()) windowKeys.push_back(edit->objectName().toStdString());
+    std::vector<std::string> pageKeys;
+    for (const PanelField& field : panelFields(designCircuit())) pageKeys.push_back(field.key);
+    EXPECT_EQ(pageKeys, windowKeys);
+    EXPECT_NE(std::find(pageKeys.begin(), pageKeys.end(), "axes.phaseMin"), pageKeys.end());
+}
+
+// The compared ratio typed on the page is taken, or refused with the message,
+// as the window's field takes or refuses it; a new ratio redraws the marks and
+// shows as the window shows it.
+TEST(WebFace, ComparedRatioAsTheWindows) {
+    ExplorePanel window;
+    std::vector<double> windowAsked;
+    QObject::connect(&window, &ExplorePanel::comparedRatioRequested, [&](double beta) { windowAsked.push_back(beta); });
+    QLineEdit* field = window.comparedRatioEditor();
+    const QLabel* windowMessage = window.findChild<QLabel*>("comparedRatioMessage");
+    struct Entry {
+        const char* text;
+        double ratio;  // negative: refused
+        const char* shown;
+    };
+    const Entry entries[] = {{"2.5", 0.025, "2.5"},  {"500m", 0.005, "0.5"}, {"1%", 0.01, "1"},  {"100", 1.0, "100"},
+                             {"0", 0.0, "0"},        {"101", -1, nullptr},   {"-1", -1, nullptr}, {"abc", -1, nullptr},
+                             {"nan", -1, nullptr},   {"", -1, nullptr},
+                             {"12.3456789", 12.3456789 / 100.0, "12.3457"}};
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.text);
+        PageFace page;
+        EXPECT_FALSE(page.setComparedRatio(entry.text).repaint);  // no measurement: nothing to compare
+        page.model().setMeasurement({{.line = 1, .frequencyHz = 1000.0, .gainDb = 20.0, .phaseDeg = std::nullopt}},
+                                    "m.csv");
+        page.model().setComparedRatio(0.5);
+        window.showComparison(true, 0.5, {}, {});
+        windowAsked.clear();
+        field->selectAll();
+        field->setText(entry.text);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        const PageReply reply = page.setComparedRatio(entry.text);
+        if (entry.ratio >= 0) {
+            EXPECT_EQ(windowAsked, std::vector<double>{entry.ratio});
+            EXPECT_TRUE(reply.repaint && reply.erase && reply.messagesUtf8.empty());
+            EXPECT_EQ(page.model().extras().measured.comparedRatio, entry.ratio);
+            EXPECT_EQ(comparedPercentText(entry.ratio), entry.shown);
+            EXPECT_EQ(comparedPercentText(entry.ratio), QString::number(entry.ratio * 100.0, 'g', 6).toStdString());
+        } else {
+            EXPECT_TRUE(windowAsked.empty());
+            ASSERT_EQ(reply.messagesUtf8.size(), 1u);
+            EXPECT_TRUE(reply.error && !reply.repaint);
+            EXPECT_EQ(QString::fromStdString(reply.messagesUtf8[0]), windowMessage->text());
+            EXPECT_EQ(page.model().extras().measured.comparedRatio, 0.5);
+        }
+    }
+    // The ratio already compared: nothing to redraw.
+    PageFace page;
+    page.model().setMeasurement({{.line = 1, .frequencyHz = 1000.0, .gainDb = 20.0, .phaseDeg = std::nullopt}}, "m.csv");
+    EXPECT_FALSE(page.setComparedRatio("1").repaint);
 }
 
 TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {

@@ -91,6 +91,7 @@ public:
             field.set("label", f.label);
             field.set("unit", f.unit);
             field.set("text", f.text);
+            field.set("group", f.group);
             out.call<void>("push", field);
         }
         return out;
@@ -116,8 +117,10 @@ public:
         val out = val::object();
         out.set("rows", rows);
         out.set("summary", comparisonSummaryText(compared));
+        out.set("comparedPercent", comparedPercentText(marks.comparedRatio));
         return out;
     }
+    val setComparedRatio(const std::string& percent) { return replyObject(face_.setComparedRatio(percent)); }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
@@ -163,6 +166,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("scenarioText", &Page::scenarioText)
         .function("explanation", &Page::explanation)
         .function("comparison", &Page::comparison)
+        .function("setComparedRatio", &Page::setComparedRatio)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand);

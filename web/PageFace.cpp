@@ -12,6 +12,7 @@
 #include "measurement/MeasurementFile.h"
 #include "measurement/Messages.h"
 #include "pass/ReadoutMarks.h"
+#include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "spice/Netlist.h"
 #include "web/PagePanel.h"
@@ -251,6 +252,19 @@ PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
     model_.setCircuit(circuit);
     // As a redraw would: erased in redraw mode or after a clear, piled on the picture in overlay mode.
     return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::setComparedRatio(std::string_view percentText) {
+    if (model_.extras().measured.empty()) return {};
+    const ComparedRatioEntry entry = readComparedPercent(percentText);
+    if (entry.refusal) {
+        PageReply reply;
+        reply.messagesUtf8.push_back(entry.refusal->japanese);
+        reply.error = true;
+        return reply;
+    }
+    // The marks of the compared curve are in the picture: a new one erases, as the window's repaint does.
+    return model_.setComparedRatio(entry.ratio) ? repaintReply(true) : PageReply{};
 }
 
 PageReply PageFace::resetCircuit() {

@@ -109,6 +109,11 @@ public:
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the
     // circuit unchanged. A change is drawn as a redraw would draw it.
     PageReply setPanelField(std::string_view key, std::string_view text);
+    // 測定との比較's compared ratio typed in percent, read as the window's
+    // panel reads it: a refusal's message (UTF-8) in the reply, the ratio
+    // kept; a new ratio redraws the measurement's marks. Nothing without a
+    // measurement (the window's tab is disabled then).
+    PageReply setComparedRatio(std::string_view percentText);
     // 設計値に戻す: the design's circuit again.
     PageReply resetCircuit();
     // A scenario file's bytes (the desktop's format) and name: its circuit

@@ -463,7 +463,14 @@ function openPanel() {
 
 function showPanelFields() {
   panelFields.replaceChildren();
+  let group = '';
   for (const field of page.panelFields()) {
+    if (field.group !== group) {
+      group = field.group;
+      const heading = document.createElement('h3');
+      heading.textContent = group;
+      panelFields.append(heading);
+    }
     const label = document.createElement('label');
     label.textContent = field.label;
     label.htmlFor = `field-${field.key}`;
@@ -523,7 +530,21 @@ function showComparison() {
   const comparison = page.comparison();
   tab.querySelector('.summary').textContent = comparison ? comparison.summary : '測定データを開くと、ここにモデルとの比較が出ます。';
   fillTable(tab.querySelector('tbody'), comparison ? comparison.rows : []);
+  // The ratio compared, typed in percent; disabled without a measurement, as the window's tab is.
+  comparedRatio.disabled = !comparison;
+  comparedRatio.value = comparison ? comparison.comparedPercent : '';
+  comparedMessage.textContent = '';
 }
+
+const comparedRatio = panel.querySelector('.compared-ratio');
+const comparedMessage = panel.querySelector('.compared-message');
+comparedRatio.addEventListener('change', () => {
+  const reply = page.setComparedRatio(comparedRatio.value);
+  showComparison();
+  // Refused: the message below the field, the ratio compared kept in it.
+  if (reply.error) comparedMessage.textContent = reply.messages.join('\n');
+  return follow({...reply, messages: []});
+});
 
 function fillTable(body, rows) {
   body.replaceChildren(...rows.map((row) => {
