@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
 #include "shell/Commands.h"
+#include "shell/DataFile.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
 #include "measurement/MeasurementFile.h"
@@ -123,6 +127,91 @@ TEST_F(WebFaceAsShell, MagnificationDialogAsTheWindows) {
             EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[i].caption);
         }
     }
+}
+
+// Bytes 0, 1, 2, ... (mod 251, so that no two neighbouring values share bytes).
+std::string countingBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+std::string fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// 読出し then 保存 on the page and in the window, from the same file: the same
+// arrays, the same saved bytes (the file's first 8016, zeros past a short
+// one's end), the same messages for a refused name, a file that cannot be
+// read and a dialog cancelled, and the same repaints.
+TEST_F(WebFaceAsShell, DataFileAsTheWindows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (std::size_t size : {std::size_t{0}, std::size_t{13}, kDataFileBytes, kDataFileBytes + 100}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = countingBytes(size);
+        const QString input = dir.filePath("in.dat");
+        {
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes.data(), qint64(bytes.size()));
+        }
+        resetProgramState();
+        PageFace page;
+        dataArrays = DataArrays{};
+        desktop.invalidations.clear();
+        desktop.fileAnswers = {input, dir.filePath("out.dat")};
+        handleCommand(face(), kPageCmdOpenData, desktop);
+        handleCommand(face(), kPageCmdSaveData, desktop);
+        std::vector<bool> pageRepaints;
+        EXPECT_EQ(page.command(kPageCmdOpenData).fileRequest, "open-data");
+        pageRepaints.push_back(page.openDataFile(bytes).erase);
+        EXPECT_EQ(page.command(kPageCmdSaveData).fileRequest, "save-data");
+        const PageReply saved = page.saveDataFile("out.dat");
+        pageRepaints.push_back(saved.erase);
+        EXPECT_EQ(pageRepaints, desktop.invalidations);
+        EXPECT_EQ(std::memcmp(&page.dataArrays(), &dataArrays, sizeof dataArrays), 0);
+
+        std::string expected = bytes.substr(0, kDataFileBytes);
+        expected.resize(kDataFileBytes, '\0');
+        EXPECT_EQ(saved.downloadName, "out.dat");
+        EXPECT_EQ(std::string(saved.downloadBytes.begin(), saved.downloadBytes.end()), expected);
+        EXPECT_EQ(fileBytes(dir.filePath("out.dat")), expected);
+    }
+
+    struct Refusal {
+        const char* what;
+        std::optional<QString> answer;  // the window's dialog answer
+        PageReply (*page)(PageFace&);
+        int command;
+    };
+    const Refusal refusals[] = {
+        {"open cancelled", std::nullopt, [](PageFace& p) { return p.dataFileNotChosen(false); }, kPageCmdOpenData},
+        {"save cancelled", std::nullopt, [](PageFace& p) { return p.dataFileNotChosen(true); }, kPageCmdSaveData},
+        {"unreadable", dir.path(), [](PageFace& p) { return p.dataFileUnreadable(); }, kPageCmdOpenData},
+        {"a.DAT", dir.filePath("a.DAT"), [](PageFace& p) { return p.saveDataFile("a.DAT"); }, kPageCmdSaveData},
+        {"data", dir.filePath("data"), [](PageFace& p) { return p.saveDataFile("data"); }, kPageCmdSaveData},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        resetProgramState();
+        PageFace page;
+        desktop.messages.clear();
+        desktop.fileAnswers = {refusal.answer};
+        handleCommand(face(), refusal.command, desktop);
+        const PageReply reply = refusal.page(page);
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        ASSERT_EQ(reply.messagesUtf8.size(), 1u);
+        EXPECT_EQ(toSjis(reply.messagesUtf8[0]), desktop.messages[0].text);
+        EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[0].caption);
+        EXPECT_EQ(reply.error, desktop.messages[0].icon == MessageIcon::Error);
+        EXPECT_TRUE(reply.downloadName.empty() && reply.downloadBytes.empty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.DAT")) || QFile::exists(dir.filePath("data")));
+    // "a.dat.txt" holds ".dat": taken, as the window takes it.
+    PageFace page;
+    EXPECT_EQ(page.saveDataFile("a.dat.txt").downloadName, "a.dat.txt");
 }
 
 // The page's panel reads, refuses and shows every field as the window's panel:

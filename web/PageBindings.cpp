@@ -31,6 +31,11 @@ val replyObject(const PageReply& reply) {
     out.set("status", reply.statusUtf8);
     out.set("downloadName", reply.downloadName);
     out.set("downloadText", reply.downloadText);
+    // A copy: a view of the module's memory would not outlive the reply.
+    out.set("downloadBytes", val::global("Uint8Array")
+                                 .new_(emscripten::typed_memory_view(reply.downloadBytes.size(), reply.downloadBytes.data()))
+                                 .call<val>("slice"));
+    out.set("fileRequest", reply.fileRequest);
     return out;
 }
 
@@ -99,6 +104,14 @@ public:
     val setPanelField(const std::string& key, const std::string& text) {
         return replyObject(face_.setPanelField(key, text));
     }
+    val openDataFile(val bytes) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openDataFile(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    }
+    val dataFileUnreadable() { return replyObject(face_.dataFileUnreadable()); }
+    val saveDataFile(const std::string& name) { return replyObject(face_.saveDataFile(name)); }
+    val dataFileNotChosen(bool forSaving) { return replyObject(face_.dataFileNotChosen(forSaving)); }
+    double dataFileBytes() const { return double(kDataFileBytes); }
     val resetCircuit() { return replyObject(face_.resetCircuit()); }
     val openScenario(val bytes, const std::string& name) {
         const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
@@ -161,6 +174,11 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("panelFields", &Page::panelFields)
         .function("setPanelField", &Page::setPanelField)
         .function("resetCircuit", &Page::resetCircuit)
+        .function("openDataFile", &Page::openDataFile)
+        .function("dataFileUnreadable", &Page::dataFileUnreadable)
+        .function("saveDataFile", &Page::saveDataFile)
+        .function("dataFileNotChosen", &Page::dataFileNotChosen)
+        .function("dataFileBytes", &Page::dataFileBytes)
         .function("openScenario", &Page::openScenario)
         .function("restoreLastSession", &Page::restoreLastSession)
         .function("scenarioText", &Page::scenarioText)

@@ -97,6 +97,12 @@ PageReply PageFace::command(int id) {
             reply.dialog = id == 601 ? "DLG1" : id == 602 ? "DLG2" : "DLG3";
             return reply;
         }
+        case kPageCmdOpenData:
+        case kPageCmdSaveData: {
+            PageReply reply;
+            reply.fileRequest = id == kPageCmdOpenData ? "open-data" : "save-data";
+            return reply;
+        }
         case 201: model_.setRedrawMode(); break;
         case 202: model_.setOverlayMode(); break;
         case 203: model_.requestClear(); break;
@@ -108,6 +114,42 @@ PageReply PageFace::command(int id) {
             break;
     }
     return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::openDataFile(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    decodeDataFile(std::span(data, bytes.size()), data_);
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::dataFileUnreadable() {
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.messagesUtf8.push_back("ファイル読み込みに失敗しました。");
+    reply.captionUtf8 = "確認";
+    reply.error = true;
+    return reply;
+}
+
+PageReply PageFace::saveDataFile(std::string_view name) {
+    PageReply reply = repaintReply(model_.repaintErases());
+    // Case-sensitive on the whole name, as the window takes it: "a.DAT" is refused, "a.dat.txt" passes.
+    if (name.find(".dat") == std::string_view::npos) {
+        reply.messagesUtf8.push_back("DATファイルではありません");
+        reply.captionUtf8 = "File";
+        return reply;
+    }
+    const auto bytes = encodeDataFile(data_);
+    reply.downloadName = std::string(name);
+    reply.downloadBytes.assign(bytes.begin(), bytes.end());
+    return reply;
+}
+
+PageReply PageFace::dataFileNotChosen(bool forSaving) {
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.messagesUtf8.push_back(forSaving ? "GetSaveFileName Error" : "GetOpenFileName Error");
+    reply.captionUtf8 = "Open error";
+    reply.error = true;
+    return reply;
 }
 
 PageReply PageFace::key(unsigned char byte) {

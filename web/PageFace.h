@@ -13,6 +13,7 @@
 
 #include "appmodel/AppModel.h"
 #include "draw/RecordingSurface.h"
+#include "io/DataArrays.h"
 #include "teaching/Readout.h"
 #include "web/PageSurface.h"
 
@@ -30,7 +31,11 @@ struct PageReply {
     bool error = false;                      // they are errors' boxes
     std::string statusUtf8;                  // for the explore panel's status line ("" leaves it empty)
     std::string downloadName;                // a file the page offers for download ("" for none) ...
-    std::string downloadText;                // ... and its bytes
+    std::string downloadText;                // ... and its text (UTF-8) ...
+    std::vector<unsigned char> downloadBytes;  // ... or, when not empty, its bytes as they are
+    // The data file's commands: the page asks for a file ("open-data") or a
+    // name ("save-data"), then calls openDataFile/saveDataFile or dataFileNotChosen.
+    std::string fileRequest;
 };
 
 // The page's stand-in for the window: the canvas's size, and the completion
@@ -105,6 +110,18 @@ public:
     // nothing (nothing drawn) where it reads nothing.
     std::optional<Readout> readoutAt(Surface& surface, int x, int y);
 
+    // 読出し's file: its bytes (the page reads no more than kDataFileBytes) taken
+    // into the data arrays; the repaint the window's command ends with.
+    PageReply openDataFile(std::string_view bytes);
+    // A file the browser could not read: the window's message, the arrays kept.
+    PageReply dataFileUnreadable();
+    // 保存's name: the arrays offered for download under it, or refused with
+    // the window's message when it does not contain ".dat".
+    PageReply saveDataFile(std::string_view name);
+    // The file or name not given: the window's message for a cancelled dialog.
+    PageReply dataFileNotChosen(bool forSaving);
+    const DataArrays& dataArrays() const { return data_; }
+
     // The explore panel: a field's entry read and checked as the window's
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the
     // circuit unchanged. A change is drawn as a redraw would draw it.
@@ -137,6 +154,7 @@ private:
     AppModel model_;
     PageLink link_;
     PageSurface surface_;
+    DataArrays data_;  // travels between the two data file commands, as the window's
 };
 
 // The draw list of the page opened at `magnification` (its first drawing, of

@@ -393,7 +393,13 @@ let templates = {};
 
 async function follow(reply) {
   for (const text of reply.messages) await showMessage(reply.caption, text);
-  if (reply.downloadName) download(reply.downloadName, new Blob([reply.downloadText], {type: 'text/plain'}));
+  if (reply.downloadName) {
+    const binary = reply.downloadBytes && reply.downloadBytes.length > 0;
+    download(reply.downloadName, binary ? new Blob([reply.downloadBytes], {type: 'application/octet-stream'})
+                                        : new Blob([reply.downloadText], {type: 'text/plain'}));
+  }
+  if (reply.fileRequest === 'open-data') return chooseDataFile();
+  if (reply.fileRequest === 'save-data') return nameDataFile();
   if (reply.dialog) return runDialog(reply.dialog);
   if (reply.print) printPicture();
   if (reply.exit) window.close();
@@ -413,6 +419,44 @@ function printPicture() {
   // are 640 x m screen pixels of 1/96 inch, as the window's print makes them.
   document.documentElement.style.setProperty('--print-width', `${640 * page.printMagnification()}px`);
   window.print();
+}
+
+// ---- The data file (読出し, 保存): the desktop's .dat bytes, both ways ------------
+
+const dataInput = document.getElementById('data-file');
+
+function chooseDataFile() {
+  dataInput.value = '';
+  dataInput.click();
+}
+
+dataInput.addEventListener('change', async () => {
+  const file = dataInput.files[0];
+  dataInput.value = '';
+  if (!file) return follow(page.dataFileNotChosen(false));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, page.dataFileBytes()).arrayBuffer());
+  } catch {
+    return follow(page.dataFileUnreadable());
+  }
+  return follow(page.openDataFile(bytes));
+});
+dataInput.addEventListener('cancel', () => follow(page.dataFileNotChosen(false)));
+
+// The name to save under, asked as the window's save dialog asks it.
+function nameDataFile() {
+  const box = document.getElementById('data-name');
+  const name = box.querySelector('input');
+  name.value = 'morvant.dat';
+  return new Promise((done) => {
+    box.addEventListener('close', () => {
+      const given = box.returnValue === 'ok' ? name.value : null;
+      done(follow(given === null ? page.dataFileNotChosen(true) : page.saveDataFile(given)));
+    }, {once: true});
+    box.returnValue = '';
+    box.showModal();
+  });
 }
 
 function download(name, blob) {
