@@ -12,16 +12,20 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
 #include "app/Render.h"
+#include "draw/DrawListJson.h"
+#include "draw/RecordingSurface.h"
 #include "graph/GraphFrame.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
 #include "shell/Commands.h"
 #include "shell/DataFile.h"
+#include "shell/Printing.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
 #include "measurement/MeasurementFile.h"
@@ -127,6 +131,57 @@ TEST_F(WebFaceAsShell, MagnificationDialogAsTheWindows) {
             EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[i].caption);
         }
     }
+}
+
+// "" for two equal texts, else their first differing lines (long draw lists
+// compared whole make a diff too slow to read).
+std::string firstDifference(const std::string& page, const std::string& window) {
+    std::size_t line = 1, at = 0;
+    while (at < page.size() || at < window.size()) {
+        const std::size_t pageEnd = std::min(page.find('\n', at), page.size());
+        const std::size_t windowEnd = std::min(window.find('\n', at), window.size());
+        const std::string pageLine = at < page.size() ? page.substr(at, pageEnd - at) : "(end)";
+        const std::string windowLine = at < window.size() ? window.substr(at, windowEnd - at) : "(end)";
+        if (pageLine != windowLine) return "line " + std::to_string(line) + "\n page: " + pageLine + "\n window: " + windowLine;
+        if (pageEnd != windowEnd) break;
+        at = pageEnd + 1;
+        ++line;
+    }
+    return {};
+}
+
+// Printing on the page is the window's print pass: for each analysis and the
+// print magnifications of p, q and r, the page's print draws what the window
+// prints on a printer of the page's resolution.
+TEST_F(WebFaceAsShell, PrintIsTheWindowsPrintPass) {
+    for (int analysis : {401, 402, 403, 404}) {
+        // 640 x 480 units at m x 300 / 96 dots: m = 1.2, 1 and 0.8.
+        for (const auto& [key, width, height] : {std::tuple{"p", 2400, 1800}, {"q", 2000, 1500}, {"r", 1600, 1200}}) {
+            SCOPED_TRACE(std::to_string(analysis) + " " + key);
+            resetProgramState();
+            PageFace page;
+            handleCommand(face(), analysis, desktop);
+            page.command(analysis);
+            // The print clips to the window's client area: the page's is its picture.
+            PageLink window;
+            window.setClientSize(page.link().clientSize());
+            face().window = &window;
+            RecordingSurface paper;
+            desktop.printAnswers.push_back([&paper] { return std::make_unique<RecordingPrintJob>(kPagePrintDpi, &paper); });
+            handleChar(face(), static_cast<unsigned char>(key[0]), desktop);
+            EXPECT_TRUE(page.typed(key).print);
+            RecordingSurface printed;
+            page.print(printed, kPagePrintDpi);
+            EXPECT_EQ(firstDifference(drawListText(printed.ops()), drawListText(paper.ops())), "");
+            const ClientSize size = page.printSize(kPagePrintDpi);
+            EXPECT_EQ(size.width, width);
+            EXPECT_EQ(size.height, height);
+        }
+    }
+    // The page's own print surface holds the same pass.
+    PageFace page;
+    EXPECT_FALSE(page.printForPage().commands().empty());
+    EXPECT_EQ(page.printForPage().commands(), page.printForPage().commands());
 }
 
 // Bytes 0, 1, 2, ... (mod 251, so that no two neighbouring values share bytes).

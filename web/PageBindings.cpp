@@ -61,6 +61,19 @@ public:
         out.set("texts", stringArray(surface.texts()));
         return out;
     }
+    // The print pass at the print magnification, as paint() gives the
+    // picture: printer dots of `dpi` dots an inch.
+    val print() {
+        const PageSurface& surface = face_.printForPage();
+        const ClientSize size = face_.printSize(kPagePrintDpi);
+        val out = val::object();
+        out.set("width", size.width);
+        out.set("height", size.height);
+        out.set("dpi", kPagePrintDpi);
+        out.set("commands", val(emscripten::typed_memory_view(surface.commands().size(), surface.commands().data())));
+        out.set("texts", stringArray(surface.texts()));
+        return out;
+    }
     val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
     // The file's bytes as a Uint8Array: never through text, which would change them.
     val openMeasurement(val bytes, const std::string& name, double fileSize) {
@@ -166,6 +179,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("magnificationTexts", &Page::magnificationTexts)
         .function("setMagnifications", &Page::setMagnifications)
         .function("paint", &Page::paint)
+        .function("print", &Page::print)
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)

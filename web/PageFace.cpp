@@ -364,6 +364,27 @@ const PageSurface& PageFace::paintForPage(bool erase) {
     return surface_;
 }
 
+void PageFace::print(Surface& surface, int printerDpi) {
+    const double magnification = model_.choices().printMagnification;
+    const double scaleX = printScale(printerDpi, magnification, kAssumedScreenDpi);
+    const double scaleY = printScale(printerDpi, magnification, kAssumedScreenDpi);
+    const PassExtras extras = model_.extrasForPrint();
+    PassOwner owner{model_.choices(), model_.passState(), &link_, {}, &extras};
+    printAnalysis(surface, scaleX, scaleY, owner, model_.circuit(), model_.palette());
+}
+
+ClientSize PageFace::printSize(int printerDpi) const {
+    const double scale = printScale(printerDpi, model_.choices().printMagnification, kAssumedScreenDpi);
+    return {saturateLogical(kLogicalWidth * scale), saturateLogical(kLogicalHeight * scale)};
+}
+
+const PageSurface& PageFace::printForPage() {
+    // A surface of its own: the screen's keeps its mapping, the printer's page has none.
+    printSurface_ = PageSurface(kPagePrintDpi);
+    print(printSurface_, kPagePrintDpi);
+    return printSurface_;
+}
+
 std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate) {
     const char* savedDate = buildDateText;
     if (!compilerDate.empty()) buildDateText = compilerDate.c_str();

@@ -71,6 +71,10 @@ inline constexpr int kPageCmdPrint = 103;
 inline constexpr int kPageCmdExit = 104;
 inline constexpr int kPageCmdMagnification = 603;
 
+// The printer the page prints for: its picture goes to the browser's print at
+// this many dots an inch, shown at its size on paper.
+inline constexpr int kPagePrintDpi = 300;
+
 class PageFace {
 public:
     PageFace();
@@ -150,10 +154,21 @@ public:
     // The same, onto the page's own surface, for the script to replay.
     const PageSurface& paintForPage(bool erase);
 
+    // The print pass at the print magnification onto `surface`, as the
+    // window prints onto a page of `printerDpi` dots an inch (one unit a dot)
+    // from a screen of 96: the print's pens, texts and layout.
+    void print(Surface& surface, int printerDpi);
+    // The dots the printed picture covers at the print magnification.
+    ClientSize printSize(int printerDpi) const;
+    // The same onto the page's print surface, at kPagePrintDpi, for the
+    // script to replay onto what the browser prints.
+    const PageSurface& printForPage();
+
 private:
     AppModel model_;
     PageLink link_;
     PageSurface surface_;
+    PageSurface printSurface_{kPagePrintDpi};
     DataArrays data_;  // travels between the two data file commands, as the window's
 };
 

@@ -414,12 +414,33 @@ async function runDialog(name) {
   repaint(true);
 }
 
+// ---- Printing: the print pass, not the screen's picture ---------------------
+// The window prints by drawing the analysis once more onto the printer's page
+// with the print's pens and sizes; the page draws that pass onto a canvas of
+// its own, which is all the browser prints: one page, at its size on paper
+// (the logical 640 units are 640 x m pixels of 1/96 inch, as the window's).
+
+const printCanvas = document.getElementById('print-picture');
+let printDrawn = false;
+
+function drawPrintPicture() {
+  const picture = page.print();
+  printCanvas.width = Math.min(picture.width, MAX_CANVAS_SIDE);
+  printCanvas.height = Math.min(picture.height, MAX_CANVAS_SIDE);
+  replayOnto(printCanvas.getContext('2d'), picture, true);
+  printCanvas.style.width = `${printCanvas.width * 96 / picture.dpi}px`;
+  printCanvas.style.height = `${printCanvas.height * 96 / picture.dpi}px`;
+}
+
 function printPicture() {
-  // The picture at the print magnification, one page: the logical 640 units
-  // are 640 x m screen pixels of 1/96 inch, as the window's print makes them.
-  document.documentElement.style.setProperty('--print-width', `${640 * page.printMagnification()}px`);
+  drawPrintPicture();
+  printDrawn = true;
   window.print();
 }
+
+// The browser's own print command prints the print pass too.
+window.addEventListener('beforeprint', () => { if (page && !printDrawn) drawPrintPicture(); });
+window.addEventListener('afterprint', () => { printDrawn = false; });
 
 // ---- The data file (読出し, 保存): the desktop's .dat bytes, both ways ------------
 
