@@ -5,6 +5,7 @@
 
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
+#include "teaching/Summary.h"
 #include "web/PagePanel.h"
 
 namespace morvant {
@@ -96,6 +97,18 @@ public:
         for (const ReadoutRow& row : readoutRows(*readout))
             rows.call<void>("push", stringArray({row.ratio, row.gainDb, row.phaseDeg}));
         out.set("rows", rows);
+        // The numbers behind the texts, for checking them against the native program's.
+        out.set("hz", readout->hz);
+        val values = val::array();
+        for (const CurveReading& curve : readout->curves) {
+            if (!curve.shown) continue;
+            val row = val::array();
+            row.call<void>("push", curve.beta);
+            row.call<void>("push", curve.value.gainDb);
+            row.call<void>("push", curve.value.phaseDeg);
+            values.call<void>("push", row);
+        }
+        out.set("values", values);
         out.set("commands", val(emscripten::typed_memory_view(readout_.commands().size(), readout_.commands().data())));
         out.set("texts", stringArray(readout_.texts()));
         return out;
@@ -133,6 +146,8 @@ public:
     val restoreLastSession(const std::string& text) { return replyObject(face_.restoreLastSession(text)); }
     std::string scenarioText() const { return face_.scenarioText(); }
     std::string explanation() const { return face_.model().explanation(); }
+    // The figures 解説 is written from, in the renderer's summary format, for checking them.
+    std::string explanationFigures() const { return summaryCsv(face_.model().annotations()); }
     // The 測定との比較 tab: {rows, summary}, or null without a measurement.
     val comparison() const {
         const MeasuredMarks& marks = face_.model().extras().measured;
@@ -144,6 +159,8 @@ public:
         out.set("rows", rows);
         out.set("summary", comparisonSummaryText(compared));
         out.set("comparedPercent", comparedPercentText(marks.comparedRatio));
+        // Its numbers in the renderer's comparison format, for checking them.
+        out.set("csv", comparisonCsv(compared));
         return out;
     }
     val setComparedRatio(const std::string& percent) { return replyObject(face_.setComparedRatio(percent)); }
@@ -197,6 +214,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("restoreLastSession", &Page::restoreLastSession)
         .function("scenarioText", &Page::scenarioText)
         .function("explanation", &Page::explanation)
+        .function("explanationFigures", &Page::explanationFigures)
         .function("comparison", &Page::comparison)
         .function("setComparedRatio", &Page::setComparedRatio)
         .function("displayMagnification", &Page::displayMagnification)
