@@ -1,6 +1,5 @@
 #include "shell/DataFile.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,22 +11,12 @@
 #include "shell/QtFiles.h"
 #include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
-#include "text/DoubleChars.h"
 
 namespace morvant {
 
 DataArrays dataArrays;
 
 namespace {
-
-// Value i of the file: `first` for 0..500, `second` for 501..1001.
-double& valueAt(DataArrays& arrays, std::size_t i) {
-    return i < kDataValues ? arrays.first[i] : arrays.second[i - kDataValues];
-}
-
-double valueAt(const DataArrays& arrays, std::size_t i) {
-    return i < kDataValues ? arrays.first[i] : arrays.second[i - kDataValues];
-}
 
 void showMessage(DesktopServices& desktop, const char* textUtf8, const char* captionUtf8, MessageIcon icon) {
     const auto shown = [](const char* utf8) {
@@ -62,27 +51,6 @@ bool writeDataBytes(const QString& path, const QByteArray& bytes) {
 }
 
 }  // namespace
-
-void decodeDataFile(std::span<const unsigned char> bytes, DataArrays& arrays) {
-    if (bytes.size() > kDataFileBytes) bytes = bytes.first(kDataFileBytes);
-    for (std::size_t i = 0; i < 2 * kDataValues; ++i) {
-        std::uint64_t bits = 0;
-        for (std::size_t b = 0; b < 8; ++b) {
-            const std::size_t at = i * 8 + b;
-            if (at < bytes.size()) bits |= std::uint64_t{bytes[at]} << (8 * b);
-        }
-        valueAt(arrays, i) = bitCast<double>(bits);
-    }
-}
-
-std::array<unsigned char, kDataFileBytes> encodeDataFile(const DataArrays& arrays) {
-    std::array<unsigned char, kDataFileBytes> bytes{};
-    for (std::size_t i = 0; i < 2 * kDataValues; ++i) {
-        const auto bits = bitCast<std::uint64_t>(valueAt(arrays, i));
-        for (std::size_t b = 0; b < 8; ++b) bytes[i * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
-    }
-    return bytes;
-}
 
 FileDialogRequest prepareFileDialog(bool forSaving) {
     FileDialogRequest request;

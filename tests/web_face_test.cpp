@@ -4,16 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
 #include "app/Render.h"
+#include "draw/DrawListJson.h"
+#include "draw/RecordingSurface.h"
 #include "graph/GraphFrame.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
 #include "shell/Commands.h"
+#include "shell/DataFile.h"
+#include "shell/Printing.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
 #include "measurement/MeasurementFile.h"
@@ -121,6 +133,142 @@ TEST_F(WebFaceAsShell, MagnificationDialogAsTheWindows) {
     }
 }
 
+// "" for two equal texts, else their first differing lines (long draw lists
+// compared whole make a diff too slow to read).
+std::string firstDifference(const std::string& page, const std::string& window) {
+    std::size_t line = 1, at = 0;
+    while (at < page.size() || at < window.size()) {
+        const std::size_t pageEnd = std::min(page.find('\n', at), page.size());
+        const std::size_t windowEnd = std::min(window.find('\n', at), window.size());
+        const std::string pageLine = at < page.size() ? page.substr(at, pageEnd - at) : "(end)";
+        const std::string windowLine = at < window.size() ? window.substr(at, windowEnd - at) : "(end)";
+        if (pageLine != windowLine) return "line " + std::to_string(line) + "\n page: " + pageLine + "\n window: " + windowLine;
+        if (pageEnd != windowEnd) break;
+        at = pageEnd + 1;
+        ++line;
+    }
+    return {};
+}
+
+// Printing on the page is the window's print pass: for each analysis and the
+// print magnifications of p, q and r, the page's print draws what the window
+// prints on a printer of the page's resolution.
+TEST_F(WebFaceAsShell, PrintIsTheWindowsPrintPass) {
+    for (int analysis : {401, 402, 403, 404}) {
+        // 640 x 480 units at m x 300 / 96 dots: m = 1.2, 1 and 0.8.
+        for (const auto& [key, width, height] : {std::tuple{"p", 2400, 1800}, {"q", 2000, 1500}, {"r", 1600, 1200}}) {
+            SCOPED_TRACE(std::to_string(analysis) + " " + key);
+            resetProgramState();
+            PageFace page;
+            handleCommand(face(), analysis, desktop);
+            page.command(analysis);
+            // The print clips to the window's client area: the page's is its picture.
+            PageLink window;
+            window.setClientSize(page.link().clientSize());
+            face().window = &window;
+            RecordingSurface paper;
+            desktop.printAnswers.push_back([&paper] { return std::make_unique<RecordingPrintJob>(kPagePrintDpi, &paper); });
+            handleChar(face(), static_cast<unsigned char>(key[0]), desktop);
+            EXPECT_TRUE(page.typed(key).print);
+            RecordingSurface printed;
+            page.print(printed, kPagePrintDpi);
+            EXPECT_EQ(firstDifference(drawListText(printed.ops()), drawListText(paper.ops())), "");
+            const ClientSize size = page.printSize(kPagePrintDpi);
+            EXPECT_EQ(size.width, width);
+            EXPECT_EQ(size.height, height);
+        }
+    }
+    // The page's own print surface holds the same pass.
+    PageFace page;
+    EXPECT_FALSE(page.printForPage().commands().empty());
+    EXPECT_EQ(page.printForPage().commands(), page.printForPage().commands());
+}
+
+// Bytes 0, 1, 2, ... (mod 251, so that no two neighbouring values share bytes).
+std::string countingBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+std::string fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// 読出し then 保存 on the page and in the window, from the same file: the same
+// arrays, the same saved bytes (the file's first 8016, zeros past a short
+// one's end), the same messages for a refused name, a file that cannot be
+// read and a dialog cancelled, and the same repaints.
+TEST_F(WebFaceAsShell, DataFileAsTheWindows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (std::size_t size : {std::size_t{0}, std::size_t{13}, kDataFileBytes, kDataFileBytes + 100}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = countingBytes(size);
+        const QString input = dir.filePath("in.dat");
+        {
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes.data(), qint64(bytes.size()));
+        }
+        resetProgramState();
+        PageFace page;
+        dataArrays = DataArrays{};
+        desktop.invalidations.clear();
+        desktop.fileAnswers = {input, dir.filePath("out.dat")};
+        handleCommand(face(), kPageCmdOpenData, desktop);
+        handleCommand(face(), kPageCmdSaveData, desktop);
+        std::vector<bool> pageRepaints;
+        EXPECT_EQ(page.command(kPageCmdOpenData).fileRequest, "open-data");
+        pageRepaints.push_back(page.openDataFile(bytes).erase);
+        EXPECT_EQ(page.command(kPageCmdSaveData).fileRequest, "save-data");
+        const PageReply saved = page.saveDataFile("out.dat");
+        pageRepaints.push_back(saved.erase);
+        EXPECT_EQ(pageRepaints, desktop.invalidations);
+        EXPECT_EQ(std::memcmp(&page.dataArrays(), &dataArrays, sizeof dataArrays), 0);
+
+        std::string expected = bytes.substr(0, kDataFileBytes);
+        expected.resize(kDataFileBytes, '\0');
+        EXPECT_EQ(saved.downloadName, "out.dat");
+        EXPECT_EQ(std::string(saved.downloadBytes.begin(), saved.downloadBytes.end()), expected);
+        EXPECT_EQ(fileBytes(dir.filePath("out.dat")), expected);
+    }
+
+    struct Refusal {
+        const char* what;
+        std::optional<QString> answer;  // the window's dialog answer
+        PageReply (*page)(PageFace&);
+        int command;
+    };
+    const Refusal refusals[] = {
+        {"open cancelled", std::nullopt, [](PageFace& p) { return p.dataFileNotChosen(false); }, kPageCmdOpenData},
+        {"save cancelled", std::nullopt, [](PageFace& p) { return p.dataFileNotChosen(true); }, kPageCmdSaveData},
+        {"unreadable", dir.path(), [](PageFace& p) { return p.dataFileUnreadable(); }, kPageCmdOpenData},
+        {"a.DAT", dir.filePath("a.DAT"), [](PageFace& p) { return p.saveDataFile("a.DAT"); }, kPageCmdSaveData},
+        {"data", dir.filePath("data"), [](PageFace& p) { return p.saveDataFile("data"); }, kPageCmdSaveData},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        resetProgramState();
+        PageFace page;
+        desktop.messages.clear();
+        desktop.fileAnswers = {refusal.answer};
+        handleCommand(face(), refusal.command, desktop);
+        const PageReply reply = refusal.page(page);
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        ASSERT_EQ(reply.messagesUtf8.size(), 1u);
+        EXPECT_EQ(toSjis(reply.messagesUtf8[0]), desktop.messages[0].text);
+        EXPECT_EQ(toSjis(reply.captionUtf8), desktop.messages[0].caption);
+        EXPECT_EQ(reply.error, desktop.messages[0].icon == MessageIcon::Error);
+        EXPECT_TRUE(reply.downloadName.empty() && reply.downloadBytes.empty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.DAT")) || QFile::exists(dir.filePath("data")));
+    // "a.dat.txt" holds ".dat": taken, as the window takes it.
+    PageFace page;
+    EXPECT_EQ(page.saveDataFile("a.dat.txt").downloadName, "a.dat.txt");
+}
+
 // The page's panel reads, refuses and shows every field as the window's panel:
 // the same texts, the same circuits, the same first message.
 TEST(WebFace, PanelFieldsAsTheWindows) {
@@ -159,6 +307,71 @@ TEST(WebFace, PanelFieldsAsTheWindows) {
             }
         }
     }
+}
+
+// Every field the window's panel edits, in its order, is on the page's panel
+// (the compared ratio is the comparison tab's, on both).
+TEST(WebFace, PanelHasTheWindowsFields) {
+    ExplorePanel window;
+    std::vector<std::string> windowKeys;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+        if (edit != window.comparedRatioEditor()) windowKeys.push_back(edit->objectName().toStdString());
+    std::vector<std::string> pageKeys;
+    for (const PanelField& field : panelFields(designCircuit())) pageKeys.push_back(field.key);
+    EXPECT_EQ(pageKeys, windowKeys);
+    EXPECT_NE(std::find(pageKeys.begin(), pageKeys.end(), "axes.phaseMin"), pageKeys.end());
+}
+
+// The compared ratio typed on the page is taken, or refused with the message,
+// as the window's field takes or refuses it; a new ratio redraws the marks and
+// shows as the window shows it.
+TEST(WebFace, ComparedRatioAsTheWindows) {
+    ExplorePanel window;
+    std::vector<double> windowAsked;
+    QObject::connect(&window, &ExplorePanel::comparedRatioRequested, [&](double beta) { windowAsked.push_back(beta); });
+    QLineEdit* field = window.comparedRatioEditor();
+    const QLabel* windowMessage = window.findChild<QLabel*>("comparedRatioMessage");
+    struct Entry {
+        const char* text;
+        double ratio;  // negative: refused
+        const char* shown;
+    };
+    const Entry entries[] = {{"2.5", 0.025, "2.5"},  {"500m", 0.005, "0.5"}, {"1%", 0.01, "1"},  {"100", 1.0, "100"},
+                             {"0", 0.0, "0"},        {"101", -1, nullptr},   {"-1", -1, nullptr}, {"abc", -1, nullptr},
+                             {"nan", -1, nullptr},   {"", -1, nullptr},
+                             {"12.3456789", 12.3456789 / 100.0, "12.3457"}};
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.text);
+        PageFace page;
+        EXPECT_FALSE(page.setComparedRatio(entry.text).repaint);  // no measurement: nothing to compare
+        page.model().setMeasurement({{.line = 1, .frequencyHz = 1000.0, .gainDb = 20.0, .phaseDeg = std::nullopt}},
+                                    "m.csv");
+        page.model().setComparedRatio(0.5);
+        window.showComparison(true, 0.5, {}, {});
+        windowAsked.clear();
+        field->selectAll();
+        field->setText(entry.text);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        const PageReply reply = page.setComparedRatio(entry.text);
+        if (entry.ratio >= 0) {
+            EXPECT_EQ(windowAsked, std::vector<double>{entry.ratio});
+            EXPECT_TRUE(reply.repaint && reply.erase && reply.messagesUtf8.empty());
+            EXPECT_EQ(page.model().extras().measured.comparedRatio, entry.ratio);
+            EXPECT_EQ(comparedPercentText(entry.ratio), entry.shown);
+            EXPECT_EQ(comparedPercentText(entry.ratio), QString::number(entry.ratio * 100.0, 'g', 6).toStdString());
+        } else {
+            EXPECT_TRUE(windowAsked.empty());
+            ASSERT_EQ(reply.messagesUtf8.size(), 1u);
+            EXPECT_TRUE(reply.error && !reply.repaint);
+            EXPECT_EQ(QString::fromStdString(reply.messagesUtf8[0]), windowMessage->text());
+            EXPECT_EQ(page.model().extras().measured.comparedRatio, 0.5);
+        }
+    }
+    // The ratio already compared: nothing to redraw.
+    PageFace page;
+    page.model().setMeasurement({{.line = 1, .frequencyHz = 1000.0, .gainDb = 20.0, .phaseDeg = std::nullopt}}, "m.csv");
+    EXPECT_FALSE(page.setComparedRatio("1").repaint);
 }
 
 TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {

@@ -5,6 +5,7 @@
 
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
+#include "teaching/Summary.h"
 #include "web/PagePanel.h"
 #include "text/Catalogue.h"
 
@@ -32,6 +33,11 @@ val replyObject(const PageReply& reply) {
     out.set("status", reply.statusUtf8);
     out.set("downloadName", reply.downloadName);
     out.set("downloadText", reply.downloadText);
+    // A copy: a view of the module's memory would not outlive the reply.
+    out.set("downloadBytes", val::global("Uint8Array")
+                                 .new_(emscripten::typed_memory_view(reply.downloadBytes.size(), reply.downloadBytes.data()))
+                                 .call<val>("slice"));
+    out.set("fileRequest", reply.fileRequest);
     return out;
 }
 
@@ -53,6 +59,19 @@ public:
         val out = val::object();
         out.set("width", size.width);
         out.set("height", size.height);
+        out.set("commands", val(emscripten::typed_memory_view(surface.commands().size(), surface.commands().data())));
+        out.set("texts", stringArray(surface.texts()));
+        return out;
+    }
+    // The print pass at the print magnification, as paint() gives the
+    // picture: printer dots of `dpi` dots an inch.
+    val print() {
+        const PageSurface& surface = face_.printForPage();
+        const ClientSize size = face_.printSize(kPagePrintDpi);
+        val out = val::object();
+        out.set("width", size.width);
+        out.set("height", size.height);
+        out.set("dpi", kPagePrintDpi);
         out.set("commands", val(emscripten::typed_memory_view(surface.commands().size(), surface.commands().data())));
         out.set("texts", stringArray(surface.texts()));
         return out;
@@ -79,6 +98,18 @@ public:
         for (const ReadoutRow& row : readoutRows(*readout))
             rows.call<void>("push", stringArray({row.ratio, row.gainDb, row.phaseDeg}));
         out.set("rows", rows);
+        // The numbers behind the texts, for checking them against the native program's.
+        out.set("hz", readout->hz);
+        val values = val::array();
+        for (const CurveReading& curve : readout->curves) {
+            if (!curve.shown) continue;
+            val row = val::array();
+            row.call<void>("push", curve.beta);
+            row.call<void>("push", curve.value.gainDb);
+            row.call<void>("push", curve.value.phaseDeg);
+            values.call<void>("push", row);
+        }
+        out.set("values", values);
         out.set("commands", val(emscripten::typed_memory_view(readout_.commands().size(), readout_.commands().data())));
         out.set("texts", stringArray(readout_.texts()));
         return out;
@@ -92,6 +123,7 @@ public:
             field.set("label", f.label);
             field.set("unit", f.unit);
             field.set("text", f.text);
+            field.set("group", f.group);
             out.call<void>("push", field);
         }
         return out;
@@ -99,6 +131,14 @@ public:
     val setPanelField(const std::string& key, const std::string& text) {
         return replyObject(face_.setPanelField(key, text));
     }
+    val openDataFile(val bytes) {
+        const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        return replyObject(face_.openDataFile(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    }
+    val dataFileUnreadable() { return replyObject(face_.dataFileUnreadable()); }
+    val saveDataFile(const std::string& name) { return replyObject(face_.saveDataFile(name)); }
+    val dataFileNotChosen(bool forSaving) { return replyObject(face_.dataFileNotChosen(forSaving)); }
+    double dataFileBytes() const { return double(kDataFileBytes); }
     val resetCircuit() { return replyObject(face_.resetCircuit()); }
     val openScenario(val bytes, const std::string& name) {
         const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
@@ -107,6 +147,8 @@ public:
     val restoreLastSession(const std::string& text) { return replyObject(face_.restoreLastSession(text)); }
     std::string scenarioText() const { return face_.scenarioText(); }
     std::string explanation() const { return face_.model().explanation(); }
+    // The figures 解説 is written from, in the renderer's summary format, for checking them.
+    std::string explanationFigures() const { return summaryCsv(face_.model().annotations()); }
     // The 測定との比較 tab: {rows, summary}, or null without a measurement.
     val comparison() const {
         const MeasuredMarks& marks = face_.model().extras().measured;
@@ -117,8 +159,12 @@ public:
         val out = val::object();
         out.set("rows", rows);
         out.set("summary", comparisonSummaryText(compared, face_.model().language()));
+        out.set("comparedPercent", comparedPercentText(marks.comparedRatio));
+        // Its numbers in the renderer's comparison format, for checking them.
+        out.set("csv", comparisonCsv(compared));
         return out;
     }
+    val setComparedRatio(const std::string& percent) { return replyObject(face_.setComparedRatio(percent)); }
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
@@ -162,6 +208,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("magnificationTexts", &Page::magnificationTexts)
         .function("setMagnifications", &Page::setMagnifications)
         .function("paint", &Page::paint)
+        .function("print", &Page::print)
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
@@ -170,11 +217,18 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("panelFields", &Page::panelFields)
         .function("setPanelField", &Page::setPanelField)
         .function("resetCircuit", &Page::resetCircuit)
+        .function("openDataFile", &Page::openDataFile)
+        .function("dataFileUnreadable", &Page::dataFileUnreadable)
+        .function("saveDataFile", &Page::saveDataFile)
+        .function("dataFileNotChosen", &Page::dataFileNotChosen)
+        .function("dataFileBytes", &Page::dataFileBytes)
         .function("openScenario", &Page::openScenario)
         .function("restoreLastSession", &Page::restoreLastSession)
         .function("scenarioText", &Page::scenarioText)
         .function("explanation", &Page::explanation)
+        .function("explanationFigures", &Page::explanationFigures)
         .function("comparison", &Page::comparison)
+        .function("setComparedRatio", &Page::setComparedRatio)
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand)

@@ -12,6 +12,7 @@
 #include "measurement/MeasurementFile.h"
 #include "measurement/Messages.h"
 #include "pass/ReadoutMarks.h"
+#include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "spice/Netlist.h"
 #include "web/PagePanel.h"
@@ -108,6 +109,12 @@ PageReply PageFace::command(int id) {
             reply.dialog = id == 601 ? "DLG1" : id == 602 ? "DLG2" : "DLG3";
             return reply;
         }
+        case kPageCmdOpenData:
+        case kPageCmdSaveData: {
+            PageReply reply;
+            reply.fileRequest = id == kPageCmdOpenData ? "open-data" : "save-data";
+            return reply;
+        }
         case 201: model_.setRedrawMode(); break;
         case 202: model_.setOverlayMode(); break;
         case 203: model_.requestClear(); break;
@@ -119,6 +126,42 @@ PageReply PageFace::command(int id) {
             break;
     }
     return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::openDataFile(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    decodeDataFile(std::span(data, bytes.size()), data_);
+    return repaintReply(model_.repaintErases());
+}
+
+PageReply PageFace::dataFileUnreadable() {
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.messagesUtf8.push_back("ファイル読み込みに失敗しました。");
+    reply.captionUtf8 = "確認";
+    reply.error = true;
+    return reply;
+}
+
+PageReply PageFace::saveDataFile(std::string_view name) {
+    PageReply reply = repaintReply(model_.repaintErases());
+    // Case-sensitive on the whole name, as the window takes it: "a.DAT" is refused, "a.dat.txt" passes.
+    if (name.find(".dat") == std::string_view::npos) {
+        reply.messagesUtf8.push_back("DATファイルではありません");
+        reply.captionUtf8 = "File";
+        return reply;
+    }
+    const auto bytes = encodeDataFile(data_);
+    reply.downloadName = std::string(name);
+    reply.downloadBytes.assign(bytes.begin(), bytes.end());
+    return reply;
+}
+
+PageReply PageFace::dataFileNotChosen(bool forSaving) {
+    PageReply reply = repaintReply(model_.repaintErases());
+    reply.messagesUtf8.push_back(forSaving ? "GetSaveFileName Error" : "GetOpenFileName Error");
+    reply.captionUtf8 = "Open error";
+    reply.error = true;
+    return reply;
 }
 
 PageReply PageFace::key(unsigned char byte) {
@@ -273,6 +316,19 @@ PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
     return repaintReply(model_.repaintErases());
 }
 
+PageReply PageFace::setComparedRatio(std::string_view percentText) {
+    if (model_.extras().measured.empty()) return {};
+    const ComparedRatioEntry entry = readComparedPercent(percentText);
+    if (entry.refusal) {
+        PageReply reply;
+        reply.messagesUtf8.push_back(entry.refusal->japanese);
+        reply.error = true;
+        return reply;
+    }
+    // The marks of the compared curve are in the picture: a new one erases, as the window's repaint does.
+    return model_.setComparedRatio(entry.ratio) ? repaintReply(true) : PageReply{};
+}
+
 PageReply PageFace::resetCircuit() {
     model_.setCircuit(designCircuit());
     return repaintReply(model_.repaintErases());
@@ -326,6 +382,27 @@ const PageSurface& PageFace::paintForPage(bool erase) {
     surface_.clear();
     paint(surface_, erase);
     return surface_;
+}
+
+void PageFace::print(Surface& surface, int printerDpi) {
+    const double magnification = model_.choices().printMagnification;
+    const double scaleX = printScale(printerDpi, magnification, kAssumedScreenDpi);
+    const double scaleY = printScale(printerDpi, magnification, kAssumedScreenDpi);
+    const PassExtras extras = model_.extrasForPrint();
+    PassOwner owner{model_.choices(), model_.passState(), &link_, {}, &extras};
+    printAnalysis(surface, scaleX, scaleY, owner, model_.circuit(), model_.palette());
+}
+
+ClientSize PageFace::printSize(int printerDpi) const {
+    const double scale = printScale(printerDpi, model_.choices().printMagnification, kAssumedScreenDpi);
+    return {saturateLogical(kLogicalWidth * scale), saturateLogical(kLogicalHeight * scale)};
+}
+
+const PageSurface& PageFace::printForPage() {
+    // A surface of its own: the screen's keeps its mapping, the printer's page has none.
+    printSurface_ = PageSurface(kPagePrintDpi);
+    print(printSurface_, kPagePrintDpi);
+    return printSurface_;
 }
 
 std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate) {

@@ -13,6 +13,7 @@
 
 #include "appmodel/AppModel.h"
 #include "draw/RecordingSurface.h"
+#include "io/DataArrays.h"
 #include "teaching/Readout.h"
 #include "web/PageSurface.h"
 
@@ -30,7 +31,11 @@ struct PageReply {
     bool error = false;                      // they are errors' boxes
     std::string statusUtf8;                  // for the explore panel's status line ("" leaves it empty)
     std::string downloadName;                // a file the page offers for download ("" for none) ...
-    std::string downloadText;                // ... and its bytes
+    std::string downloadText;                // ... and its text (UTF-8) ...
+    std::vector<unsigned char> downloadBytes;  // ... or, when not empty, its bytes as they are
+    // The data file's commands: the page asks for a file ("open-data") or a
+    // name ("save-data"), then calls openDataFile/saveDataFile or dataFileNotChosen.
+    std::string fileRequest;
 };
 
 // The page's stand-in for the window: the canvas's size, and the completion
@@ -65,6 +70,10 @@ inline constexpr int kPageCmdSaveData = 102;
 inline constexpr int kPageCmdPrint = 103;
 inline constexpr int kPageCmdExit = 104;
 inline constexpr int kPageCmdMagnification = 603;
+
+// The printer the page prints for: its picture goes to the browser's print at
+// this many dots an inch, shown at its size on paper.
+inline constexpr int kPagePrintDpi = 300;
 
 class PageFace {
 public:
@@ -105,10 +114,27 @@ public:
     // nothing (nothing drawn) where it reads nothing.
     std::optional<Readout> readoutAt(Surface& surface, int x, int y);
 
+    // 読出し's file: its bytes (the page reads no more than kDataFileBytes) taken
+    // into the data arrays; the repaint the window's command ends with.
+    PageReply openDataFile(std::string_view bytes);
+    // A file the browser could not read: the window's message, the arrays kept.
+    PageReply dataFileUnreadable();
+    // 保存's name: the arrays offered for download under it, or refused with
+    // the window's message when it does not contain ".dat".
+    PageReply saveDataFile(std::string_view name);
+    // The file or name not given: the window's message for a cancelled dialog.
+    PageReply dataFileNotChosen(bool forSaving);
+    const DataArrays& dataArrays() const { return data_; }
+
     // The explore panel: a field's entry read and checked as the window's
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the
     // circuit unchanged. A change is drawn as a redraw would draw it.
     PageReply setPanelField(std::string_view key, std::string_view text);
+    // 測定との比較's compared ratio typed in percent, read as the window's
+    // panel reads it: a refusal's message (UTF-8) in the reply, the ratio
+    // kept; a new ratio redraws the measurement's marks. Nothing without a
+    // measurement (the window's tab is disabled then).
+    PageReply setComparedRatio(std::string_view percentText);
     // 設計値に戻す: the design's circuit again.
     PageReply resetCircuit();
     // A scenario file's bytes (the desktop's format) and name: its circuit
@@ -128,10 +154,22 @@ public:
     // The same, onto the page's own surface, for the script to replay.
     const PageSurface& paintForPage(bool erase);
 
+    // The print pass at the print magnification onto `surface`, as the
+    // window prints onto a page of `printerDpi` dots an inch (one unit a dot)
+    // from a screen of 96: the print's pens, texts and layout.
+    void print(Surface& surface, int printerDpi);
+    // The dots the printed picture covers at the print magnification.
+    ClientSize printSize(int printerDpi) const;
+    // The same onto the page's print surface, at kPagePrintDpi, for the
+    // script to replay onto what the browser prints.
+    const PageSurface& printForPage();
+
 private:
     AppModel model_;
     PageLink link_;
     PageSurface surface_;
+    PageSurface printSurface_{kPagePrintDpi};
+    DataArrays data_;  // travels between the two data file commands, as the window's
 };
 
 // The draw list of the page opened at `magnification` (its first drawing, of

@@ -15,14 +15,16 @@ namespace morvant {
 
 // One field as the page's form shows it.
 struct PanelField {
-    std::string key;    // the scenario file's key: "couplingCapacitance", "feedback[2]", "sweep.freqMin"
+    std::string key;    // the scenario file's key: "couplingCapacitance", "feedback[2]", "sweep.freqMin", "axes.gainMax"
     std::string label;  // UTF-8, with its symbol: "結合コンデンサ Cc"
-    std::string unit;   // UTF-8: "F", "%", "Hz", "" for a count
+    std::string unit;   // UTF-8: "F", "%", "Hz", "dB", "" for a count or the locus plane
     std::string text;   // the value as the field shows it
+    std::string group;  // UTF-8: the heading of the window's box the field is in
 };
 
-// The amplifier's constants, the six feedback ratios in percent, and the sweep;
-// the labels in `language`.
+// The window's panel's fields in its order: the amplifier's constants, the six
+// feedback ratios in percent, the sweep and the axis ranges; the labels in
+// `language`.
 std::vector<PanelField> panelFields(const Circuit& circuit, Language language = Language::Japanese);
 
 // The circuit with the field `key` set from `text`, when the entry reads and
@@ -30,5 +32,9 @@ std::vector<PanelField> panelFields(const Circuit& circuit, Language language = 
 // the window's panel words it, in `language`).
 bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot,
                    Language language = Language::Japanese);
+
+// 測定との比較's compared ratio as the field shows it: percent to six
+// significant digits ("1" for 0.01), as the window's panel writes it.
+std::string comparedPercentText(double ratio);
 
 }  // namespace morvant

@@ -1,9 +1,12 @@
 // The browser page in Chromium (Debian's, driven by playwright-core): its draw
-// lists against the native renderer's, byte for byte, and the window's menus,
-// keys and dialog on the page.
+// lists against the native renderer's, byte for byte, its numbers against the
+// renderer's to 1e-12, every menu command and key, the data file, printing,
+// the panel, and the page offline and installable.
 //   node page_test.mjs SITE_DIR MORVANT_RENDER MEASUREMENT_FILE
 import {execFileSync, spawn} from 'node:child_process';
-import {readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {chromium} from 'playwright-core';
 
 const [siteDir, renderer, measurementFile] = process.argv.slice(2);
@@ -171,12 +174,9 @@ async function checkEnglish(browser, url) {
 }
 
 const {server, url} = await serve(siteDir);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run'],
-});
+const BROWSER_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                      '--disable-sync', '--no-first-run'];
+const browser = await chromium.launch({executablePath: '/usr/bin/chromium', headless: true, args: BROWSER_ARGS});
 try {
   // A Japanese browser: the page in Japanese, as the window is.
   const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true, locale: 'ja-JP'});
@@ -367,6 +367,236 @@ try {
   await page.click('#panel .last');
   check(await page.inputValue('#field-feedback\\[1\\]') === '4', '前回の値 brings back the last visit\'s circuit');
 
+  // ---- Every menu command, as the window carries it out ---------------------
+  const menuItem = async (id) => {
+    const popup = await page.$eval(`#menubar .item[data-command="${id}"]`,
+                                   (e) => [...document.querySelectorAll('#menubar .popup')].indexOf(e.closest('.popup')) + 1);
+    await page.click(`#menubar .popup:nth-child(${popup}) .title`);
+    await page.click(`#menubar .item[data-command="${id}"]`);
+  };
+  const messageShown = () => page.evaluate(() => document.querySelector('#message').open);
+  const closeMessage = async () => {
+    await page.waitForSelector('#message[open]');
+    const text = [await page.textContent('#message .caption'), await page.textContent('#message .text')];
+    await page.click('#message button');
+    return text;
+  };
+  const pageState = () => page.evaluate(() => {
+    const p = window.morvant.page();
+    return {analysis: p.analysisCommand(), display: p.displayMagnification(), print: p.printMagnification()};
+  });
+  // The browser's print dialog would hold headless Chromium: count its calls instead.
+  await page.evaluate(() => { window.printCalls = 0; window.print = () => { ++window.printCalls; }; });
+  await page.evaluate(() => window.morvant.command(401));
+  await menuItem(201);
+  await menuItem(403);
+  const phaseOnly = await pictureBytes();
+  check((await pageState()).analysis === 403, '位相周波数特性 from its menu');
+  await menuItem(202);
+  await menuItem(402);
+  const piled = await pictureBytes();
+  await menuItem(201);
+  const gainOnly = await pictureBytes();
+  check((await pageState()).analysis === 402 && piled !== gainOnly && gainOnly !== phaseOnly,
+        '重ね描き piles the gain graph on the phase graph; 描画更新 draws it alone');
+  await menuItem(202);
+  await menuItem(403);
+  const piledAgain = await pictureBytes();
+  await menuItem(203);
+  const cleared = await pictureBytes();
+  await menuItem(204);
+  check(cleared !== piledAgain && await pictureBytes() !== cleared, 'クリア erases the pile; データの描画 piles again');
+  await menuItem(201);
+  await menuItem(402);
+  check(await pictureBytes() === gainOnly, '描画更新 after the pile: the gain graph alone');
+  for (const id of [301, 501, 502, 503]) {
+    await menuItem(id);
+    check(await pictureBytes() === gainOnly && !(await messageShown()), `command ${id} repaints the same picture`);
+  }
+  for (const [id, caption] of [[601, '回路定数'], [602, 'グラフ定数']]) {
+    await menuItem(id);
+    await page.waitForSelector('#template[open]');
+    check((await page.textContent('#template .caption')).includes(caption), `command ${id} shows its dialog`,
+          await page.textContent('#template .caption'));
+    await page.keyboard.press('Escape');
+    check(!(await page.evaluate(() => document.querySelector('#template').open)), `command ${id}'s dialog closes`);
+  }
+  await menuItem(603);
+  await page.waitForSelector('#template[open]');
+  check(await page.inputValue('#template input[data-id="3000"]') === '1.5', 'グラフ倍率 shows the magnification');
+  await page.keyboard.press('Escape');
+  await menuItem(701);
+  check((await closeMessage())[0] === '回路と使い方の説明', 'ヘルプ');
+  await menuItem(702);
+  check((await closeMessage())[1] === 'Ver. 0.2,  1999.8', 'バージョン');
+  // 終了 asks the page to close its tab (the test's tab stays: only its reply is read).
+  check(await page.evaluate(() => window.morvant.page().command(104).exit), '終了 closes the page');
+
+  // ---- The .dat data file: opened, saved, opened again -------------------------
+  const dataBytes = Buffer.alloc(8016);
+  for (let i = 0; i < 1002; ++i) dataBytes.writeDoubleLE(i * 0.25 - 7 + 1 / 3, 8 * i);
+  const openData = async (files) => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), menuItem(101)]);
+    await chooser.setFiles(files);
+  };
+  const saveData = async (name) => {
+    await menuItem(102);
+    await page.waitForSelector('#data-name[open]');
+    await page.fill('#data-name input', name);
+    await page.click('#data-name button[value="ok"]');
+  };
+  await openData({name: 'in.dat', mimeType: 'application/octet-stream', buffer: dataBytes});
+  check(!(await messageShown()), 'a .dat file opens without a message');
+  const [savedData] = await Promise.all([page.waitForEvent('download'), saveData('kept.dat')]);
+  const keptBytes = readFileSync(await savedData.path());
+  check(savedData.suggestedFilename() === 'kept.dat' && keptBytes.equals(dataBytes), 'the .dat saved holds the bytes opened');
+  await openData({name: 'short.dat', mimeType: 'application/octet-stream', buffer: dataBytes.subarray(0, 13)});
+  const [shortData] = await Promise.all([page.waitForEvent('download'), saveData('short.dat')]);
+  const shortBytes = readFileSync(await shortData.path());
+  check(shortBytes.length === 8016 && shortBytes.subarray(0, 13).equals(dataBytes.subarray(0, 13)) &&
+        shortBytes.subarray(13).every((b) => b === 0), 'a short .dat opened: its bytes, then zeros');
+  await openData({name: 'kept.dat', mimeType: 'application/octet-stream', buffer: keptBytes});
+  const [againData] = await Promise.all([page.waitForEvent('download'), saveData('again.dat')]);
+  check(readFileSync(await againData.path()).equals(dataBytes), 'the saved .dat opened again');
+  await saveData('data.DAT');
+  check(JSON.stringify(await closeMessage()) === JSON.stringify(['File', 'DATファイルではありません']),
+        'a name without .dat refused as the window refuses it');
+  await menuItem(102);
+  await page.waitForSelector('#data-name[open]');
+  await page.keyboard.press('Escape');
+  check((await closeMessage())[1] === 'GetSaveFileName Error', 'the save cancelled, as the window says it');
+  await openData([]);
+  check((await closeMessage())[1] === 'GetOpenFileName Error', 'the open cancelled, as the window says it');
+
+  // ---- Printing: one page, the print pass at the print magnification -----------
+  const printSize = () => page.$eval('#print-picture', (c) => [c.width, c.height, c.style.width]);
+  await menuItem(103);
+  check(JSON.stringify(await printSize()) === '[2400,1800,"768px"]', '印刷 draws the print pass at 1.2',
+        JSON.stringify(await printSize()));
+  for (const [key, display, shown] of [['a', 1, [640, 480]], ['b', 1.2, [768, 576]], ['c', 1.5, [960, 720]]]) {
+    await page.keyboard.press(key);
+    check((await pageState()).display === display && JSON.stringify(await size()) === JSON.stringify(shown),
+          `key ${key}: magnification ${display}`, JSON.stringify(await size()));
+  }
+  for (const [key, print, width] of [['p', 1.2, 2400], ['q', 1, 2000], ['r', 0.8, 1600]]) {
+    await page.keyboard.press(key);
+    check((await pageState()).print === print && (await printSize())[0] === width,
+          `key ${key}: the print pass at ${print}`, JSON.stringify(await printSize()));
+  }
+  check(await page.evaluate(() => window.printCalls) === 4, '印刷 and p, q, r each open the browser\'s print once');
+  // What the print pass draws: its pens are the print's, wider than the screen's
+  // one-pixel lines, and it is the only thing printed.
+  const printInk = await page.$eval('#print-picture', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let ink = 0;
+    for (let i = 0; i < d.length; i += 4) ink += d[i] !== 255 || d[i + 1] !== 255 || d[i + 2] !== 255;
+    return ink;
+  });
+  check(printInk > 20000, 'the print pass drawn', String(printInk));
+  await page.emulateMedia({media: 'print'});
+  const printed = await page.evaluate(() => ['#picture', '#print-picture', '#menubar', '#panel']
+    .map((s) => getComputedStyle(document.querySelector(s)).display));
+  await page.emulateMedia({media: null});
+  check(JSON.stringify(printed) === '["none","block","none","none"]', 'only the print pass is printed', JSON.stringify(printed));
+  const printPdf = (await page.pdf({format: 'A4'})).toString('latin1');
+  check((printPdf.match(/\/Type\s*\/Page[^s]/g) || []).length === 1, 'the print pass printed on one page');
+  await page.keyboard.press('c');
+
+  // ---- Numbers against the native program's, to 1e-12 relative ------------------
+  const close = (a, b) => a === b || Math.abs(a - b) <= 1e-12 * Math.max(Math.abs(a), Math.abs(b));
+  const csvRows = (text) => text.trim().split('\n').slice(1).map((line) => line.split(','));
+  const sameCsv = (what, pageCsv, nativeCsv, skipped = []) => {
+    const a = csvRows(pageCsv), b = csvRows(nativeCsv);
+    let bad = a.length === b.length && a.length > 0 ? '' : `${a.length} rows against ${b.length}`;
+    for (let r = 0; !bad && r < a.length; ++r) {
+      for (let c = 0; c < b[r].length; ++c) {
+        if (skipped.includes(c)) continue;
+        const ok = a[r][c] === b[r][c] || close(Number(a[r][c]), Number(b[r][c]));
+        if (!ok) { bad = `row ${r + 1} column ${c + 1}: page ${a[r][c]}, native ${b[r][c]}`; break; }
+      }
+    }
+    check(!bad, what, bad);
+  };
+  // The readout at a point of the gain plot: every curve's gain and phase at its frequency.
+  await page.click('#panel .reset');
+  await page.evaluate(() => window.morvant.command(402));
+  const reading = await page.evaluate(() => {
+    const r = window.morvant.page().readout(500, 200);
+    return r && {hz: r.hz, values: r.values, frequency: r.frequency, rows: r.rows};
+  });
+  check(reading && reading.values.length === 6, 'the readout reads six curves', JSON.stringify(reading));
+  if (reading) {
+    const native = csvRows(execFileSync(renderer, ['--format', 'csv', '--sweep', `${reading.hz}:${reading.hz * 10}:1`],
+                                        {encoding: 'utf8'})).filter((row) => row[1] === '0');
+    const bad = reading.values.map(([beta, gain, phase], i) => {
+      const row = native[i];
+      return row && Number(row[0]) === beta && Number(row[2]) === reading.hz && close(gain, Number(row[5])) &&
+             (close(phase, Number(row[7])) || close(phase, Number(row[6]))) ? '' : `curve ${i}: page ${[beta, gain, phase]}, native ${row}`;
+    }).filter(Boolean);
+    check(bad.length === 0, `the readout at ${reading.hz} Hz against the native program`, bad.join('\n'));
+    check(reading.rows.every((row, i) => Math.abs(Number(row[1]) - reading.values[i][1]) <= 0.005 + 1e-9),
+          'the readout shows its numbers', JSON.stringify(reading.rows));
+  }
+  // 解説's figures, for the design and for a changed circuit. The frequency of
+  // the midband gain (column 3) is not shown: it is where a curve flat to the
+  // last bits peaks, and an ulp of the C library's log10 moves it by 1e-12.
+  const explanationFigures = () => page.evaluate(() => window.morvant.page().explanationFigures());
+  sameCsv('解説\'s figures against the native summary', await explanationFigures(),
+          execFileSync(renderer, ['--format', 'summary'], {encoding: 'utf8'}), [2]);
+  const midband = csvRows(execFileSync(renderer, ['--format', 'summary'], {encoding: 'utf8'}))[0][1];
+  check((await page.textContent('#panel pre')).includes(Number(midband).toFixed(2) + ' dB'), '解説 shows the midband gain',
+        Number(midband).toFixed(2));
+  await page.fill('#field-feedback\\[1\\]', '2');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
+  sameCsv('解説\'s figures of a changed circuit', await explanationFigures(),
+          execFileSync(renderer, ['--format', 'summary', '--feedback', '0,2,3,10,30,100'], {encoding: 'utf8'}), [2]);
+  await page.click('#panel .reset');
+  // The comparison table, at the default compared ratio and at one typed into its field.
+  await page.setInputFiles('#measurement-file', measurementFile);
+  await page.waitForFunction(() => window.morvant.page().comparison() !== null);
+  const nativeComparison = (percent) => execFileSync(renderer, ['--format', 'comparison', '--measured', measurementFile,
+                                                                '--compare-feedback', percent], {encoding: 'utf8'});
+  const pageComparison = () => page.evaluate(() => window.morvant.page().comparison().csv);
+  sameCsv('the comparison at 1 % against the native program', await pageComparison(), nativeComparison('1'));
+  check(await page.$$eval('#panel .tab[data-tab="comparison"] tbody tr', (rows) => rows.length) ===
+        csvRows(nativeComparison('1')).length, 'the comparison table shows a row a point');
+
+  // ---- 測定との比較: the compared curve chosen in its field -------------------
+  await page.click('#panel [data-tab="comparison"]');
+  check(await page.inputValue('#panel .compared-ratio') === '1', 'the compared ratio shown');
+  const beforeRatio = await pictureBytes();
+  await page.fill('#panel .compared-ratio', '101');
+  await page.press('#panel .compared-ratio', 'Tab');
+  check(await page.textContent('#panel .compared-message') === '0 から 100 までの数を % で入力してください。' &&
+        await page.inputValue('#panel .compared-ratio') === '1' && await pictureBytes() === beforeRatio,
+        'a compared ratio past 100 % refused with the window\'s message', await page.textContent('#panel .compared-message'));
+  await page.fill('#panel .compared-ratio', '10%');
+  await page.press('#panel .compared-ratio', 'Tab');
+  check(await page.inputValue('#panel .compared-ratio') === '10' && await page.textContent('#panel .compared-message') === '' &&
+        (await page.textContent('#panel .summary')).startsWith('帰還率 10.00 %'),
+        'the 10 % curve compared', await page.textContent('#panel .summary'));
+  sameCsv('the comparison at 10 % against the native program', await pageComparison(), nativeComparison('10'));
+
+  // ---- The axis ranges in the panel, refused as the window refuses them -------------
+  check(await page.inputValue('#field-axes\\.gainMax') !== '', 'the axis ranges in the panel');
+  const beforeAxis = await pictureBytes();
+  await page.fill('#field-axes\\.gainMax', '-1000');
+  await page.press('#field-axes\\.gainMax', 'Tab');
+  check((await page.textContent('#panel .status')).length > 0 && await pictureBytes() === beforeAxis,
+        'an axis maximum below its minimum refused', await page.textContent('#panel .status'));
+  await page.fill('#field-axes\\.gainMax', '80');
+  await page.press('#field-axes\\.gainMax', 'Tab');
+  check(await page.textContent('#panel .status') === '' && await pictureBytes() !== beforeAxis, 'a new axis maximum redraws');
+  await page.click('#panel .reset');
+
+  // ---- The rest of 探索 -----------------------------------------------------------
+  await menuItem(906);
+  check(await page.evaluate(() => window.morvant.page().comparison() === null), '測定データを消去 removes the measurement');
+  const [chosen] = await Promise.all([page.waitForEvent('filechooser'), menuItem(905)]);
+  await chosen.setFiles(measurementFile);
+  await page.waitForFunction(() => window.morvant.page().comparison() !== null, null, {timeout: 5000}).catch(() => {});
+  check(await page.evaluate(() => window.morvant.page().comparison() !== null), '測定データ... opens a measurement');
+
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {
     await page.setViewportSize(viewport);
@@ -377,8 +607,34 @@ try {
 
   await checkEnglish(browser, url);
 
-  // Once loaded, the page works with the network gone.
+  // Installable as an app: Chromium finds nothing missing, and the manifest's icons are there.
+  // (A profile of its own: Chromium installs nothing from an incognito context.)
+  const profile = mkdtempSync(join(tmpdir(), 'morvant-profile-'));
+  const installing = await chromium.launchPersistentContext(profile, {executablePath: '/usr/bin/chromium', headless: true,
+                                                                      args: BROWSER_ARGS});
+  try {
+    const app = await installing.newPage();
+    await app.goto(url);
+    await app.evaluate(() => window.morvant.ready);
+    await app.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await installing.newCDPSession(app);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'the page is installable', JSON.stringify(installabilityErrors));
+  } finally {
+    await installing.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
   await page.evaluate(() => navigator.serviceWorker.ready);
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      const answer = await fetch(new URL(icon.src, location.href));
+      return [icon.src, answer.ok, answer.headers.get('content-type'), (await answer.arrayBuffer()).byteLength];
+    }));
+  });
+  check(icons.length > 0 && icons.every(([, ok, , bytes]) => ok && bytes > 100), 'the manifest\'s icons exist', JSON.stringify(icons));
+
+  // Once loaded, the page works with the network gone.
   await page.reload();
   await page.evaluate(() => window.morvant.ready);
   await context.setOffline(true);

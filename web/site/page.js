@@ -395,7 +395,13 @@ let templates = {};
 
 async function follow(reply) {
   for (const text of reply.messages) await showMessage(reply.caption, text);
-  if (reply.downloadName) download(reply.downloadName, new Blob([reply.downloadText], {type: 'text/plain'}));
+  if (reply.downloadName) {
+    const binary = reply.downloadBytes && reply.downloadBytes.length > 0;
+    download(reply.downloadName, binary ? new Blob([reply.downloadBytes], {type: 'application/octet-stream'})
+                                        : new Blob([reply.downloadText], {type: 'text/plain'}));
+  }
+  if (reply.fileRequest === 'open-data') return chooseDataFile();
+  if (reply.fileRequest === 'save-data') return nameDataFile();
   if (reply.dialog) return runDialog(reply.dialog);
   if (reply.print) printPicture();
   if (reply.exit) window.close();
@@ -410,11 +416,70 @@ async function runDialog(name) {
   repaint(true);
 }
 
+// ---- Printing: the print pass, not the screen's picture ---------------------
+// The window prints by drawing the analysis once more onto the printer's page
+// with the print's pens and sizes; the page draws that pass onto a canvas of
+// its own, which is all the browser prints: one page, at its size on paper
+// (the logical 640 units are 640 x m pixels of 1/96 inch, as the window's).
+
+const printCanvas = document.getElementById('print-picture');
+let printDrawn = false;
+
+function drawPrintPicture() {
+  const picture = page.print();
+  printCanvas.width = Math.min(picture.width, MAX_CANVAS_SIDE);
+  printCanvas.height = Math.min(picture.height, MAX_CANVAS_SIDE);
+  replayOnto(printCanvas.getContext('2d'), picture, true);
+  printCanvas.style.width = `${printCanvas.width * 96 / picture.dpi}px`;
+  printCanvas.style.height = `${printCanvas.height * 96 / picture.dpi}px`;
+}
+
 function printPicture() {
-  // The picture at the print magnification, one page: the logical 640 units
-  // are 640 x m screen pixels of 1/96 inch, as the window's print makes them.
-  document.documentElement.style.setProperty('--print-width', `${640 * page.printMagnification()}px`);
+  drawPrintPicture();
+  printDrawn = true;
   window.print();
+}
+
+// The browser's own print command prints the print pass too.
+window.addEventListener('beforeprint', () => { if (page && !printDrawn) drawPrintPicture(); });
+window.addEventListener('afterprint', () => { printDrawn = false; });
+
+// ---- The data file (読出し, 保存): the desktop's .dat bytes, both ways ------------
+
+const dataInput = document.getElementById('data-file');
+
+function chooseDataFile() {
+  dataInput.value = '';
+  dataInput.click();
+}
+
+dataInput.addEventListener('change', async () => {
+  const file = dataInput.files[0];
+  dataInput.value = '';
+  if (!file) return follow(page.dataFileNotChosen(false));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, page.dataFileBytes()).arrayBuffer());
+  } catch {
+    return follow(page.dataFileUnreadable());
+  }
+  return follow(page.openDataFile(bytes));
+});
+dataInput.addEventListener('cancel', () => follow(page.dataFileNotChosen(false)));
+
+// The name to save under, asked as the window's save dialog asks it.
+function nameDataFile() {
+  const box = document.getElementById('data-name');
+  const name = box.querySelector('input');
+  name.value = 'morvant.dat';
+  return new Promise((done) => {
+    box.addEventListener('close', () => {
+      const given = box.returnValue === 'ok' ? name.value : null;
+      done(follow(given === null ? page.dataFileNotChosen(true) : page.saveDataFile(given)));
+    }, {once: true});
+    box.returnValue = '';
+    box.showModal();
+  });
 }
 
 function download(name, blob) {
@@ -466,7 +531,14 @@ function openPanel() {
 
 function showPanelFields() {
   panelFields.replaceChildren();
+  let group = '';
   for (const field of page.panelFields()) {
+    if (field.group !== group) {
+      group = field.group;
+      const heading = document.createElement('h3');
+      heading.textContent = group;
+      panelFields.append(heading);
+    }
     const label = document.createElement('label');
     label.textContent = field.label;
     label.htmlFor = `field-${field.key}`;
@@ -526,7 +598,21 @@ function showComparison() {
   const comparison = page.comparison();
   tab.querySelector('.summary').textContent = comparison ? comparison.summary : translated('測定データを開くと、ここにモデルとの比較が出ます。');
   fillTable(tab.querySelector('tbody'), comparison ? comparison.rows : []);
+  // The ratio compared, typed in percent; disabled without a measurement, as the window's tab is.
+  comparedRatio.disabled = !comparison;
+  comparedRatio.value = comparison ? comparison.comparedPercent : '';
+  comparedMessage.textContent = '';
 }
+
+const comparedRatio = panel.querySelector('.compared-ratio');
+const comparedMessage = panel.querySelector('.compared-message');
+comparedRatio.addEventListener('change', () => {
+  const reply = page.setComparedRatio(comparedRatio.value);
+  showComparison();
+  // Refused: the message below the field, the ratio compared kept in it.
+  if (reply.error) comparedMessage.textContent = reply.messages.join('\n');
+  return follow({...reply, messages: []});
+});
 
 function fillTable(body, rows) {
   body.replaceChildren(...rows.map((row) => {
