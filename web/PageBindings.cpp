@@ -6,6 +6,7 @@
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
 #include "web/PagePanel.h"
+#include "web/PageRaster.h"
 
 namespace morvant {
 namespace {
@@ -15,6 +16,24 @@ using emscripten::val;
 val stringArray(const std::vector<std::string>& strings) {
     val out = val::array();
     for (const std::string& s : strings) out.call<void>("push", s);
+    return out;
+}
+
+// The pixels of `commands` for a canvas of width x height: {left, top,
+// right, bottom} of what was written, and the whole image as RGBA bytes (a
+// view of the module's memory: read it before the next call).
+val rasterObject(PageRaster& raster, const std::vector<std::int32_t>& commands, int width, int height, bool white) {
+    raster.reset(width, height, white);
+    raster.draw(commands);
+    const PixelRegion written = raster.written();
+    val out = val::object();
+    out.set("width", raster.width());
+    out.set("height", raster.height());
+    out.set("left", written.left);
+    out.set("top", written.top);
+    out.set("right", written.right);
+    out.set("bottom", written.bottom);
+    out.set("pixels", val(emscripten::typed_memory_view(raster.pixels().size(), raster.pixels().data())));
     return out;
 }
 
@@ -48,6 +67,7 @@ public:
     // the next call) and texts, and the canvas size they fill.
     val paint(bool erase) {
         const PageSurface& surface = face_.paintForPage(erase);
+        painted_ = &surface;
         const ClientSize size = face_.pictureSize();
         val out = val::object();
         out.set("width", size.width);
@@ -56,6 +76,15 @@ public:
         out.set("texts", stringArray(surface.texts()));
         return out;
     }
+    // The last paint()'s lines, dots and boxes for the canvas (width x
+    // height): on white when `erase`, else over nothing, to be laid over
+    // the picture the canvas holds.
+    val rasterPicture(int width, int height, bool erase) {
+        static const std::vector<std::int32_t> none;
+        return rasterObject(raster_, painted_ != nullptr ? painted_->commands() : none, width, height, erase);
+    }
+    // The last readout()'s marks, over nothing, for the layer over the picture.
+    val rasterReadout(int width, int height) { return rasterObject(raster_, readout_.commands(), width, height, false); }
     val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
     // The file's bytes as a Uint8Array: never through text, which would change them.
     val openMeasurement(val bytes, const std::string& name, double fileSize) {
@@ -125,6 +154,8 @@ public:
 private:
     mutable PageFace face_;
     PageSurface readout_;
+    const PageSurface* painted_ = nullptr;
+    PageRaster raster_;
 };
 
 // The draw list of the page opened at `magnification` with the analysis
@@ -150,6 +181,8 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("magnificationTexts", &Page::magnificationTexts)
         .function("setMagnifications", &Page::setMagnifications)
         .function("paint", &Page::paint)
+        .function("rasterPicture", &Page::rasterPicture)
+        .function("rasterReadout", &Page::rasterReadout)
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
