@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "web/PageBench.h"
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
 #include "web/PagePanel.h"
@@ -167,6 +168,13 @@ std::string drawList(const std::string& analysisName, double magnification, cons
     return pageDrawList(*analysis, magnification, compilerDate);
 }
 
+// morvant-bench's recording pass of the analysis named as the renderer names
+// it, `runs` times in the page: the mean time of one [ms]; -1 for an unknown name.
+double recordingPassMillisecondsNamed(const std::string& analysisName, int runs) {
+    const std::optional<Analysis> analysis = analysisNamed(analysisName);
+    return analysis ? recordingPassMilliseconds(*analysis, runs) : -1.0;
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -200,4 +208,5 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand);
     function("drawList", &morvant::drawList);
+    function("recordingPassMilliseconds", &morvant::recordingPassMillisecondsNamed);
 }

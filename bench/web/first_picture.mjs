@@ -3,12 +3,16 @@
 // headless Chromium against a local static server, a fresh browser profile a
 // run (nothing cached), with the files' sizes gzipped as a server would send
 // them; then a switch of analysis, a panel change and a readout move, each
-// from the command to its finished picture (the page draws synchronously).
+// from the command to its finished picture (the page draws synchronously;
+// reading one pixel back makes the canvas finish its drawing within the time).
+// The machine's load average is printed with the figures: the figures of a
+// busy machine are no budget's.
 //   node bench/web/first_picture.mjs SITE_DIR [RUNS]
 // playwright-core comes from tests/web (npm ci there first).
 import {spawn} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {loadavg} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -26,6 +30,7 @@ const url = await new Promise((resolve) => {
     if (port) resolve(`http://127.0.0.1:${port[1]}/`);
   });
 });
+const loadBefore = loadavg()[0];
 const times = [];
 const work = {analysis: [], panel: [], readout: []};
 try {
@@ -39,7 +44,13 @@ try {
     // Then the work of a command to its finished picture, as medians of a run.
     const figures = await page.evaluate(async () => {
       const median = (v) => v.sort((a, b) => a - b)[v.length >> 1];
-      const timed = (f) => { const t = performance.now(); f(); return performance.now() - t; };
+      const finish = (id) => document.getElementById(id).getContext('2d').getImageData(0, 0, 1, 1);
+      const timed = (f, id = 'picture') => {
+        const t = performance.now();
+        f();
+        finish(id);
+        return performance.now() - t;
+      };
       const analysis = [], panel = [], readout = [];
       for (let i = 0; i < 20; ++i) analysis.push(timed(() => window.morvant.command(401 + (i % 4))));
       await window.morvant.command(401);
@@ -54,7 +65,7 @@ try {
       const box = canvas.getBoundingClientRect();
       for (let i = 0; i < 40; ++i) {
         const event = new PointerEvent('pointermove', {clientX: box.left + 150 + 10 * i, clientY: box.top + 150});
-        readout.push(timed(() => canvas.dispatchEvent(event)));
+        readout.push(timed(() => canvas.dispatchEvent(event), 'readout'));
       }
       return {analysis: median(analysis), panel: median(panel), readout: median(readout)};
     });
@@ -66,8 +77,12 @@ try {
 }
 times.sort((a, b) => a - b);
 const median = (v) => v.sort((a, b) => a - b)[v.length >> 1].toFixed(1);
-console.log(`switching analysis to its finished picture: median ${median(work.analysis)} ms; ` +
-            `a panel change: ${median(work.panel)} ms; a readout move: ${median(work.readout)} ms`);
+const spread = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+console.log(`load average ${loadBefore.toFixed(2)} before, ${loadavg()[0].toFixed(2)} after (2 cores)`);
+console.log(`to the finished picture, medians of each run's median (range over the runs): ` +
+            `switching analysis ${median(work.analysis)} ms (${spread(work.analysis)}); ` +
+            `a panel change ${median(work.panel)} ms (${spread(work.panel)}); ` +
+            `a readout move ${median(work.readout)} ms (${spread(work.readout)})`);
 const firstLoad = ['index.html', 'page.css', 'page.js', 'morvant.js', 'morvant.wasm', 'menu.json', 'dialogs.json',
                    'ipam-subset.woff'];
 let gzipped = 0;

@@ -81,38 +81,45 @@ function putPixels(target, raster, mode) {
   target.drawImage(layer, left, top, w, h, left, top, w, h);
 }
 
-// The texts of `picture`, each in the clip selected before it (cut to the canvas).
+// The texts of `picture`, each in the clip selected before it (cut to the
+// canvas). A run of texts in one clip shares one save, clip and restore, and
+// the face and colour are set only when they change: the canvas's state
+// changes are what texts cost most.
 function drawTexts(target, picture) {
   const {width, height} = target.canvas;
   const c = picture.commands;
   let clip = [0, 0, width, height];
+  let clipped = false, font = '', colour = -1;
   for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
     if (c[i] === OP.CLIP) {
       clip = [Math.max(c[i + 1], 0), Math.max(c[i + 2], 0), Math.min(c[i + 3], width), Math.min(c[i + 4], height)];
+      if (clipped) target.restore();
+      clipped = false;
     } else if (c[i] === OP.TEXT) {
-      drawText(target, {x: c[i + 1], y: c[i + 2], cell: c[i + 3], half: c[i + 4], angle: c[i + 5], colour: c[i + 6],
-                        baseline: c[i + 7] === 1, text: picture.texts[c[i + 8]], clip});
+      if (!clipped) {
+        target.save();
+        target.beginPath();
+        target.rect(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+        target.clip();
+        target.textBaseline = 'alphabetic';
+        clipped = true;
+        font = '';
+        colour = -1;
+      }
+      const [x, y, cell, half, angle] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5]];
+      if (font !== `${cell}px IPAMincho`) target.font = font = `${cell}px IPAMincho`;
+      if (colour !== c[i + 6]) target.fillStyle = css(colour = c[i + 6]);
+      target.setTransform(1, 0, 0, 1, 0, 0);
+      target.translate(x, y);
+      if (angle) target.rotate(-angle * Math.PI / 180);
+      // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
+      if (half > 0) target.scale(half / (cell / 2), 1);
+      target.fillText(picture.texts[c[i + 8]], 0, c[i + 7] === 1 ? 0 : Math.round(cell * ASCENT));
     } else if (!OP_LENGTH[c[i]]) {
       throw new Error('unknown picture operation ' + c[i]);
     }
   }
-}
-
-function drawText(context, t) {
-  context.save();
-  const [l, tp, r, b] = t.clip;
-  context.beginPath();
-  context.rect(l, tp, r - l, b - tp);
-  context.clip();
-  context.font = `${t.cell}px IPAMincho`;
-  context.fillStyle = css(t.colour);
-  context.textBaseline = 'alphabetic';
-  context.translate(t.x, t.y);
-  if (t.angle) context.rotate(-t.angle * Math.PI / 180);
-  // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
-  if (t.half > 0) context.scale(t.half / (t.cell / 2), 1);
-  context.fillText(t.text, 0, t.baseline ? 0 : Math.round(t.cell * ASCENT));
-  context.restore();
+  if (clipped) target.restore();
 }
 
 // What the canvas shows since it was last erased, pass by pass (an overlay
@@ -302,7 +309,8 @@ function runTemplate(template, edits) {
 
 // ---- Commands ------------------------------------------------------------
 
-let templates = {};
+// The dialogs' templates by name (resources/dialogs.json), once fetched.
+let templates = null;
 
 async function follow(reply) {
   for (const text of reply.messages) await showMessage(reply.caption, text);
@@ -316,7 +324,7 @@ async function follow(reply) {
 async function runDialog(name) {
   const texts = name === 'DLG3' ? page.magnificationTexts() : [];
   const edits = name === 'DLG3' ? {3000: texts[0], 3001: texts[1]} : {};
-  const result = await runTemplate(templates[name], edits);
+  const result = await runTemplate((await templates)[name], edits);
   if (name === 'DLG3' && result) return follow(page.setMagnifications(result[3000], result[3001]));
   repaint(true);
 }
@@ -562,19 +570,18 @@ document.addEventListener('keydown', (event) => {
 
 // ---- Start -----------------------------------------------------------------
 
+// The picture waits only for the program and the face it is drawn in; the
+// menus and the dialogs' templates come beside it, and the menu bar is made
+// once the program can answer it.
 const ready = (async () => {
-  const [made, menu, dialogs] = await Promise.all([
-    createMorvant(),
-    fetch('menu.json').then((r) => r.json()),
-    fetch('dialogs.json').then((r) => r.json()),
-    document.fonts.load('16px IPAMincho', '電子回路'),
-  ]);
-  module = made;
+  const menu = fetch('menu.json').then((r) => r.json());
+  templates = fetch('dialogs.json').then((r) => r.json()).then((dialogs) => dialogs.dialogs);
+  [module] = await Promise.all([createMorvant(), document.fonts.load('16px IPAMincho', '電子回路')]);
   page = new module.Page();
-  templates = dialogs.dialogs;
-  buildMenuBar([...menu.popups, EXPLORE_MENU]);
   repaint(true);
   performance.mark('morvant-first-picture');
+  buildMenuBar([...(await menu).popups, EXPLORE_MENU]);
+  await templates;
   canvas.focus();
 })();
 
@@ -587,6 +594,9 @@ window.morvant = {
   // named as morvant-render names it, the date stamp drawn from a date in the
   // compiler's form ("Oct 30 1999"): the renderer's --format drawlist text.
   drawList: (analysis, magnification, compilerDate = '') => module.drawList(analysis, magnification, compilerDate),
+  // The native benchmark's recording pass (morvant-bench's Pass/recording
+  // rows) run `runs` times here: the mean time of one [ms].
+  passMilliseconds: (analysis, runs) => module.recordingPassMilliseconds(analysis, runs),
   page: () => page,
 };
 
