@@ -3,11 +3,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "web/PageBench.h"
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
 #include "teaching/Summary.h"
 #include "web/PagePanel.h"
 #include "text/Catalogue.h"
+#include "web/PageRaster.h"
 
 namespace morvant {
 namespace {
@@ -17,6 +19,24 @@ using emscripten::val;
 val stringArray(const std::vector<std::string>& strings) {
     val out = val::array();
     for (const std::string& s : strings) out.call<void>("push", s);
+    return out;
+}
+
+// The pixels of `commands` for a canvas of width x height: {left, top,
+// right, bottom} of what was written, and the whole image as RGBA bytes (a
+// view of the module's memory: read it before the next call).
+val rasterObject(PageRaster& raster, const std::vector<std::int32_t>& commands, int width, int height, bool white) {
+    raster.reset(width, height, white);
+    raster.draw(commands);
+    const PixelRegion written = raster.written();
+    val out = val::object();
+    out.set("width", raster.width());
+    out.set("height", raster.height());
+    out.set("left", written.left);
+    out.set("top", written.top);
+    out.set("right", written.right);
+    out.set("bottom", written.bottom);
+    out.set("pixels", val(emscripten::typed_memory_view(raster.pixels().size(), raster.pixels().data())));
     return out;
 }
 
@@ -55,6 +75,7 @@ public:
     // the next call) and texts, and the canvas size they fill.
     val paint(bool erase) {
         const PageSurface& surface = face_.paintForPage(erase);
+        painted_ = &surface;
         const ClientSize size = face_.pictureSize();
         val out = val::object();
         out.set("width", size.width);
@@ -76,6 +97,15 @@ public:
         out.set("texts", stringArray(surface.texts()));
         return out;
     }
+    // The last paint()'s lines, dots and boxes for the canvas (width x
+    // height): on white when `erase`, else over nothing, to be laid over
+    // the picture the canvas holds.
+    val rasterPicture(int width, int height, bool erase) {
+        static const std::vector<std::int32_t> none;
+        return rasterObject(raster_, painted_ != nullptr ? painted_->commands() : none, width, height, erase);
+    }
+    // The last readout()'s marks, over nothing, for the layer over the picture.
+    val rasterReadout(int width, int height) { return rasterObject(raster_, readout_.commands(), width, height, false); }
     val explore(int id, bool checked) { return replyObject(face_.explore(id, checked)); }
     // The file's bytes as a Uint8Array: never through text, which would change them.
     val openMeasurement(val bytes, const std::string& name, double fileSize) {
@@ -183,6 +213,8 @@ public:
 private:
     mutable PageFace face_;
     PageSurface readout_;
+    const PageSurface* painted_ = nullptr;
+    PageRaster raster_;
 };
 
 // The draw list of the page opened at `magnification` with the analysis
@@ -192,6 +224,13 @@ std::string drawList(const std::string& analysisName, double magnification, cons
     const std::optional<Analysis> analysis = analysisNamed(analysisName);
     if (!analysis) return {};
     return pageDrawList(*analysis, magnification, compilerDate);
+}
+
+// morvant-bench's recording pass of the analysis named as the renderer names
+// it, `runs` times in the page: the mean time of one [ms]; -1 for an unknown name.
+double recordingPassMillisecondsNamed(const std::string& analysisName, int runs) {
+    const std::optional<Analysis> analysis = analysisNamed(analysisName);
+    return analysis ? recordingPassMilliseconds(*analysis, runs) : -1.0;
 }
 
 }  // namespace
@@ -209,6 +248,8 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("setMagnifications", &Page::setMagnifications)
         .function("paint", &Page::paint)
         .function("print", &Page::print)
+        .function("rasterPicture", &Page::rasterPicture)
+        .function("rasterReadout", &Page::rasterReadout)
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
@@ -236,4 +277,5 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("setLanguage", &Page::setLanguage)
         .function("translate", &Page::translate);
     function("drawList", &morvant::drawList);
+    function("recordingPassMilliseconds", &morvant::recordingPassMillisecondsNamed);
 }

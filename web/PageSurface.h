@@ -6,6 +6,7 @@
 // and no call into the script per operation: a whole pass is handed over
 // at once.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ enum class PageOp : std::int32_t {
 
 class PageSurface final : public Surface {
 public:
-    explicit PageSurface(int dpi = 96) : dpi_(dpi) {}
+    // Room for a whole pass from the start (gain and phase at magnification 1
+    // is about 135,000 integers): growing the buffer while drawing would copy it.
+    explicit PageSurface(int dpi = 96) : dpi_(dpi) { commands_.reserve(std::size_t(1) << 18); }
 
     const std::vector<std::int32_t>& commands() const { return commands_; }
     const std::vector<std::string>& texts() const { return texts_; }

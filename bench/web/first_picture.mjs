@@ -3,12 +3,16 @@
 // headless Chromium against a local static server, a fresh browser profile a
 // run (nothing cached), with the files' sizes gzipped as a server would send
 // them; then a switch of analysis, a panel change and a readout move, each
-// from the command to its finished picture (the page draws synchronously).
+// from the command to its finished picture (the page draws synchronously;
+// reading one pixel back makes the canvas finish its drawing within the time).
+// The machine's load average is printed with the figures: the figures of a
+// busy machine are no budget's.
 //   node bench/web/first_picture.mjs SITE_DIR [RUNS]
 // playwright-core comes from tests/web (npm ci there first).
 import {spawn} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {loadavg} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
@@ -26,20 +30,68 @@ const url = await new Promise((resolve) => {
     if (port) resolve(`http://127.0.0.1:${port[1]}/`);
   });
 });
+// Chromium's trace of the page's tasks, for the time its main thread worked
+// until the first picture: a figure a busy machine changes less than the
+// time on the clock (it leaves out the waits for the server and the
+// compiling threads).
+async function startTrace(page) {
+  const session = await page.context().newCDPSession(page);
+  const events = [];
+  session.on('Tracing.dataCollected', ({value}) => events.push(...value));
+  await session.send('Tracing.start', {traceConfig: {includedCategories:
+    ['disabled-by-default-devtools.timeline', 'blink.user_timing']}});
+  return {
+    stop: async () => {
+      const done = new Promise((resolve) => session.once('Tracing.tracingComplete', resolve));
+      await session.send('Tracing.end');
+      await done;
+      return events;
+    },
+  };
+}
+
+// The thread time of the top-level tasks of the thread that marked the first
+// picture, from the navigation's start to that mark [ms].
+function mainThreadMilliseconds(events) {
+  const mark = events.find((e) => e.name === 'morvant-first-picture');
+  const start = events.filter((e) => e.name === 'navigationStart' && e.pid === mark?.pid)
+    .map((e) => e.ts).filter((ts) => ts <= mark.ts).sort((a, b) => b - a)[0];
+  if (!mark || start === undefined) return NaN;
+  let spent = 0, end = 0;
+  const tasks = events.filter((e) => e.name === 'RunTask' && e.ph === 'X' && e.pid === mark.pid && e.tid === mark.tid)
+    .sort((a, b) => a.ts - b.ts);
+  for (const task of tasks) {
+    if (task.ts < start || task.ts > mark.ts || task.ts < end) continue;  // outside, or inside one counted
+    spent += task.tdur ?? task.dur;
+    end = task.ts + task.dur;
+  }
+  return spent / 1000;
+}
+
+const loadBefore = loadavg()[0];
 const times = [];
+const mainThread = [];
 const work = {analysis: [], panel: [], readout: []};
 try {
   for (let run = 0; run < Number(runsText); ++run) {
     const browser = await chromium.launch({executablePath: '/usr/bin/chromium', headless: true,
                                            args: ['--no-sandbox', '--disable-gpu', '--no-first-run']});
     const page = await browser.newPage();
+    const trace = await startTrace(page);
     await page.goto(url);
     await page.evaluate(() => window.morvant.ready);
     times.push(await page.evaluate(() => performance.getEntriesByName('morvant-first-picture')[0].startTime));
+    mainThread.push(mainThreadMilliseconds(await trace.stop()));
     // Then the work of a command to its finished picture, as medians of a run.
     const figures = await page.evaluate(async () => {
       const median = (v) => v.sort((a, b) => a - b)[v.length >> 1];
-      const timed = (f) => { const t = performance.now(); f(); return performance.now() - t; };
+      const finish = (id) => document.getElementById(id).getContext('2d').getImageData(0, 0, 1, 1);
+      const timed = (f, id = 'picture') => {
+        const t = performance.now();
+        f();
+        finish(id);
+        return performance.now() - t;
+      };
       const analysis = [], panel = [], readout = [];
       for (let i = 0; i < 20; ++i) analysis.push(timed(() => window.morvant.command(401 + (i % 4))));
       await window.morvant.command(401);
@@ -54,7 +106,7 @@ try {
       const box = canvas.getBoundingClientRect();
       for (let i = 0; i < 40; ++i) {
         const event = new PointerEvent('pointermove', {clientX: box.left + 150 + 10 * i, clientY: box.top + 150});
-        readout.push(timed(() => canvas.dispatchEvent(event)));
+        readout.push(timed(() => canvas.dispatchEvent(event), 'readout'));
       }
       return {analysis: median(analysis), panel: median(panel), readout: median(readout)};
     });
@@ -66,8 +118,12 @@ try {
 }
 times.sort((a, b) => a - b);
 const median = (v) => v.sort((a, b) => a - b)[v.length >> 1].toFixed(1);
-console.log(`switching analysis to its finished picture: median ${median(work.analysis)} ms; ` +
-            `a panel change: ${median(work.panel)} ms; a readout move: ${median(work.readout)} ms`);
+const spread = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+console.log(`load average ${loadBefore.toFixed(2)} before, ${loadavg()[0].toFixed(2)} after (2 cores)`);
+console.log(`to the finished picture, medians of each run's median (range over the runs): ` +
+            `switching analysis ${median(work.analysis)} ms (${spread(work.analysis)}); ` +
+            `a panel change ${median(work.panel)} ms (${spread(work.panel)}); ` +
+            `a readout move ${median(work.readout)} ms (${spread(work.readout)})`);
 const firstLoad = ['index.html', 'page.css', 'page.js', 'morvant.js', 'morvant.wasm', 'menu.json', 'dialogs.json',
                    'ipam-subset.woff'];
 let gzipped = 0;
@@ -75,6 +131,7 @@ for (const name of readdirSync(siteDir).filter((n) => firstLoad.includes(n))) {
   gzipped += gzipSync(readFileSync(join(siteDir, name)), {level: 9}).length;
 }
 console.log(`first picture: median ${times[times.length >> 1].toFixed(0)} ms, ` +
-            `range ${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)} ms over ${times.length} runs`);
+            `range ${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)} ms over ${times.length} runs; ` +
+            `the page's main thread worked ${median(mainThread)} ms of it (${spread(mainThread)})`);
 console.log(`transferred for it: ${(gzipped / 1000).toFixed(0)} kB gzipped ` +
             `(wasm ${(gzipSync(readFileSync(join(siteDir, 'morvant.wasm')), {level: 9}).length / 1000).toFixed(0)} kB)`);

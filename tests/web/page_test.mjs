@@ -352,6 +352,9 @@ try {
   await page.click('#panel .reset');
   check(await page.inputValue('#field-feedback\\[1\\]') === '1', '設計値に戻す');
   await page.setInputFiles('#panel .scenario-file', {name: 'saved.json', mimeType: 'application/json', buffer: scenarioBytes});
+  // The file is read asynchronously: wait for the panel to answer before looking.
+  await page.waitForFunction(() => document.querySelector('#panel .status').textContent !== '', null, {timeout: 10000})
+    .catch(() => {});
   check(await page.inputValue('#field-feedback\\[1\\]') === '2' &&
         await page.textContent('#panel .status') === 'saved.json を開きました。', 'the saved scenario opened again');
   await page.setInputFiles('#panel .scenario-file', {name: 'bad.json', mimeType: 'application/json', buffer: Buffer.from('{')});

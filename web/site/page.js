@@ -18,9 +18,7 @@ const EXPLORE_MENU = {
 
 // The operations of the module's picture (web/PageSurface.h) and their lengths.
 const OP = {LINE: 1, PIXEL: 2, RECT: 3, TEXT: 4, CLIP: 5};
-const OP_LENGTH = {1: 8, 2: 4, 3: 9, 4: 9, 5: 5};
-// Pen patterns in pen widths, on and off, as the window's pens draw them.
-const PATTERNS = {0: null, 1: [4, 2], 2: [1, 2], 3: [4, 2, 1, 2]};
+const OP_LENGTH = [0, 8, 4, 9, 9, 5];
 // The Mincho face's ascent in its cell.
 const ASCENT = 1802 / 2048;
 
@@ -31,84 +29,11 @@ const context = canvas.getContext('2d', {willReadFrequently: true});
 
 // ---- The picture ---------------------------------------------------------
 
-function rgba(colour) {
-  // Little-endian pixels: alpha, blue, green, red from the high byte down.
-  return (0xff000000 | ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff)) >>> 0;
-}
-
 function css(colour) { return '#' + (colour & 0xffffff).toString(16).padStart(6, '0'); }
 
-// Pixels of a region of the picture between two replays of texts: `image`
-// holds the region from (left, top) of a canvas of width x height.
-class Pixels {
-  constructor(image, left, top, width, height) {
-    this.image = image;
-    this.words = new Uint32Array(image.data.buffer);
-    this.left = left;
-    this.top = top;
-    this.stride = image.width;
-    this.width = width;
-    this.height = height;
-    this.bounds = [left, top, left + image.width, top + image.height];
-    this.clip = [0, 0, width, height];
-  }
-  clipTo(left, top, right, bottom) {
-    this.clip = [Math.max(left, 0), Math.max(top, 0), Math.min(right, this.width), Math.min(bottom, this.height)];
-  }
-  put(x, y, value) {
-    const [l, t, r, b] = this.clip;
-    const [bl, bt, br, bb] = this.bounds;
-    if (x >= l && x < r && y >= t && y < b && x >= bl && x < br && y >= bt && y < bb)
-      this.words[(y - this.top) * this.stride + x - this.left] = value;
-  }
-  fill(left, top, right, bottom, value) {
-    const [l, t, r, b] = this.clip;
-    const [bl, bt, br, bb] = this.bounds;
-    const x0 = Math.max(left, l, bl), x1 = Math.min(right, r, br);
-    if (x0 >= x1) return;
-    for (let y = Math.max(top, t, bt); y < Math.min(bottom, b, bb); ++y) {
-      const row = (y - this.top) * this.stride - this.left;
-      this.words.fill(value, row + x0, row + x1);
-    }
-  }
-  // One pixel a step along the longer axis, on the pixel nearest the line
-  // (halves to the smaller coordinate), both ends included, as the window's
-  // writer plots; a pen two pixels wide also covers the pixel before across.
-  line(ax, ay, bx, by, width, style, value) {
-    const xMajor = Math.abs(bx - ax) >= Math.abs(by - ay);
-    let [a0, a1, b0, b1] = xMajor ? [ax, ay, bx, by] : [ay, ax, by, bx];
-    if (b0 < a0) [a0, a1, b0, b1] = [b0, b1, a0, a1];
-    const n = b0 - a0, d = b1 - a1;
-    const pattern = PATTERNS[style];
-    const unit = Math.max(width, 1);
-    const period = pattern ? pattern.reduce((s, v) => s + v, 0) * unit : 0;
-    const thick = width >= 2;
-    const put = (along, across) => (xMajor ? this.put(along, across, value) : this.put(across, along, value));
-    const on = (i) => {
-      if (!pattern) return true;
-      let at = i % period;
-      for (let k = 0; k < pattern.length; ++k) {
-        if (at < pattern[k] * unit) return k % 2 === 0;
-        at -= pattern[k] * unit;
-      }
-      return true;
-    };
-    let q = 0, r = n;
-    if (thick) { put(a0 - 1, a1); put(a0 - 1, a1 - 1); }
-    for (let i = 0; i <= n; ++i) {
-      if (on(i)) {
-        put(a0 + i, a1 + q);
-        if (thick) put(a0 + i, a1 + q - 1);
-        for (let extra = 2; extra < width; ++extra) put(a0 + i, a1 + q + (extra % 2 ? -extra : extra) / 2 | 0);
-      }
-      r -= 2 * d;
-      if (r < 0) { r += 2 * n; ++q; } else if (r >= 2 * n) { r -= 2 * n; --q; }
-    }
-  }
-}
-
-// Replays the module's picture: lines, pixels, boxes and clips into the
-// canvas's pixels, then the texts over them, each in the clip it was drawn in.
+// Replays the module's picture: its lines, dots and boxes come as pixels the
+// module wrote (web/PageRaster.h), put on the canvas in one go; then the
+// texts over them, each in the clip it was drawn in.
 // The canvas holds at most this many pixels a side: as the window shows the
 // corner of a picture larger than the screen, the page shows the top left
 // of one magnified beyond 6.4 (the dialog takes up to 25.6, 16384 pixels wide).
@@ -122,88 +47,80 @@ function replay(picture, erase) {
     canvas.height = height;
     if (kept) context.putImageData(kept, 0, 0);
   }
-  replayOnto(context, picture, erase);
+  putPixels(context, page.rasterPicture(width, height, erase), erase ? 'white' : 'over');
+  drawTexts(context, picture);
 }
 
-// The region the pixel operations of `picture` may touch, within the canvas
-// (a pen's reach around each line): only that much is read back and written.
-function reachOf(c, width, height) {
-  let left = width, top = height, right = 0, bottom = 0;
-  const take = (x0, y0, x1, y1, reach) => {
-    left = Math.min(left, x0 - reach, x1 - reach);
-    top = Math.min(top, y0 - reach, y1 - reach);
-    right = Math.max(right, x0 + reach + 1, x1 + reach + 1);
-    bottom = Math.max(bottom, y0 + reach + 1, y1 + reach + 1);
-  };
-  for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
-    if (c[i] === OP.LINE) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6] + 1);
-    else if (c[i] === OP.PIXEL) take(c[i + 1], c[i + 2], c[i + 1], c[i + 2], 0);
-    else if (c[i] === OP.RECT) take(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 7] + 1);
+// A canvas of the picture's size for laying a pass's pixels over what the
+// canvas shows: putImageData replaces pixels, drawImage lays opaque ones over.
+let layer = null;
+
+// The module's pixels onto `target`: 'white' makes the canvas white first,
+// 'over' keeps what it shows under the unwritten pixels, 'clear' is for a
+// canvas cleared just before. Only the region written is copied.
+function putPixels(target, raster, mode) {
+  const {width, height, left, top} = raster;
+  const w = raster.right - left, h = raster.bottom - top;
+  if (mode === 'white') {
+    target.fillStyle = '#fff';
+    target.fillRect(0, 0, width, height);
   }
-  left = Math.max(left, 0);
-  top = Math.max(top, 0);
-  right = Math.min(right, width);
-  bottom = Math.min(bottom, height);
-  return right > left && bottom > top ? [left, top, right, bottom] : null;
+  if (w <= 0 || h <= 0) return;
+  const bytes = raster.pixels;
+  const image = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height);
+  if (mode !== 'over') {
+    target.putImageData(image, 0, 0, left, top, w, h);
+    return;
+  }
+  if (!layer || layer.width !== width || layer.height !== height) {
+    layer = document.createElement('canvas');
+    layer.width = width;
+    layer.height = height;
+  }
+  layer.getContext('2d').putImageData(image, 0, 0, left, top, w, h);
+  target.imageSmoothingEnabled = false;
+  target.drawImage(layer, left, top, w, h, left, top, w, h);
 }
 
-// `erase`: the canvas is white first, and need not be read back.
-function replayOnto(target, picture, erase = false) {
+// The texts of `picture`, each in the clip selected before it (cut to the
+// canvas). A run of texts in one clip shares one save, clip and restore, and
+// the face and colour are set only when they change: the canvas's state
+// changes are what texts cost most.
+function drawTexts(target, picture) {
   const {width, height} = target.canvas;
-  const region = erase ? [0, 0, width, height] : reachOf(picture.commands, width, height) ?? [0, 0, 1, 1];
-  const [left, top, right, bottom] = region;
-  let image;
-  if (erase) {
-    image = target.createImageData(width, height);
-    new Uint32Array(image.data.buffer).fill(0xffffffff);
-  } else {
-    image = target.getImageData(left, top, right - left, bottom - top);
-  }
-  const pixels = new Pixels(image, left, top, width, height);
   const c = picture.commands;
-  const texts = [];
+  let clip = [0, 0, width, height];
+  let clipped = false, font = '', colour = -1;
   for (let i = 0; i < c.length; i += OP_LENGTH[c[i]]) {
-    switch (c[i]) {
-      case OP.LINE: pixels.line(c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 6], c[i + 7], rgba(c[i + 5])); break;
-      case OP.PIXEL: pixels.put(c[i + 1], c[i + 2], rgba(c[i + 3])); break;
-      case OP.RECT: {
-        const [l, t, r, b] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4]];
-        if (r === l || b === t) break;
-        pixels.fill(l, t, r, b, rgba(c[i + 5]));
-        const pen = rgba(c[i + 6]), w = c[i + 7], s = c[i + 8];
-        pixels.line(l, t, r - 1, t, w, s, pen);
-        pixels.line(r - 1, t, r - 1, b - 1, w, s, pen);
-        pixels.line(l, b - 1, r - 1, b - 1, w, s, pen);
-        pixels.line(l, t, l, b - 1, w, s, pen);
-        break;
+    if (c[i] === OP.CLIP) {
+      clip = [Math.max(c[i + 1], 0), Math.max(c[i + 2], 0), Math.min(c[i + 3], width), Math.min(c[i + 4], height)];
+      if (clipped) target.restore();
+      clipped = false;
+    } else if (c[i] === OP.TEXT) {
+      if (!clipped) {
+        target.save();
+        target.beginPath();
+        target.rect(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+        target.clip();
+        target.textBaseline = 'alphabetic';
+        clipped = true;
+        font = '';
+        colour = -1;
       }
-      case OP.TEXT:
-        texts.push({x: c[i + 1], y: c[i + 2], cell: c[i + 3], half: c[i + 4], angle: c[i + 5], colour: c[i + 6],
-                    baseline: c[i + 7] === 1, text: picture.texts[c[i + 8]], clip: pixels.clip.slice()});
-        break;
-      case OP.CLIP: pixels.clipTo(c[i + 1], c[i + 2], c[i + 3], c[i + 4]); break;
-      default: throw new Error('unknown picture operation ' + c[i]);
+      const [x, y, cell, half, angle] = [c[i + 1], c[i + 2], c[i + 3], c[i + 4], c[i + 5]];
+      if (font !== `${cell}px IPAMincho`) target.font = font = `${cell}px IPAMincho`;
+      if (colour !== c[i + 6]) target.fillStyle = css(colour = c[i + 6]);
+      target.setTransform(1, 0, 0, 1, 0, 0);
+      target.translate(x, y);
+      if (angle) target.rotate(-angle * Math.PI / 180);
+      // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
+      if (half > 0) target.scale(half / (cell / 2), 1);
+      target.fillText(picture.texts[c[i + 8]], 0, c[i + 7] === 1 ? 0 : Math.round(cell * ASCENT));
+    } else if (!OP_LENGTH[c[i]]) {
+      throw new Error('unknown picture operation ' + c[i]);
     }
   }
-  target.putImageData(pixels.image, left, top);
-  for (const t of texts) drawText(target, t);
-}
-
-function drawText(context, t) {
-  context.save();
-  const [l, tp, r, b] = t.clip;
-  context.beginPath();
-  context.rect(l, tp, r - l, b - tp);
-  context.clip();
-  context.font = `${t.cell}px IPAMincho`;
-  context.fillStyle = css(t.colour);
-  context.textBaseline = 'alphabetic';
-  context.translate(t.x, t.y);
-  if (t.angle) context.rotate(-t.angle * Math.PI / 180);
-  // The font is stretched to the half-width cell asked for; its half-width glyphs are half an em wide.
-  if (t.half > 0) context.scale(t.half / (t.cell / 2), 1);
-  context.fillText(t.text, 0, t.baseline ? 0 : Math.round(t.cell * ASCENT));
-  context.restore();
+  if (clipped) target.restore();
 }
 
 // What the canvas shows since it was last erased, pass by pass (an overlay
@@ -309,7 +226,10 @@ function showReadout(event) {
   const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
   const readout = page.readout(x, y);
   clearReadout();
-  if (readout) replayOnto(overlayContext, readout);
+  if (readout) {
+    putPixels(overlayContext, page.rasterReadout(overlay.width, overlay.height), 'clear');
+    drawTexts(overlayContext, readout);
+  }
   showReadoutTable(readout);
 }
 
@@ -391,7 +311,8 @@ function runTemplate(template, edits) {
 
 // ---- Commands ------------------------------------------------------------
 
-let templates = {};
+// The dialogs' templates by name (resources/dialogs.json), once fetched.
+let templates = null;
 
 async function follow(reply) {
   for (const text of reply.messages) await showMessage(reply.caption, text);
@@ -411,7 +332,7 @@ async function follow(reply) {
 async function runDialog(name) {
   const texts = name === 'DLG3' ? page.magnificationTexts() : [];
   const edits = name === 'DLG3' ? {3000: texts[0], 3001: texts[1]} : {};
-  const result = await runTemplate(templates[name], edits);
+  const result = await runTemplate((await templates)[name], edits);
   if (name === 'DLG3' && result) return follow(page.setMagnifications(result[3000], result[3001]));
   repaint(true);
 }
@@ -810,20 +731,20 @@ function switchLanguage() {
 
 // ---- Start -----------------------------------------------------------------
 
+// The picture waits only for the program and the face it is drawn in; the
+// menus and the dialogs' templates come beside it, and the menu bar is made
+// once the program can answer it.
 const ready = (async () => {
-  const [made, menu, dialogs] = await Promise.all([
-    createMorvant(),
-    fetch('menu.json').then((r) => r.json()),
-    fetch('dialogs.json').then((r) => r.json()),
-    document.fonts.load('16px IPAMincho', '電子回路'),
-  ]);
-  module = made;
+  const menu = fetch('menu.json').then((r) => r.json());
+  templates = fetch('dialogs.json').then((r) => r.json()).then((dialogs) => dialogs.dialogs);
+  [module] = await Promise.all([createMorvant(), document.fonts.load('16px IPAMincho', '電子回路')]);
   page = new module.Page();
-  templates = dialogs.dialogs;
-  buildMenuBar([...menu.popups, EXPLORE_MENU]);
-  applyLanguage(firstLanguage());
+  page.setLanguage(firstLanguage());
   repaint(true);
   performance.mark('morvant-first-picture');
+  buildMenuBar([...(await menu).popups, EXPLORE_MENU]);
+  await templates;
+  applyLanguage(page.language());
   canvas.focus();
 })();
 
@@ -836,6 +757,9 @@ window.morvant = {
   // named as morvant-render names it, the date stamp drawn from a date in the
   // compiler's form ("Oct 30 1999"): the renderer's --format drawlist text.
   drawList: (analysis, magnification, compilerDate = '') => module.drawList(analysis, magnification, compilerDate),
+  // The native benchmark's recording pass (morvant-bench's Pass/recording
+  // rows) run `runs` times here: the mean time of one [ms].
+  passMilliseconds: (analysis, runs) => module.recordingPassMilliseconds(analysis, runs),
   page: () => page,
 };
 
