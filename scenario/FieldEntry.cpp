@@ -100,6 +100,13 @@ std::optional<Message> setFieldFromText(Circuit& c, std::string_view key, std::s
     return std::nullopt;
 }
 
+bool stepAmplifierField(Circuit& c, std::string_view key, double factor) {
+    const AmplifierField* field = findAmplifierField(key);
+    if (field == nullptr) return false;
+    c.amplifier.*field->member = c.amplifier.*field->member * factor;
+    return true;
+}
+
 ComparedRatioEntry readComparedPercent(std::string_view text) {
     if (text.ends_with('%')) text.remove_suffix(1);
     const NumberEntry entry = parseSiNumber(text);

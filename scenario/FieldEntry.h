@@ -5,6 +5,7 @@
 // "feedback[2]", "sweep.freqMin", "sweep.pointCount", "axes.gainMax"), so the
 // window's panel and the web page refuse the same texts with the same words.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,20 @@ std::string fieldText(const Circuit& circuit, std::string_view key);
 // leaves `circuit` as it was. The value is not checked against the others:
 // checkCircuit does that for the whole circuit.
 std::optional<Message> setFieldFromText(Circuit& circuit, std::string_view key, std::string_view text);
+
+// The steps beside each amplifier constant: one decade down or up, the step a
+// student usually tries first.
+struct DecadeStep {
+    std::string_view label;  // UTF-8, the button's text: "÷10", "×10"
+    double factor;           // what the constant is multiplied by
+};
+inline constexpr std::array<DecadeStep, 2> kDecadeSteps{{{"÷10", 0.1}, {"×10", 10.0}}};
+
+// Multiplies the amplifier constant `key` ("couplingCapacitance" or its
+// symbol "Cc") of `circuit` by `factor`; false, with `circuit` as it was, for
+// a key that names no amplifier constant. As setFieldFromText, the result is
+// not checked: checkCircuit does that.
+bool stepAmplifierField(Circuit& circuit, std::string_view key, double factor);
 
 // A feedback ratio typed in percent for comparing with a measurement: 0 to
 // 100 as any number field reads it ("2.5", "500m"), a '%' after it allowed

@@ -13,26 +13,19 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 #include <string_view>
 
+#include "teaching/DerivedValues.h"
 #include "teaching/Latch.h"
 #include "scenario/CircuitFields.h"
 #include "scenario/FieldEntry.h"
 #include "shell/QtTranslations.h"
 #include "shell/WindowTexts.h"
-#include "text/SiNumber.h"
 
 namespace morvant {
 namespace {
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// A derived value to six significant digits, with its prefix letter against
-// the unit: "8 kΩ", "263 pF" (0.26299999999999997n is the same capacitance).
-QString siText(double value, const char* unit) {
-    return fromUtf8(siQuantityText(value, unit, {.significantDigits = 6}));
-}
 
 // The text of a field as the form shows it.
 QString shownText(const Circuit& c, const QString& key) { return fromUtf8(fieldText(c, key.toStdString())); }
@@ -235,21 +228,8 @@ void ExplorePanel::refreshDerived() {
     const QString latch = QString::fromStdString(latchWarningText(circuit_, installedLanguage()));
     latchWarning_->setText(latch);
     latchWarning_->setVisible(!latch.isEmpty());
-    const AmplifierConstants& k = circuit_.amplifier;
-    const AmplifierDerived d = deriveAmplifier(k);
-    const double millerFactor = std::fabs(d.midbandGain) + 1.0;
-    derived_["R'"]->setText(QStringLiteral("R' = r_d ∥ R_D = %1").arg(siText(d.loadResistance, "Ω")));
-    derived_["C_o"]->setText(QStringLiteral("C_o = C_ds + C_gd = %1").arg(siText(d.outputCapacitance, "F")));
-    derived_["R_in"]->setText(QStringLiteral("R_in = R_G = %1").arg(siText(d.nextGateResistance, "Ω")));
-    derived_["A_0"]->setText(windowText(kPanelTexts, QStringLiteral("A_0 = −gm·R' = %1（%2 dB）"))
-                                 .arg(siText(d.midbandGain, "").trimmed())
-                                 .arg(QString::number(20.0 * std::log10(std::fabs(d.midbandGain)), 'f', 2)));
-    derived_["C_in"]->setText(windowText(kPanelTexts,
-                                         QStringLiteral("C_in = (1 + |A_0|)·C_gd + C_gs = %1 × %2 + %3 = %4（ミラー係数 %1）"))
-                                  .arg(siText(millerFactor, "").trimmed())
-                                  .arg(siText(k.gateDrainCapacitance, "F"))
-                                  .arg(siText(k.gateSourceCapacitance, "F"))
-                                  .arg(siText(d.inputCapacitance, "F")));
+    for (const DerivedValueLine& line : derivedValueLines(circuit_.amplifier, installedLanguage()))
+        derived_[fromUtf8(line.name)]->setText(fromUtf8(line.text));
 }
 
 }  // namespace morvant

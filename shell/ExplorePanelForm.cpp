@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "scenario/CircuitFields.h"
+#include "scenario/FieldEntry.h"
 #include "shell/ExplorePanel.h"
 #include "shell/WindowTexts.h"
 
@@ -74,17 +75,17 @@ void ExplorePanel::buildAmplifierGroup(QGridLayout& grid) {
         addEditor(grid, row, 1, key);
         grid.addWidget(new QLabel(fromUtf8(f.unit), this), row, 2);
         // One decade down or up, the step a student usually tries first.
-        for (const auto& [text, factor] : {std::pair{"÷10", 0.1}, std::pair{"×10", 10.0}}) {
+        int column = 3;
+        for (const DecadeStep& decade : kDecadeSteps) {
             auto* step = new QToolButton(this);
-            step->setText(QString::fromUtf8(text));
-            step->setAccessibleName(key + (factor > 1 ? " ×10" : " ÷10"));
-            connect(step, &QToolButton::clicked, this, [this, key, factor = factor] {
+            step->setText(fromUtf8(decade.label));
+            step->setAccessibleName(key + " " + fromUtf8(decade.label));
+            connect(step, &QToolButton::clicked, this, [this, key, factor = decade.factor] {
                 Circuit candidate = circuit_;
-                const AmplifierField* field = findAmplifierField(key.toStdString());
-                candidate.amplifier.*field->member = candidate.amplifier.*field->member * factor;
+                stepAmplifierField(candidate, key.toStdString(), factor);
                 accept(candidate, key);
             });
-            grid.addWidget(step, row, factor > 1 ? 4 : 3);
+            grid.addWidget(step, row, column++);
         }
         row += 2;
     }

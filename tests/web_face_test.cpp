@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -28,6 +29,8 @@
 #include "shell/Printing.h"
 #include "shell/ExplorePanel.h"
 #include "shell/MeasurementCommands.h"
+#include "shell/QtTranslations.h"
+#include "teaching/DerivedValues.h"
 #include "measurement/MeasurementFile.h"
 #include "text/ShiftJis.h"
 #include "web/PageFace.h"
@@ -385,6 +388,172 @@ TEST(WebFace, PanelChangeRedrawsAsARedrawWould) {
     EXPECT_FALSE(page.setPanelField("feedback[1]", "3").erase);
     EXPECT_FALSE(page.resetCircuit().erase);
     EXPECT_EQ(page.model().circuit().curves[1].ratio, designCircuit().curves[1].ratio);
+}
+
+// The decade steps beside each amplifier constant: the page takes or refuses
+// them as the window's ÷10 and ×10 buttons do, with the window's message
+// beside the field; a constant already at an end of its range is refused.
+TEST(WebFace, DecadeStepsAsTheWindows) {
+    ExplorePanel window;
+    std::vector<std::pair<std::string, Circuit>> starts = {{"design", designCircuit()}};
+    Circuit atTop = designCircuit();
+    atTop.amplifier.couplingCapacitance = 1e15;  // the largest value a field takes
+    starts.emplace_back("Cc at 1P", atTop);
+    Circuit atBottom = designCircuit();
+    atBottom.amplifier.transconductance = 1e-15;
+    atBottom.amplifier.drainSourceCapacitance = 1e-15;
+    starts.emplace_back("gm and Cds at 1f", atBottom);
+    int refused = 0;
+    for (const auto& [name, start] : starts) {
+        for (const AmplifierField& field : amplifierFields()) {
+            for (const DecadeStep& step : kDecadeSteps) {
+                const std::string key(field.name);
+                SCOPED_TRACE(name + ": " + key + " " + std::string(step.label));
+                window.showCircuit(start);
+                QToolButton* button = nullptr;
+                for (QToolButton* b : window.findChildren<QToolButton*>())
+                    if (b->accessibleName() == QString::fromStdString(key) + " " + QString::fromUtf8(step.label)) button = b;
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), QString::fromUtf8(step.label));
+                button->click();
+
+                Circuit page = start;
+                std::string why;
+                const bool took = stepPanelField(page, key, step.factor, why);
+                EXPECT_EQ(page, window.circuit());
+                EXPECT_EQ(why, window.messageFor(QString::fromStdString(key)).toStdString());
+                // Within 1f to 1P the step is taken: the constant times ten, or a tenth of it.
+                const double before = start.amplifier.*field.member;
+                const double after = before * step.factor;
+                EXPECT_EQ(took, after >= kMinComponentValue * (1 - 1e-12) && after <= kMaxComponentValue * (1 + 1e-12));
+                if (took) EXPECT_EQ(page.amplifier.*field.member, after);
+                refused += !took;
+            }
+        }
+    }
+    EXPECT_EQ(refused, 3);  // Cc x10 at 1P, gm and Cds /10 at 1f
+    // The words of a refusal in English too, from the checks' message.
+    Circuit english = atTop;
+    std::string why;
+    EXPECT_FALSE(stepPanelField(english, "couplingCapacitance", 10.0, why, Language::English));
+    EXPECT_EQ(why, checkCircuit([&] {
+                       Circuit c = atTop;
+                       c.amplifier.couplingCapacitance *= 10.0;
+                       return c;
+                   }()).front().message.english);
+    EXPECT_EQ(english, atTop);
+    EXPECT_FALSE(stepPanelField(english, "feedback[1]", 10.0, why));
+    EXPECT_EQ(english, atTop);
+}
+
+// A decade up then down gives every field its text back.
+TEST(WebFace, DecadeUpAndDownGivesTheFieldsTextBack) {
+    struct Case {
+        const char* key;
+        double value;
+        const char* up;  // the field's text after x10
+    };
+    const Case cases[] = {{"couplingCapacitance", 1e-8, "100n"}, {"drainResistor", 1e4, "100k"},
+                          {"transconductance", 0.01, "0.1"},     {"gateResistor", 1e6, "10M"},
+                          {"gateDrainCapacitance", 3e-12, "30p"}, {"gateSourceCapacitance", 4.7e-12, "47p"},
+                          {"drainResistance", 3.3e3, "33k"},     {"drainSourceCapacitance", 1.234e-13, "1.234p"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PageFace page;
+        Circuit start = designCircuit();
+        start.amplifier.*findAmplifierField(c.key)->member = c.value;
+        page.model().setCircuit(start);
+        const std::string text = fieldText(start, c.key);
+        EXPECT_TRUE(page.stepPanelField(c.key, 10.0).repaint);
+        EXPECT_EQ(fieldText(page.model().circuit(), c.key), c.up);
+        EXPECT_TRUE(page.stepPanelField(c.key, 0.1).repaint);
+        EXPECT_EQ(fieldText(page.model().circuit(), c.key), text);
+    }
+}
+
+// The curve switches: a curve hidden or shown again as the window's switch
+// does it, and the picture drawn as the renderer draws that circuit.
+TEST(WebFace, CurveSwitchesAsTheWindows) {
+    ExplorePanel window;
+    window.showCircuit(designCircuit());
+    PageFace page;
+    for (const auto& [curve, shown] : std::vector<std::pair<int, bool>>{{2, false}, {5, false}, {2, true}, {0, false}}) {
+        SCOPED_TRACE(std::to_string(curve) + (shown ? " shown" : " hidden"));
+        window.curveSwitch(curve)->setChecked(shown);
+        const PageReply reply = page.showPanelCurve(curve, shown);
+        EXPECT_TRUE(reply.repaint && reply.messagesUtf8.empty());
+        EXPECT_EQ(page.model().circuit(), window.circuit());
+        const std::vector<PanelField> fields = panelFields(page.model().circuit());
+        EXPECT_EQ(fields[8 + size_t(curve)].curve, curve);
+        EXPECT_EQ(fields[8 + size_t(curve)].shown, shown);
+    }
+    std::string why;
+    Circuit circuit = designCircuit();
+    EXPECT_FALSE(showPanelCurve(circuit, 6, false, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(circuit, designCircuit());
+    // Curves 1 and 6 hidden, 3 % shown at 2 %: the renderer's picture of that circuit.
+    Circuit hidden = designCircuit();
+    hidden.curves[0].shown = false;
+    hidden.curves[5].shown = false;
+    hidden.curves[2].ratio = 0.02;
+    for (const Language language : {Language::Japanese, Language::English}) {
+        RenderOptions options;
+        options.analysis = Analysis::GainPhase;
+        options.magnification = 1.5;
+        options.circuit = hidden;
+        options.language = language;
+        const std::string drawn = pageDrawList(Analysis::GainPhase, 1.5, "", hidden, language);
+        EXPECT_EQ(drawn, renderDrawList(options));
+        EXPECT_NE(drawn, pageDrawList(Analysis::GainPhase, 1.5, "", designCircuit(), language));
+    }
+}
+
+// The derived values: the window's lines in both languages, and the numbers
+// worked out by hand for the design and for half its transconductance.
+TEST(WebFace, DerivedValuesAsTheWindows) {
+    struct Case {
+        double transconductance;
+        std::vector<std::string> japanese;
+        std::string a0English, cinEnglish;
+    };
+    // R' = 40k || 10k = 8k, C_o = 3p + 3p, R_in = 1M; A_0 = -gm 8k: -80 (38.06 dB)
+    // or -40 (32.04 dB); C_in = 81 x 3p + 20p = 263p or 41 x 3p + 20p = 143p.
+    const Case cases[] = {
+        {0.01,
+         {"R' = r_d ∥ R_D = 8 kΩ", "C_o = C_ds + C_gd = 6 pF", "R_in = R_G = 1 MΩ", "A_0 = −gm·R' = -80（38.06 dB）",
+          "C_in = (1 + |A_0|)·C_gd + C_gs = 81 × 3 pF + 20 pF = 0.263 nF（ミラー係数 81）"},
+         "A_0 = −gm·R' = -80 (38.06 dB)",
+         "C_in = (1 + |A_0|)·C_gd + C_gs = 81 × 3 pF + 20 pF = 0.263 nF (Miller factor 81)"},
+        {0.005,
+         {"R' = r_d ∥ R_D = 8 kΩ", "C_o = C_ds + C_gd = 6 pF", "R_in = R_G = 1 MΩ", "A_0 = −gm·R' = -40（32.04 dB）",
+          "C_in = (1 + |A_0|)·C_gd + C_gs = 41 × 3 pF + 20 pF = 0.143 nF（ミラー係数 41）"},
+         "A_0 = −gm·R' = -40 (32.04 dB)",
+         "C_in = (1 + |A_0|)·C_gd + C_gs = 41 × 3 pF + 20 pF = 0.143 nF (Miller factor 41)"},
+    };
+    const char* names[] = {"R'", "C_o", "R_in", "A_0", "C_in"};
+    ExplorePanel window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transconductance);
+        Circuit circuit = designCircuit();
+        circuit.amplifier.transconductance = c.transconductance;
+        window.showCircuit(circuit);
+        const std::vector<DerivedValueLine> lines = derivedValueLines(circuit.amplifier);
+        ASSERT_EQ(lines.size(), 5u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].name, names[i]);
+            EXPECT_EQ(lines[i].text, c.japanese[i]);
+            EXPECT_EQ(lines[i].text, window.derivedText(names[i]).toStdString());
+        }
+        installLanguage(*QCoreApplication::instance(), Language::English);
+        const std::vector<DerivedValueLine> english = derivedValueLines(circuit.amplifier, Language::English);
+        for (std::size_t i = 0; i < english.size(); ++i)
+            EXPECT_EQ(english[i].text, window.derivedText(names[i]).toStdString());
+        EXPECT_EQ(english[3].text, c.a0English);
+        EXPECT_EQ(english[4].text, c.cinEnglish);
+        EXPECT_EQ(english[0].text, c.japanese[0]);
+        installLanguage(*QCoreApplication::instance(), Language::Japanese);
+    }
 }
 
 TEST(WebFace, HelpAndVersionAsTheWindows) {

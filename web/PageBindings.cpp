@@ -6,6 +6,8 @@
 #include "web/PageBench.h"
 #include "web/PageFace.h"
 #include "pass/ReadoutMarks.h"
+#include "scenario/FieldEntry.h"
+#include "teaching/DerivedValues.h"
 #include "teaching/Summary.h"
 #include "web/PagePanel.h"
 #include "text/Catalogue.h"
@@ -154,12 +156,47 @@ public:
             field.set("unit", f.unit);
             field.set("text", f.text);
             field.set("group", f.group);
+            field.set("curve", f.curve);
+            field.set("shown", f.shown);
+            field.set("steps", f.steps);
             out.call<void>("push", field);
         }
         return out;
     }
     val setPanelField(const std::string& key, const std::string& text) {
         return replyObject(face_.setPanelField(key, text));
+    }
+    // The decade steps beside each amplifier constant: [{label, factor}].
+    val decadeSteps() const {
+        val out = val::array();
+        for (const DecadeStep& step : kDecadeSteps) {
+            val item = val::object();
+            item.set("label", std::string(step.label));
+            item.set("factor", step.factor);
+            out.call<void>("push", item);
+        }
+        return out;
+    }
+    val stepPanelField(const std::string& key, double factor) { return replyObject(face_.stepPanelField(key, factor)); }
+    val showPanelCurve(int curve, bool shown) { return replyObject(face_.showPanelCurve(curve, shown)); }
+    // The values derived from the amplifier's constants, as lines: [{name, text}].
+    val derivedValues() const {
+        val out = val::array();
+        for (const DerivedValueLine& line : derivedValueLines(face_.model().circuit().amplifier, face_.model().language())) {
+            val item = val::object();
+            item.set("name", std::string(line.name));
+            item.set("text", line.text);
+            out.call<void>("push", item);
+        }
+        return out;
+    }
+    // The draw list of the circuit the page holds, in its language, with the
+    // analysis named as the renderer names it: what morvant-render draws from
+    // the page's scenario; empty for an unknown name.
+    std::string circuitDrawList(const std::string& analysisName, double magnification, const std::string& compilerDate) const {
+        const std::optional<Analysis> analysis = analysisNamed(analysisName);
+        if (!analysis) return {};
+        return pageDrawList(*analysis, magnification, compilerDate, face_.model().circuit(), face_.model().language());
     }
     val openDataFile(val bytes) {
         const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
@@ -257,6 +294,11 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("scenarioBytesRead", &Page::scenarioBytesRead)
         .function("panelFields", &Page::panelFields)
         .function("setPanelField", &Page::setPanelField)
+        .function("decadeSteps", &Page::decadeSteps)
+        .function("stepPanelField", &Page::stepPanelField)
+        .function("showPanelCurve", &Page::showPanelCurve)
+        .function("derivedValues", &Page::derivedValues)
+        .function("circuitDrawList", &Page::circuitDrawList)
         .function("resetCircuit", &Page::resetCircuit)
         .function("openDataFile", &Page::openDataFile)
         .function("dataFileUnreadable", &Page::dataFileUnreadable)

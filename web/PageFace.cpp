@@ -302,10 +302,8 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
     return r.readout;
 }
 
-PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
-    Circuit circuit = model_.circuit();
-    std::string whyNot;
-    if (!morvant::setPanelField(circuit, key, text, whyNot, model_.language())) {
+PageReply PageFace::panelChange(bool ok, const Circuit& circuit, const std::string& whyNot) {
+    if (!ok) {
         PageReply reply;
         reply.messagesUtf8.push_back(whyNot);
         reply.error = true;
@@ -316,12 +314,33 @@ PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
     return repaintReply(model_.repaintErases());
 }
 
+PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
+    Circuit circuit = model_.circuit();
+    std::string whyNot;
+    const bool ok = morvant::setPanelField(circuit, key, text, whyNot, model_.language());
+    return panelChange(ok, circuit, whyNot);
+}
+
+PageReply PageFace::stepPanelField(std::string_view key, double factor) {
+    Circuit circuit = model_.circuit();
+    std::string whyNot;
+    const bool ok = morvant::stepPanelField(circuit, key, factor, whyNot, model_.language());
+    return panelChange(ok, circuit, whyNot);
+}
+
+PageReply PageFace::showPanelCurve(int curve, bool shown) {
+    Circuit circuit = model_.circuit();
+    std::string whyNot;
+    const bool ok = morvant::showPanelCurve(circuit, curve, shown, whyNot, model_.language());
+    return panelChange(ok, circuit, whyNot);
+}
+
 PageReply PageFace::setComparedRatio(std::string_view percentText) {
     if (model_.extras().measured.empty()) return {};
     const ComparedRatioEntry entry = readComparedPercent(percentText);
     if (entry.refusal) {
         PageReply reply;
-        reply.messagesUtf8.push_back(entry.refusal->japanese);
+        reply.messagesUtf8.push_back(said(*entry.refusal, model_.language()));
         reply.error = true;
         return reply;
     }
@@ -406,9 +425,16 @@ const PageSurface& PageFace::printForPage() {
 }
 
 std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate) {
+    return pageDrawList(analysis, magnification, compilerDate, designCircuit(), Language::Japanese);
+}
+
+std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate,
+                         const Circuit& circuit, Language language) {
     const char* savedDate = buildDateText;
     if (!compilerDate.empty()) buildDateText = compilerDate.c_str();
     PageFace face;
+    face.model().setLanguage(language);
+    face.model().setCircuit(circuit);
     face.model().setDisplayMagnification(magnification);
     RecordingSurface firstDrawing;
     face.paint(firstDrawing, true);

@@ -130,6 +130,11 @@ public:
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the
     // circuit unchanged. A change is drawn as a redraw would draw it.
     PageReply setPanelField(std::string_view key, std::string_view text);
+    // An amplifier constant one decade down or up (a factor of kDecadeSteps),
+    // and curve `curve` (0..5) shown or hidden: taken or refused as a typed
+    // entry is.
+    PageReply stepPanelField(std::string_view key, double factor);
+    PageReply showPanelCurve(int curve, bool shown);
     // 測定との比較's compared ratio typed in percent, read as the window's
     // panel reads it: a refusal's message (UTF-8) in the reply, the ratio
     // kept; a new ratio redraws the measurement's marks. Nothing without a
@@ -165,6 +170,10 @@ public:
     const PageSurface& printForPage();
 
 private:
+    // The circuit a panel's change made, taken and drawn when `ok`, else the
+    // refusal `whyNot` in the reply's messages.
+    PageReply panelChange(bool ok, const Circuit& circuit, const std::string& whyNot);
+
     AppModel model_;
     PageLink link_;
     PageSurface surface_;
@@ -177,5 +186,9 @@ private:
 // format morvant-render writes with --format drawlist, the date stamp drawn
 // from `compilerDate` ("Oct 30 1999"; empty: the build's date).
 std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate);
+// The same for `circuit` in `language`: what morvant-render draws from a
+// scenario file of that circuit (--scenario) with --language.
+std::string pageDrawList(Analysis analysis, double magnification, const std::string& compilerDate,
+                         const Circuit& circuit, Language language);
 
 }  // namespace morvant

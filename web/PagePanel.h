@@ -20,6 +20,9 @@ struct PanelField {
     std::string unit;   // UTF-8: "F", "%", "Hz", "dB", "" for a count or the locus plane
     std::string text;   // the value as the field shows it
     std::string group;  // UTF-8: the heading of the window's box the field is in
+    int curve = -1;     // a feedback ratio's curve (0..5), whose switch shows or hides it; else -1
+    bool shown = false; // that curve drawn (its switch on)
+    bool steps = false; // an amplifier constant, with the decade steps of kDecadeSteps beside it
 };
 
 // The window's panel's fields in its order: the amplifier's constants, the six
@@ -32,6 +35,18 @@ std::vector<PanelField> panelFields(const Circuit& circuit, Language language = 
 // the window's panel words it, in `language`).
 bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot,
                    Language language = Language::Japanese);
+
+// The circuit with the amplifier constant `key` multiplied by `factor` (a
+// decade step, as the window's ÷10 and ×10 buttons do), when the whole
+// circuit can still be drawn; else false with why in `whyNot`.
+bool stepPanelField(Circuit& circuit, std::string_view key, double factor, std::string& whyNot,
+                    Language language = Language::Japanese);
+
+// The circuit with curve `curve` (0..5) shown or hidden, as the window's
+// switches 曲線 1..6 do; false with why in `whyNot` when it cannot be drawn so
+// (or `curve` names no curve).
+bool showPanelCurve(Circuit& circuit, int curve, bool shown, std::string& whyNot,
+                    Language language = Language::Japanese);
 
 // 測定との比較's compared ratio as the field shows it: percent to six
 // significant digits ("1" for 0.01), as the window's panel writes it.

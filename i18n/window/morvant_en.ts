@@ -330,14 +330,6 @@ The %1 keeps its old value.</translation>
         <translation>Last Session's Values</translation>
     </message>
     <message>
-        <source>A_0 = −gm·R' = %1（%2 dB）</source>
-        <translation>A_0 = −gm·R' = %1 (%2 dB)</translation>
-    </message>
-    <message>
-        <source>C_in = (1 + |A_0|)·C_gd + C_gs = %1 × %2 + %3 = %4（ミラー係数 %1）</source>
-        <translation>C_in = (1 + |A_0|)·C_gd + C_gs = %1 × %2 + %3 = %4 (Miller factor %1)</translation>
-    </message>
-    <message>
         <source>曲線 %1</source>
         <translation>Curve %1</translation>
     </message>

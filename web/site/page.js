@@ -450,28 +450,95 @@ function openPanel() {
   showExplanation();
 }
 
+// The message beside each field, by the field's key: a refusal stays beside
+// the field it refused until that field takes a value or the whole circuit
+// is replaced, as the window's panel keeps it.
+const fieldMessages = new Map();
+
+// The form from the program's fields: in each of the window's boxes a row a
+// field (its name, the entry and its unit; a feedback ratio's name is the
+// switch that shows its curve; an amplifier constant has its decade steps),
+// the field's message line under it, and the derived values under the
+// amplifier's constants.
 function showPanelFields() {
   panelFields.replaceChildren();
   let group = '';
+  let derivedShown = false;
+  const steps = page.decadeSteps();
   for (const field of page.panelFields()) {
+    if (!field.steps && !derivedShown && group !== '') {
+      showDerivedValues();
+      derivedShown = true;
+    }
     if (field.group !== group) {
       group = field.group;
       const heading = document.createElement('h3');
       heading.textContent = group;
       panelFields.append(heading);
     }
-    const label = document.createElement('label');
-    label.textContent = field.label;
-    label.htmlFor = `field-${field.key}`;
+    const id = `field-${field.key}`;
     const input = document.createElement('input');
-    input.id = `field-${field.key}`;
+    input.id = id;
     input.name = field.key;
     input.value = field.text;
     input.autocomplete = 'off';
-    input.addEventListener('change', () => commitField(field.key, input));
+    input.addEventListener('change', () => panelChanged(field.key, page.setPanelField(field.key, input.value)));
+    let label;
+    if (field.curve >= 0) {
+      // 曲線 n: shows or hides the curve, as the window's switch beside the ratio does.
+      label = document.createElement('label');
+      label.className = 'switch';
+      const shown = document.createElement('input');
+      shown.type = 'checkbox';
+      shown.className = 'curve-switch';
+      shown.dataset.curve = field.curve;
+      shown.checked = field.shown;
+      shown.addEventListener('change', () => panelChanged(field.key, page.showPanelCurve(field.curve, shown.checked)));
+      label.append(shown, ' ' + field.label);
+      input.setAttribute('aria-label', field.label);
+    } else {
+      label = document.createElement('label');
+      label.textContent = field.label;
+      label.htmlFor = id;
+    }
     const unit = document.createElement('span');
     unit.textContent = field.unit;
     panelFields.append(label, input, unit);
+    if (field.steps) {
+      for (const step of steps) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'step';
+        button.textContent = step.label;
+        button.dataset.key = field.key;
+        button.dataset.factor = step.factor;
+        button.setAttribute('aria-label', `${field.label} ${step.label}`);
+        button.addEventListener('click', () => panelChanged(field.key, page.stepPanelField(field.key, step.factor)));
+        panelFields.append(button);
+      }
+    } else {
+      unit.className = 'wide';
+    }
+    const message = document.createElement('span');
+    message.className = 'message';
+    message.id = `message-${field.key}`;
+    message.dataset.key = field.key;
+    message.textContent = fieldMessages.get(field.key) ?? '';
+    input.setAttribute('aria-describedby', message.id);
+    if (message.textContent) input.setAttribute('aria-invalid', 'true');
+    panelFields.append(message);
+  }
+  if (!derivedShown) showDerivedValues();
+}
+
+// R', C_o, R_in, A_0 and C_in as the program words them, under the constants.
+function showDerivedValues() {
+  for (const value of page.derivedValues()) {
+    const line = document.createElement('p');
+    line.className = 'derived';
+    line.dataset.name = value.name;
+    line.textContent = value.text;
+    panelFields.append(line);
   }
 }
 
@@ -488,19 +555,22 @@ function keepSession() {
 // A reply of the panel: its status line, the fields and 解説 of the circuit now held.
 function followPanel(reply) {
   panelStatus.textContent = reply.status;
+  if (reply.repaint) fieldMessages.clear();  // another circuit: the old refusals go
   showPanelFields();
   showExplanation();
   if (reply.repaint) keepSession();
   return follow(reply);
 }
 
-function commitField(key, input) {
-  const reply = page.setPanelField(key, input.value);
+// A field's change answered: refused, the field shows the circuit's value
+// again with why beside it; taken, the picture, 解説 and the fields follow.
+function panelChanged(key, reply) {
   if (reply.error) {
-    panelStatus.textContent = reply.messages.join('\n');
-    input.setAttribute('aria-invalid', 'true');
+    fieldMessages.set(key, reply.messages.join('\n'));
+    showPanelFields();
     return;
   }
+  fieldMessages.delete(key);
   keepSession();
   panelStatus.textContent = '';
   showPanelFields();
@@ -716,6 +786,7 @@ function applyLanguage(code) {
   translateOne(document, document.title, (text) => { document.title = text; });
   translateTexts(document.body);
   panelStatus.textContent = '';  // a status line of the other language
+  fieldMessages.clear();          // and its messages
   if (!panel.hidden) {
     showPanelFields();
     showExplanation();
