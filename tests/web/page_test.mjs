@@ -4,7 +4,7 @@
 // the panel, and the page offline and installable.
 //   node page_test.mjs SITE_DIR MORVANT_RENDER MEASUREMENT_FILE
 import {execFileSync, spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {chromium} from 'playwright-core';
@@ -101,6 +101,104 @@ function japaneseLeft() {
   return texts.filter((t) => japanese.test(t));
 }
 
+// The panel's parts beside its fields, on `page` with the panel open at the
+// design's circuit, in the page's language (`language`: 'ja' or 'en'): the
+// curve switches (the picture as the renderer draws the same circuit from a
+// scenario file), the decade steps, the derived values that follow them, and
+// each refusal beside the field it refuses and nowhere else.
+async function checkPanelParts(page, language) {
+  const english = language === 'en';
+  const field = (key) => `[id="field-${key}"]`;
+  const message = (key) => `[id="message-${key}"]`;
+  const messages = () => page.$$eval('#panel .fields .message', (all) =>
+    Object.fromEntries(all.filter((m) => m.textContent !== '').map((m) => [m.dataset.key, m.textContent])));
+  const derived = (name) => page.textContent(`#panel .derived[data-name="${name}"]`);
+  const pictureBytes = () => page.$eval('#picture', (c) => c.toDataURL());
+  const drawList = (date) => page.evaluate((d) => window.morvant.page().circuitDrawList('gain-phase', 1.5, d), date);
+  const native = (args) => execFileSync(renderer, ['--analysis', 'gain-phase', '--magnification', '1.5', '--format', 'drawlist',
+                                                   '--language', language, ...args], {encoding: 'utf8', maxBuffer: 1 << 26});
+
+  // 曲線 3 hidden: the picture loses it as the renderer's does from the page's scenario; shown again, the design's.
+  const designList = native([]);
+  const shownPicture = await pictureBytes();
+  check(await drawList(compilerDate(designList)) === designList, `${language}: the page's circuit drawn as the renderer's`);
+  const curveSwitch = '#panel .curve-switch[data-curve="2"]';
+  check(await page.isChecked(curveSwitch), `${language}: 曲線 3 switched on at first`);
+  await page.click(curveSwitch);
+  check(!(await page.isChecked(curveSwitch)) &&
+        JSON.parse(await page.evaluate(() => window.morvant.page().scenarioText())).feedback[2].shown === false,
+        `${language}: 曲線 3 switched off`);
+  const folder = mkdtempSync(join(tmpdir(), 'morvant-hidden-'));
+  try {
+    const scenario = join(folder, 'hidden.json');
+    writeFileSync(scenario, await page.evaluate(() => window.morvant.page().scenarioText()));
+    const hiddenList = native(['--scenario', scenario]);
+    const drawn = await drawList(compilerDate(hiddenList));
+    check(drawn === hiddenList, `${language}: a hidden curve drawn as the renderer draws the scenario`,
+          firstDifference(hiddenList, drawn));
+    check(hiddenList !== designList && await pictureBytes() !== shownPicture, `${language}: hiding a curve redraws`);
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+  await page.click(curveSwitch);
+  check(await page.isChecked(curveSwitch) && await drawList(compilerDate(designList)) === designList &&
+        await pictureBytes() === shownPicture, `${language}: 曲線 3 shown again, the design's picture`);
+
+  // ×10 then ÷10: the field's text back; the derived values follow the constant.
+  const step = (key, factor) => page.click(`#panel .step[data-key="${key}"][data-factor="${factor}"]`);
+  check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: Cc at the design's 10n`);
+  await step('couplingCapacitance', 10);
+  check(await page.inputValue(field('couplingCapacitance')) === '100n', `${language}: ×10 makes 100n`,
+        await page.inputValue(field('couplingCapacitance')));
+  await step('couplingCapacitance', 0.1);
+  check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: ÷10 gives 10n back`,
+        await page.inputValue(field('couplingCapacitance')));
+  // A_0 = -gm (r_d || R_D) = -0.01 x 8k = -80, 38.06 dB; gm x10: -800, 58.06 dB, Miller factor 801.
+  const [open, close] = english ? [' (', ')'] : ['（', '）'];
+  const miller = english ? 'Miller factor ' : 'ミラー係数 ';
+  check(await derived('R\'') === 'R\' = r_d ∥ R_D = 8 kΩ' && await derived('A_0') === `A_0 = −gm·R' = -80${open}38.06 dB${close}`,
+        `${language}: the derived values of the design`, await derived('A_0'));
+  await step('transconductance', 10);
+  check(await page.inputValue(field('transconductance')) === '0.1' &&
+        await derived('A_0') === `A_0 = −gm·R' = -800${open}58.06 dB${close}` &&
+        await derived('C_in') === `C_in = (1 + |A_0|)·C_gd + C_gs = 801 × 3 pF + 20 pF = 2.423 nF${open}${miller}801${close}` &&
+        await derived('R\'') === 'R\' = r_d ∥ R_D = 8 kΩ', `${language}: the derived values follow gm ×10`,
+        [await derived('A_0'), await derived('C_in')].join('\n'));
+  await step('drainResistance', 0.1);  // r_d 4k: R' = 4k || 10k = 2.857 k
+  check(await derived('R\'') === 'R\' = r_d ∥ R_D = 2.85714 kΩ', `${language}: R' follows r_d ÷10`, await derived('R\''));
+  await page.click('#panel .reset');
+  check(await derived('A_0') === `A_0 = −gm·R' = -80${open}38.06 dB${close}`, `${language}: 設計値に戻す brings A_0 back`);
+
+  // Refusals: each beside the field it refuses, in the page's language; the field shows its value again.
+  const before = await pictureBytes();
+  await page.fill(field('feedback[1]'), '12x');
+  await page.press(field('feedback[1]'), 'Tab');
+  const typed = await messages();
+  check(Object.keys(typed).length === 1 && typed['feedback[1]']?.length > 0 && await page.textContent('#panel .status') === '' &&
+        await page.inputValue(field('feedback[1]')) === '1' && await pictureBytes() === before,
+        `${language}: a refused entry's message beside its field only`, JSON.stringify(typed));
+  check(/[\u3000-\u30ff\u4e00-\u9fff]/.test(typed['feedback[1]'] ?? '') === !english, `${language}: the refusal in the page's language`,
+        typed['feedback[1]']);
+  await page.fill(field('couplingCapacitance'), '1P');
+  await page.press(field('couplingCapacitance'), 'Tab');
+  const atTop = await pictureBytes();
+  await step('couplingCapacitance', 10);
+  const stepped = await messages();
+  const expected = english ? 'couplingCapacitance (Cc) = 10P is too large' : '結合コンデンサ Cc の値 10P F は';
+  check(Object.keys(stepped).length === 2 && stepped['feedback[1]'] === typed['feedback[1]'] &&
+        stepped.couplingCapacitance?.startsWith(expected) && await page.inputValue(field('couplingCapacitance')) === '1P' &&
+        await pictureBytes() === atTop, `${language}: a refused step's message beside its field, the other kept`,
+        JSON.stringify(stepped));
+  check(await page.getAttribute(field('couplingCapacitance'), 'aria-invalid') === 'true' &&
+        await page.$eval(message('couplingCapacitance'), (m) => m.id) ===
+        await page.getAttribute(field('couplingCapacitance'), 'aria-describedby'), `${language}: the message read with its field`);
+  await page.fill(field('feedback[1]'), '2');
+  await page.press(field('feedback[1]'), 'Tab');
+  check(JSON.stringify(Object.keys(await messages())) === '["couplingCapacitance"]', `${language}: a taken entry clears its message`);
+  await page.click('#panel .reset');
+  check(Object.keys(await messages()).length === 0, `${language}: 設計値に戻す clears the messages`);
+}
+
 // An English browser: the page in English from the first visit, every menu,
 // dialog, message and the panel without a Japanese character; 表示言語 /
 // Language switches to the Japanese labels at once and the choice is kept.
@@ -128,7 +226,11 @@ async function checkEnglish(browser, url) {
   await menu(8, 901);
   await page.fill('#field-feedback\\[1\\]', '12x');
   await page.press('#field-feedback\\[1\\]', 'Tab');
-  check((await page.textContent('#panel .status')).length > 0, 'an English refusal of a panel entry');
+  check((await page.textContent('[id="message-feedback[1]"]')).length > 0, 'an English refusal of a panel entry');
+  await page.click('#panel .reset');
+  await checkPanelParts(page, 'en');
+  await page.fill('#field-feedback\\[1\\]', '12x');
+  await page.press('#field-feedback\\[1\\]', 'Tab');
   await menu(8, 903);
   await page.setInputFiles('#measurement-file', measurementFile);
   await page.click('#panel [data-tab="comparison"]');
@@ -335,11 +437,12 @@ try {
   const unchanged = await pictureBytes();
   await page.fill('#field-feedback\\[1\\]', '12x');
   await page.press('#field-feedback\\[1\\]', 'Tab');
-  const refusal = await page.textContent('#panel .status');
+  const refusal = await page.textContent('[id="message-feedback[1]"]');
   check(refusal.length > 0 && await pictureBytes() === unchanged, 'a refused entry: its message, the picture kept', refusal);
   await page.fill('#field-feedback\\[1\\]', '2');
   await page.press('#field-feedback\\[1\\]', 'Tab');
-  check(await page.textContent('#panel .status') === '' && await pictureBytes() !== unchanged, 'a taken entry redraws');
+  check(await page.textContent('[id="message-feedback[1]"]') === '' && await page.textContent('#panel .status') === '' &&
+        await pictureBytes() !== unchanged, 'a taken entry redraws');
   check((await page.textContent('#panel pre')).length > 100, 'the 解説 text');
   await page.click('#panel [data-tab="comparison"]');
   check((await page.textContent('#panel .summary')).startsWith('帰還率 1.00 %、') &&
@@ -585,12 +688,16 @@ try {
   const beforeAxis = await pictureBytes();
   await page.fill('#field-axes\\.gainMax', '-1000');
   await page.press('#field-axes\\.gainMax', 'Tab');
-  check((await page.textContent('#panel .status')).length > 0 && await pictureBytes() === beforeAxis,
-        'an axis maximum below its minimum refused', await page.textContent('#panel .status'));
+  check((await page.textContent('[id="message-axes.gainMax"]')).length > 0 && await pictureBytes() === beforeAxis,
+        'an axis maximum below its minimum refused', await page.textContent('[id="message-axes.gainMax"]'));
   await page.fill('#field-axes\\.gainMax', '80');
   await page.press('#field-axes\\.gainMax', 'Tab');
-  check(await page.textContent('#panel .status') === '' && await pictureBytes() !== beforeAxis, 'a new axis maximum redraws');
+  check(await page.textContent('[id="message-axes.gainMax"]') === '' && await pictureBytes() !== beforeAxis,
+        'a new axis maximum redraws');
   await page.click('#panel .reset');
+
+  // ---- The panel's curve switches, decade steps, derived values and messages ----------
+  await checkPanelParts(page, 'ja');
 
   // ---- The rest of 探索 -----------------------------------------------------------
   await menuItem(906);
