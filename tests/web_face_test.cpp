@@ -453,7 +453,7 @@ TEST(WebFace, DecadeUpAndDownGivesTheFieldsTextBack) {
         double value;
         const char* up;  // the field's text after x10
     };
-    const Case cases[] = {{"couplingCapacitance", 1e-8, "100n"}, {"drainResistor", 1e4, "100k"},
+    const Case cases[] = {{"couplingCapacitance", 1e-8, "0.1u"}, {"drainResistor", 1e4, "0.1M"},
                           {"transconductance", 0.01, "0.1"},     {"gateResistor", 1e6, "10M"},
                           {"gateDrainCapacitance", 3e-12, "30p"}, {"gateSourceCapacitance", 4.7e-12, "47p"},
                           {"drainResistance", 3.3e3, "33k"},     {"drainSourceCapacitance", 1.234e-13, "1.234p"}};

@@ -90,6 +90,7 @@ public:
     // picture: printer dots of `dpi` dots an inch.
     val print() {
         const PageSurface& surface = face_.printForPage();
+        printed_ = &surface;
         const ClientSize size = face_.printSize(kPagePrintDpi);
         val out = val::object();
         out.set("width", size.width);
@@ -105,6 +106,11 @@ public:
     val rasterPicture(int width, int height, bool erase) {
         static const std::vector<std::int32_t> none;
         return rasterObject(raster_, painted_ != nullptr ? painted_->commands() : none, width, height, erase);
+    }
+    // The last print()'s lines, dots and boxes on white, for the print's canvas.
+    val rasterPrint(int width, int height) {
+        static const std::vector<std::int32_t> none;
+        return rasterObject(raster_, printed_ != nullptr ? printed_->commands() : none, width, height, true);
     }
     // The last readout()'s marks, over nothing, for the layer over the picture.
     val rasterReadout(int width, int height) { return rasterObject(raster_, readout_.commands(), width, height, false); }
@@ -251,6 +257,7 @@ private:
     mutable PageFace face_;
     PageSurface readout_;
     const PageSurface* painted_ = nullptr;
+    const PageSurface* printed_ = nullptr;
     PageRaster raster_;
 };
 
@@ -287,6 +294,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("print", &Page::print)
         .function("rasterPicture", &Page::rasterPicture)
         .function("rasterReadout", &Page::rasterReadout)
+        .function("rasterPrint", &Page::rasterPrint)
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)

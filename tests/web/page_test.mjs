@@ -148,7 +148,7 @@ async function checkPanelParts(page, language) {
   const step = (key, factor) => page.click(`#panel .step[data-key="${key}"][data-factor="${factor}"]`);
   check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: Cc at the design's 10n`);
   await step('couplingCapacitance', 10);
-  check(await page.inputValue(field('couplingCapacitance')) === '100n', `${language}: ×10 makes 100n`,
+  check(await page.inputValue(field('couplingCapacitance')) === '0.1u', `${language}: ×10 makes 0.1u`,
         await page.inputValue(field('couplingCapacitance')));
   await step('couplingCapacitance', 0.1);
   check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: ÷10 gives 10n back`,

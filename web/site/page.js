@@ -350,7 +350,11 @@ function drawPrintPicture() {
   const picture = page.print();
   printCanvas.width = Math.min(picture.width, MAX_CANVAS_SIDE);
   printCanvas.height = Math.min(picture.height, MAX_CANVAS_SIDE);
-  replayOnto(printCanvas.getContext('2d'), picture, true);
+  // The texts' operations copied first: a raster that grows the module's memory leaves its old views empty.
+  const texts = {texts: picture.texts, commands: picture.commands.slice()};
+  const target = printCanvas.getContext('2d');
+  putPixels(target, page.rasterPrint(printCanvas.width, printCanvas.height), 'white');
+  drawTexts(target, texts);
   printCanvas.style.width = `${printCanvas.width * 96 / picture.dpi}px`;
   printCanvas.style.height = `${printCanvas.height * 96 / picture.dpi}px`;
 }
