@@ -48,6 +48,29 @@ std::string_view trimmedBlanks(std::string_view s) {
     return s;
 }
 
+// `value` times 10^decades, written as its shortest digits with the exponent
+// moved and read back: 0.01 one decade up is 0.1, and one down from there 0.01
+// again. Past the doubles' range (or not finite) the product as it comes: the
+// checks refuse an infinity or a zero.
+double shiftedByDecades(double value, int decades) {
+    char digits[40];
+    const auto [end, status] = toCharsScientific(digits, digits + sizeof digits, value);
+    const std::string_view text(digits, status == std::errc() ? std::size_t(end - digits) : 0);
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    if (std::isfinite(value) && e != std::string_view::npos) {
+        const std::size_t first = e + 1 + (text.size() > e + 1 && text[e + 1] == '+' ? 1 : 0);
+        const auto [read, readStatus] = std::from_chars(text.data() + first, text.data() + text.size(), exponent);
+        if (readStatus == std::errc() && read == text.data() + text.size()) {
+            const std::string moved = std::string(text.substr(0, e)) + "e" + std::to_string(exponent + decades);
+            double shifted = 0.0;
+            const auto [stop, shiftStatus] = fromChars(moved.data(), moved.data() + moved.size(), shifted);
+            if (shiftStatus == std::errc() && stop == moved.data() + moved.size()) return shifted;
+        }
+    }
+    return value * std::pow(10.0, decades);
+}
+
 // A whole number of points: digits only, blanks around allowed.
 bool readPointCount(std::string_view text, int& count) {
     const std::string_view s = trimmedBlanks(text);
@@ -100,10 +123,10 @@ std::optional<Message> setFieldFromText(Circuit& c, std::string_view key, std::s
     return std::nullopt;
 }
 
-bool stepAmplifierField(Circuit& c, std::string_view key, double factor) {
+bool stepAmplifierField(Circuit& c, std::string_view key, int decades) {
     const AmplifierField* field = findAmplifierField(key);
     if (field == nullptr) return false;
-    c.amplifier.*field->member = c.amplifier.*field->member * factor;
+    c.amplifier.*field->member = shiftedByDecades(c.amplifier.*field->member, decades);
     return true;
 }
 

@@ -31,15 +31,17 @@ std::optional<Message> setFieldFromText(Circuit& circuit, std::string_view key, 
 // student usually tries first.
 struct DecadeStep {
     std::string_view label;  // UTF-8, the button's text: "÷10", "×10"
-    double factor;           // what the constant is multiplied by
+    int decades;             // how many decades the constant moves: -1, 1
 };
-inline constexpr std::array<DecadeStep, 2> kDecadeSteps{{{"÷10", 0.1}, {"×10", 10.0}}};
+inline constexpr std::array<DecadeStep, 2> kDecadeSteps{{{"÷10", -1}, {"×10", 1}}};
 
-// Multiplies the amplifier constant `key` ("couplingCapacitance" or its
-// symbol "Cc") of `circuit` by `factor`; false, with `circuit` as it was, for
-// a key that names no amplifier constant. As setFieldFromText, the result is
-// not checked: checkCircuit does that.
-bool stepAmplifierField(Circuit& circuit, std::string_view key, double factor);
+// Moves the amplifier constant `key` ("couplingCapacitance" or its symbol
+// "Cc") of `circuit` by `decades`: its shortest decimal digits with the
+// exponent moved, so that a step up and one down give the field's text back
+// (0.01 x 10 x 0.1 in doubles is 0.010000000000000002). False, with `circuit`
+// as it was, for a key that names no amplifier constant. As setFieldFromText,
+// the result is not checked: checkCircuit does that.
+bool stepAmplifierField(Circuit& circuit, std::string_view key, int decades);
 
 // A feedback ratio typed in percent for comparing with a measurement: 0 to
 // 100 as any number field reads it ("2.5", "500m"), a '%' after it allowed

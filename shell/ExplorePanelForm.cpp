@@ -80,9 +80,9 @@ void ExplorePanel::buildAmplifierGroup(QGridLayout& grid) {
             auto* step = new QToolButton(this);
             step->setText(fromUtf8(decade.label));
             step->setAccessibleName(key + " " + fromUtf8(decade.label));
-            connect(step, &QToolButton::clicked, this, [this, key, factor = decade.factor] {
+            connect(step, &QToolButton::clicked, this, [this, key, decades = decade.decades] {
                 Circuit candidate = circuit_;
-                stepAmplifierField(candidate, key.toStdString(), factor);
+                stepAmplifierField(candidate, key.toStdString(), decades);
                 accept(candidate, key);
             });
             grid.addWidget(step, row, column++);

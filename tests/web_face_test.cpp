@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -419,14 +421,16 @@ TEST(WebFace, DecadeStepsAsTheWindows) {
 
                 Circuit page = start;
                 std::string why;
-                const bool took = stepPanelField(page, key, step.factor, why);
+                const bool took = stepPanelField(page, key, step.decades, why);
                 EXPECT_EQ(page, window.circuit());
                 EXPECT_EQ(why, window.messageFor(QString::fromStdString(key)).toStdString());
                 // Within 1f to 1P the step is taken: the constant times ten, or a tenth of it.
                 const double before = start.amplifier.*field.member;
-                const double after = before * step.factor;
+                const double after = before * std::pow(10.0, step.decades);
                 EXPECT_EQ(took, after >= kMinComponentValue * (1 - 1e-12) && after <= kMaxComponentValue * (1 + 1e-12));
-                if (took) EXPECT_EQ(page.amplifier.*field.member, after);
+                if (took) {
+                    EXPECT_DOUBLE_EQ(page.amplifier.*field.member, after);
+                }
                 refused += !took;
             }
         }
@@ -435,14 +439,14 @@ TEST(WebFace, DecadeStepsAsTheWindows) {
     // The words of a refusal in English too, from the checks' message.
     Circuit english = atTop;
     std::string why;
-    EXPECT_FALSE(stepPanelField(english, "couplingCapacitance", 10.0, why, Language::English));
+    EXPECT_FALSE(stepPanelField(english, "couplingCapacitance", 1, why, Language::English));
     EXPECT_EQ(why, checkCircuit([&] {
                        Circuit c = atTop;
                        c.amplifier.couplingCapacitance *= 10.0;
                        return c;
                    }()).front().message.english);
     EXPECT_EQ(english, atTop);
-    EXPECT_FALSE(stepPanelField(english, "feedback[1]", 10.0, why));
+    EXPECT_FALSE(stepPanelField(english, "feedback[1]", 1, why));
     EXPECT_EQ(english, atTop);
 }
 
@@ -453,10 +457,14 @@ TEST(WebFace, DecadeUpAndDownGivesTheFieldsTextBack) {
         double value;
         const char* up;  // the field's text after x10
     };
-    const Case cases[] = {{"couplingCapacitance", 1e-8, "0.1u"}, {"drainResistor", 1e4, "0.1M"},
+    const Case cases[] = {{"couplingCapacitance", 1e-8, "0.1u"}, {"drainResistor", 1e4, "100k"},
                           {"transconductance", 0.01, "0.1"},     {"gateResistor", 1e6, "10M"},
                           {"gateDrainCapacitance", 3e-12, "30p"}, {"gateSourceCapacitance", 4.7e-12, "47p"},
-                          {"drainResistance", 3.3e3, "33k"},     {"drainSourceCapacitance", 1.234e-13, "1.234p"}};
+                          {"drainResistance", 3.3e3, "33k"},     {"drainSourceCapacitance", 1.234e-13, "1.234p"},
+                          // Fifteen digits; and times 10 then 0.1 in doubles would give
+                          // 4.7000000000000006p from 4.7p and 10.000000000000002m from 10m.
+                          {"couplingCapacitance", 1.23456789012345e-9, "12.3456789012345n"},
+                          {"transconductance", 1e-3, "10m"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         PageFace page;
@@ -464,9 +472,9 @@ TEST(WebFace, DecadeUpAndDownGivesTheFieldsTextBack) {
         start.amplifier.*findAmplifierField(c.key)->member = c.value;
         page.model().setCircuit(start);
         const std::string text = fieldText(start, c.key);
-        EXPECT_TRUE(page.stepPanelField(c.key, 10.0).repaint);
+        EXPECT_TRUE(page.stepPanelField(c.key, 1).repaint);
         EXPECT_EQ(fieldText(page.model().circuit(), c.key), c.up);
-        EXPECT_TRUE(page.stepPanelField(c.key, 0.1).repaint);
+        EXPECT_TRUE(page.stepPanelField(c.key, -1).repaint);
         EXPECT_EQ(fieldText(page.model().circuit(), c.key), text);
     }
 }
@@ -546,6 +554,8 @@ TEST(WebFace, DerivedValuesAsTheWindows) {
             EXPECT_EQ(lines[i].text, window.derivedText(names[i]).toStdString());
         }
         installLanguage(*QCoreApplication::instance(), Language::English);
+        QCoreApplication::processEvents();
+        window.showCircuit(circuit);
         const std::vector<DerivedValueLine> english = derivedValueLines(circuit.amplifier, Language::English);
         for (std::size_t i = 0; i < english.size(); ++i)
             EXPECT_EQ(english[i].text, window.derivedText(names[i]).toStdString());
@@ -580,8 +590,11 @@ TEST(WebFace, SpeaksEnglishWhenTheModelDoes) {
     page.model().setLanguage(Language::English);
     const std::vector<PanelField> fields = panelFields(page.model().circuit(), Language::English);
     EXPECT_EQ(fields.front().label, "Coupling capacitor Cc");
-    EXPECT_EQ(fields[8].label, "Feedback 1");
-    EXPECT_EQ(fields.back().label, "Sweep points");
+    EXPECT_EQ(fields[8].label, "Curve 1");  // the window's switch: 曲線 %1, Curve %1
+    const auto points = std::find_if(fields.begin(), fields.end(), [](const PanelField& f) { return f.key == "sweep.pointCount"; });
+    ASSERT_NE(points, fields.end());
+    EXPECT_EQ(points->label, "Points");
+    EXPECT_EQ(fields.back().label, "Locus imaginary axis maximum");
     const PageReply refused = page.setPanelField("feedback[1]", "abc");
     ASSERT_EQ(refused.messagesUtf8.size(), 1u);
     const PageReply magnification = page.setMagnifications("30", "1");

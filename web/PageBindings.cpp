@@ -172,18 +172,18 @@ public:
     val setPanelField(const std::string& key, const std::string& text) {
         return replyObject(face_.setPanelField(key, text));
     }
-    // The decade steps beside each amplifier constant: [{label, factor}].
+    // The decade steps beside each amplifier constant: [{label, decades}].
     val decadeSteps() const {
         val out = val::array();
         for (const DecadeStep& step : kDecadeSteps) {
             val item = val::object();
             item.set("label", std::string(step.label));
-            item.set("factor", step.factor);
+            item.set("decades", step.decades);
             out.call<void>("push", item);
         }
         return out;
     }
-    val stepPanelField(const std::string& key, double factor) { return replyObject(face_.stepPanelField(key, factor)); }
+    val stepPanelField(const std::string& key, int decades) { return replyObject(face_.stepPanelField(key, decades)); }
     val showPanelCurve(int curve, bool shown) { return replyObject(face_.showPanelCurve(curve, shown)); }
     // The values derived from the amplifier's constants, as lines: [{name, text}].
     val derivedValues() const {

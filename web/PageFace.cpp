@@ -321,10 +321,10 @@ PageReply PageFace::setPanelField(std::string_view key, std::string_view text) {
     return panelChange(ok, circuit, whyNot);
 }
 
-PageReply PageFace::stepPanelField(std::string_view key, double factor) {
+PageReply PageFace::stepPanelField(std::string_view key, int decades) {
     Circuit circuit = model_.circuit();
     std::string whyNot;
-    const bool ok = morvant::stepPanelField(circuit, key, factor, whyNot, model_.language());
+    const bool ok = morvant::stepPanelField(circuit, key, decades, whyNot, model_.language());
     return panelChange(ok, circuit, whyNot);
 }
 

@@ -130,10 +130,10 @@ public:
     // panel does; on a refusal, why (UTF-8) in the reply's messages, the
     // circuit unchanged. A change is drawn as a redraw would draw it.
     PageReply setPanelField(std::string_view key, std::string_view text);
-    // An amplifier constant one decade down or up (a factor of kDecadeSteps),
+    // An amplifier constant one decade down or up (the decades of kDecadeSteps),
     // and curve `curve` (0..5) shown or hidden: taken or refused as a typed
     // entry is.
-    PageReply stepPanelField(std::string_view key, double factor);
+    PageReply stepPanelField(std::string_view key, int decades);
     PageReply showPanelCurve(int curve, bool shown);
     // 測定との比較's compared ratio typed in percent, read as the window's
     // panel reads it: a refusal's message (UTF-8) in the reply, the ratio

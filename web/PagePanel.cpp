@@ -80,9 +80,9 @@ bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text
     return acceptChecked(circuit, candidate, whyNot, language);
 }
 
-bool stepPanelField(Circuit& circuit, std::string_view key, double factor, std::string& whyNot, Language language) {
+bool stepPanelField(Circuit& circuit, std::string_view key, int decades, std::string& whyNot, Language language) {
     Circuit candidate = circuit;
-    if (!stepAmplifierField(candidate, key, factor)) {
+    if (!stepAmplifierField(candidate, key, decades)) {
         whyNot = said(Message{.english = "no amplifier constant is named " + quoteUntrusted(key),
                               .japanese = quoteUntrusted(key) + " という回路定数はありません。"},
                       language);

@@ -36,10 +36,10 @@ std::vector<PanelField> panelFields(const Circuit& circuit, Language language = 
 bool setPanelField(Circuit& circuit, std::string_view key, std::string_view text, std::string& whyNot,
                    Language language = Language::Japanese);
 
-// The circuit with the amplifier constant `key` multiplied by `factor` (a
-// decade step, as the window's ÷10 and ×10 buttons do), when the whole
-// circuit can still be drawn; else false with why in `whyNot`.
-bool stepPanelField(Circuit& circuit, std::string_view key, double factor, std::string& whyNot,
+// The circuit with the amplifier constant `key` moved by `decades` (a decade
+// step, as the window's ÷10 and ×10 buttons do), when the whole circuit can
+// still be drawn; else false with why in `whyNot`.
+bool stepPanelField(Circuit& circuit, std::string_view key, int decades, std::string& whyNot,
                     Language language = Language::Japanese);
 
 // The circuit with curve `curve` (0..5) shown or hidden, as the window's

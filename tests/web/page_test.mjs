@@ -145,12 +145,12 @@ async function checkPanelParts(page, language) {
         await pictureBytes() === shownPicture, `${language}: 曲線 3 shown again, the design's picture`);
 
   // ×10 then ÷10: the field's text back; the derived values follow the constant.
-  const step = (key, factor) => page.click(`#panel .step[data-key="${key}"][data-factor="${factor}"]`);
+  const step = (key, decades) => page.click(`#panel .step[data-key="${key}"][data-decades="${decades}"]`);
   check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: Cc at the design's 10n`);
-  await step('couplingCapacitance', 10);
+  await step('couplingCapacitance', 1);
   check(await page.inputValue(field('couplingCapacitance')) === '0.1u', `${language}: ×10 makes 0.1u`,
         await page.inputValue(field('couplingCapacitance')));
-  await step('couplingCapacitance', 0.1);
+  await step('couplingCapacitance', -1);
   check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: ÷10 gives 10n back`,
         await page.inputValue(field('couplingCapacitance')));
   // A_0 = -gm (r_d || R_D) = -0.01 x 8k = -80, 38.06 dB; gm x10: -800, 58.06 dB, Miller factor 801.
@@ -158,13 +158,13 @@ async function checkPanelParts(page, language) {
   const miller = english ? 'Miller factor ' : 'ミラー係数 ';
   check(await derived('R\'') === 'R\' = r_d ∥ R_D = 8 kΩ' && await derived('A_0') === `A_0 = −gm·R' = -80${open}38.06 dB${close}`,
         `${language}: the derived values of the design`, await derived('A_0'));
-  await step('transconductance', 10);
+  await step('transconductance', 1);
   check(await page.inputValue(field('transconductance')) === '0.1' &&
         await derived('A_0') === `A_0 = −gm·R' = -800${open}58.06 dB${close}` &&
         await derived('C_in') === `C_in = (1 + |A_0|)·C_gd + C_gs = 801 × 3 pF + 20 pF = 2.423 nF${open}${miller}801${close}` &&
         await derived('R\'') === 'R\' = r_d ∥ R_D = 8 kΩ', `${language}: the derived values follow gm ×10`,
         [await derived('A_0'), await derived('C_in')].join('\n'));
-  await step('drainResistance', 0.1);  // r_d 4k: R' = 4k || 10k = 2.857 k
+  await step('drainResistance', -1);  // r_d 4k: R' = 4k || 10k = 2.857 k
   check(await derived('R\'') === 'R\' = r_d ∥ R_D = 2.85714 kΩ', `${language}: R' follows r_d ÷10`, await derived('R\''));
   await page.click('#panel .reset');
   check(await derived('A_0') === `A_0 = −gm·R' = -80${open}38.06 dB${close}`, `${language}: 設計値に戻す brings A_0 back`);
@@ -182,7 +182,7 @@ async function checkPanelParts(page, language) {
   await page.fill(field('couplingCapacitance'), '1P');
   await page.press(field('couplingCapacitance'), 'Tab');
   const atTop = await pictureBytes();
-  await step('couplingCapacitance', 10);
+  await step('couplingCapacitance', 1);
   const stepped = await messages();
   const expected = english ? 'couplingCapacitance (Cc) = 10P is too large' : '結合コンデンサ Cc の値 10P F は';
   check(Object.keys(stepped).length === 2 && stepped['feedback[1]'] === typed['feedback[1]'] &&

@@ -515,9 +515,9 @@ function showPanelFields() {
         button.className = 'step';
         button.textContent = step.label;
         button.dataset.key = field.key;
-        button.dataset.factor = step.factor;
+        button.dataset.decades = step.decades;
         button.setAttribute('aria-label', `${field.label} ${step.label}`);
-        button.addEventListener('click', () => panelChanged(field.key, page.stepPanelField(field.key, step.factor)));
+        button.addEventListener('click', () => panelChanged(field.key, page.stepPanelField(field.key, step.decades)));
         panelFields.append(button);
       }
     } else {
