@@ -1072,5 +1072,51 @@ TEST(CircuitOptions, BadValuesChangeNothingAndSayWhatIsAllowed) {
     }
 }
 
+// A decade step moves the constant's decimal digits: the value a step lands on
+// is the double of the decimal written by hand, and a step back gives the
+// value it started from, bit for bit (where multiplying by 10 and 0.1 does not).
+TEST(FieldEntry, DecadeStepsMoveTheDecimalDigits) {
+    struct Case {
+        const char* key;
+        double value, up, down;  // the value, and the decimals one decade up and down
+    };
+    const Case cases[] = {
+        {"transconductance", 0.01, 0.1, 0.001},                  // 0.01 * 10 * 0.1 is 0.010000000000000002
+        {"gateSourceCapacitance", 4.7e-12, 4.7e-11, 4.7e-13},    // 4.7e-12 * 10 * 0.1 is 4.7000000000000006e-12
+        {"Cc", 1.23456789012345e-9, 1.23456789012345e-8, 1.23456789012345e-10},
+        {"RD", 3.3e3, 3.3e4, 330.0},
+        {"gateResistor", 1e15, 1e16, 1e14},                       // past 1P: left for the check to refuse
+        {"drainSourceCapacitance", 1e-15, 1e-14, 1e-16},
+        {"drainResistance", 5e-324, 5e-323, 0.0},                 // the smallest double: a tenth of it is 0
+    };
+    ASSERT_EQ(kDecadeSteps.size(), 2u);
+    EXPECT_EQ(kDecadeSteps[0].decades, -1);
+    EXPECT_EQ(kDecadeSteps[1].decades, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const AmplifierField* field = findAmplifierField(c.key);
+        ASSERT_NE(field, nullptr);
+        Circuit circuit = designCircuit();
+        circuit.amplifier.*field->member = c.value;
+        ASSERT_TRUE(stepAmplifierField(circuit, c.key, 1));
+        EXPECT_EQ(circuit.amplifier.*field->member, c.up);
+        ASSERT_TRUE(stepAmplifierField(circuit, c.key, -1));
+        EXPECT_EQ(circuit.amplifier.*field->member, c.value);
+        ASSERT_TRUE(stepAmplifierField(circuit, c.key, -1));
+        EXPECT_EQ(circuit.amplifier.*field->member, c.down);
+        EXPECT_EQ(circuit.curves, designCircuit().curves);
+    }
+    Circuit circuit = designCircuit();
+    for (const char* key : {"feedback[1]", "sweep.freqMin", "axes.gainMax", "gM", ""}) {
+        EXPECT_FALSE(stepAmplifierField(circuit, key, 1)) << key;
+    }
+    EXPECT_EQ(circuit, designCircuit());
+    // Beyond the doubles: infinity, which the checks refuse.
+    circuit.amplifier.couplingCapacitance = 1e308;
+    ASSERT_TRUE(stepAmplifierField(circuit, "Cc", 1));
+    EXPECT_EQ(circuit.amplifier.couplingCapacitance, std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(checkCircuit(circuit).empty());
+}
+
 }  // namespace
 }  // namespace morvant
