@@ -185,6 +185,13 @@ public:
     }
     val stepPanelField(const std::string& key, int decades) { return replyObject(face_.stepPanelField(key, decades)); }
     val showPanelCurve(int curve, bool shown) { return replyObject(face_.showPanelCurve(curve, shown)); }
+    // The colours of the six curves in the palette drawn with (0xRRGGBB), for
+    // the switches, which show their curve's colour as the window's do.
+    val curveColours() const {
+        val out = val::array();
+        for (int i = 0; i < kCurveCount; ++i) out.call<void>("push", int(face_.model().palette()[curveColour(i)]));
+        return out;
+    }
     // The values derived from the amplifier's constants, as lines: [{name, text}].
     val derivedValues() const {
         val out = val::array();
@@ -306,6 +313,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("stepPanelField", &Page::stepPanelField)
         .function("showPanelCurve", &Page::showPanelCurve)
         .function("derivedValues", &Page::derivedValues)
+        .function("curveColours", &Page::curveColours)
         .function("circuitDrawList", &Page::circuitDrawList)
         .function("resetCircuit", &Page::resetCircuit)
         .function("openDataFile", &Page::openDataFile)

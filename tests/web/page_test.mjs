@@ -144,6 +144,28 @@ async function checkPanelParts(page, language) {
   check(await page.isChecked(curveSwitch) && await drawList(compilerDate(designList)) === designList &&
         await pictureBytes() === shownPicture, `${language}: 曲線 3 shown again, the design's picture`);
 
+  // The switches in their curves' colours: 曲線 2 (1 %) as the legend's "1.00" in the renderer's
+  // picture, in the classic palette and in 見分けやすい配色.
+  const switchColours = () => page.$$eval('#panel .switch', (all) => all.map((s) => getComputedStyle(s).color));
+  const legendColour = (palette) => {
+    const op = native(['--palette', palette]).split('\n').find((line) => line.includes('"text":"1.00 "'));
+    const hex = JSON.parse(op).colour;
+    return `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+  };
+  const classic = await switchColours();
+  check(classic.length === 6 && new Set(classic).size === 6 && classic[1] === legendColour('classic'),
+        `${language}: the switches in the classic curves' colours`, JSON.stringify(classic));
+  const palette = async () => {
+    await page.click('#menubar .popup:nth-child(8) .title');
+    await page.click('#menubar .item[data-command="907"]');
+  };
+  await palette();
+  const accessible = await switchColours();
+  check(accessible[1] === legendColour('accessible') && JSON.stringify(accessible) !== JSON.stringify(classic),
+        `${language}: the switches follow 見分けやすい配色`, JSON.stringify(accessible));
+  await palette();
+  check(JSON.stringify(await switchColours()) === JSON.stringify(classic), `${language}: the classic colours again`);
+
   // ×10 then ÷10: the field's text back; the derived values follow the constant.
   const step = (key, decades) => page.click(`#panel .step[data-key="${key}"][data-decades="${decades}"]`);
   check(await page.inputValue(field('couplingCapacitance')) === '10n', `${language}: Cc at the design's 10n`);

@@ -438,6 +438,7 @@ function exploreCommand(id, entry) {
   }
   if (id === 905) return measurementInput.click();
   const reply = page.explore(id, checked);
+  if (!panel.hidden) showPanelFields();  // the switches in the palette's colours
   showComparison();
   return follow(reply);
 }
@@ -469,6 +470,7 @@ function showPanelFields() {
   let group = '';
   let derivedShown = false;
   const steps = page.decadeSteps();
+  const colours = page.curveColours();
   for (const field of page.panelFields()) {
     if (!field.steps && !derivedShown && group !== '') {
       showDerivedValues();
@@ -492,6 +494,7 @@ function showPanelFields() {
       // 曲線 n: shows or hides the curve, as the window's switch beside the ratio does.
       label = document.createElement('label');
       label.className = 'switch';
+      label.style.color = css(colours[field.curve]);
       const shown = document.createElement('input');
       shown.type = 'checkbox';
       shown.className = 'curve-switch';
