@@ -27,8 +27,11 @@ TEST(PolesAndZeros, FactorsRebuildTheGainOverTheSweep) {
         EXPECT_TRUE(pz.stable);
         EXPECT_FALSE(pz.complexPair);
         for (const Complex& p : pz.poles) {
+            // Relative to the terms' size: at the fast pole c1 s and c2 s^2 are some 1e4
+            // and cancel.
             const std::complex<double> s = asStd(p);
-            EXPECT_LT(std::abs(1.0 + g.linear * s + g.quadratic * s * s), 1e-12);
+            const double scale = 1.0 + std::abs(g.linear * s) + std::abs(g.quadratic * s * s);
+            EXPECT_LT(std::abs(1.0 + g.linear * s + g.quadratic * s * s), 1e-14 * scale);
         }
         const double ratio = std::pow(c.sweep.freqMax / c.sweep.freqMin, 1.0 / c.sweep.pointCount);
         double hz = c.sweep.freqMin;
