@@ -534,8 +534,20 @@ function showPanelFields() {
     input.setAttribute('aria-describedby', message.id);
     if (message.textContent) input.setAttribute('aria-invalid', 'true');
     panelFields.append(message);
+    if (field.curve === 5) showLatchWarning();
   }
   if (!derivedShown) showDerivedValues();
+}
+
+// Under the feedback ratios, while a shown curve latches: which, and why it is not drawn.
+function showLatchWarning() {
+  const text = page.latchWarning();
+  if (!text) return;
+  const warning = document.createElement('p');
+  warning.className = 'latch';
+  warning.setAttribute('role', 'status');
+  warning.textContent = text;
+  panelFields.append(warning);
 }
 
 // R', C_o, R_in, A_0 and C_in as the program words them, under the constants.
