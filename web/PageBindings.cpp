@@ -8,6 +8,7 @@
 #include "pass/ReadoutMarks.h"
 #include "scenario/FieldEntry.h"
 #include "teaching/DerivedValues.h"
+#include "teaching/Latch.h"
 #include "teaching/Summary.h"
 #include "web/PagePanel.h"
 #include "text/Catalogue.h"
@@ -192,6 +193,8 @@ public:
         for (int i = 0; i < kCurveCount; ++i) out.call<void>("push", int(face_.model().palette()[curveColour(i)]));
         return out;
     }
+    // The warning under the feedback ratios while a shown curve latches ("" when none).
+    std::string latchWarning() const { return latchWarningText(face_.model().circuit(), face_.model().language()); }
     // The values derived from the amplifier's constants, as lines: [{name, text}].
     val derivedValues() const {
         val out = val::array();
@@ -314,6 +317,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("showPanelCurve", &Page::showPanelCurve)
         .function("derivedValues", &Page::derivedValues)
         .function("curveColours", &Page::curveColours)
+        .function("latchWarning", &Page::latchWarning)
         .function("circuitDrawList", &Page::circuitDrawList)
         .function("resetCircuit", &Page::resetCircuit)
         .function("openDataFile", &Page::openDataFile)

@@ -191,10 +191,24 @@ async function checkPanelParts(page, language) {
   await page.click('#panel .reset');
   check(await derived('A_0') === `A_0 = −gm·R' = -80${open}38.06 dB${close}`, `${language}: 設計値に戻す brings A_0 back`);
 
+  // Positive feedback that latches: the warning under the ratios, as the window's; gone with the curve hidden.
+  check(!(await page.isVisible('#panel .latch')), `${language}: no latch warning for the design`);
+  await page.fill(field('feedback[5]'), '-5');  // beta A_0 = 0.05 x 80 = 4
+  await page.press(field('feedback[5]'), 'Tab');
+  const latch = await page.textContent('#panel .latch').catch(() => '');
+  check(english ? latch.includes('4.0') && !/[\u3000-\u30ff\u4e00-\u9fff]/.test(latch)
+                : latch === '正帰還 β = -5 %、βA₀ = 4.0：ラッチ（不安定）、この曲線は実在しない',
+        `${language}: the latch warning under the ratios`, latch);
+  await page.click('#panel .curve-switch[data-curve="5"]');
+  check(!(await page.isVisible('#panel .latch')), `${language}: no warning for a hidden curve`);
+  await page.click('#panel .reset');
+
   // Refusals: each beside the field it refuses, in the page's language; the field shows its value again.
   const before = await pictureBytes();
   await page.fill(field('feedback[1]'), '12x');
   await page.press(field('feedback[1]'), 'Tab');
+  check(await page.evaluate(() => document.activeElement.id) === 'switch-2', `${language}: Tab goes on to the next control`,
+        await page.evaluate(() => document.activeElement.id));
   const typed = await messages();
   check(Object.keys(typed).length === 1 && typed['feedback[1]']?.length > 0 && await page.textContent('#panel .status') === '' &&
         await page.inputValue(field('feedback[1]')) === '1' && await pictureBytes() === before,

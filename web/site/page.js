@@ -463,19 +463,27 @@ const fieldMessages = new Map();
 // The form from the program's fields: in each of the window's boxes a row a
 // field (its name, the entry and its unit; a feedback ratio's name is the
 // switch that shows its curve; an amplifier constant has its decade steps),
-// the field's message line under it, and the derived values under the
-// amplifier's constants.
-function showPanelFields() {
+// the field's message line under it, the warning under the ratios while a
+// curve latches, and the derived values under the amplifier's constants.
+// Built once a language; a change only updates it, so that the keyboard's
+// focus stays where it is (Tab from a changed field goes on to the next one).
+let panelControls = null;
+
+function buildPanelFields(fields) {
   panelFields.replaceChildren();
+  panelControls = {language: page.language(), fields: new Map()};
   let group = '';
-  let derivedShown = false;
   const steps = page.decadeSteps();
-  const colours = page.curveColours();
-  for (const field of page.panelFields()) {
-    if (!field.steps && !derivedShown && group !== '') {
-      showDerivedValues();
-      derivedShown = true;
-    }
+  const lastCurve = Math.max(...fields.map((f) => f.curve));
+  const derived = document.createElement('div');
+  derived.className = 'derived-values';
+  panelControls.derived = derived;
+  const latch = document.createElement('p');
+  latch.className = 'latch';
+  latch.setAttribute('role', 'status');
+  panelControls.latch = latch;
+  for (const field of fields) {
+    if (!field.steps && !derived.isConnected && group !== '') panelFields.append(derived);
     if (field.group !== group) {
       group = field.group;
       const heading = document.createElement('h3');
@@ -483,28 +491,28 @@ function showPanelFields() {
       panelFields.append(heading);
     }
     const id = `field-${field.key}`;
+    const controls = {};
     const input = document.createElement('input');
     input.id = id;
     input.name = field.key;
-    input.value = field.text;
     input.autocomplete = 'off';
     input.addEventListener('change', () => panelChanged(field.key, page.setPanelField(field.key, input.value)));
-    let label;
+    controls.input = input;
+    const label = document.createElement('label');
     if (field.curve >= 0) {
       // 曲線 n: shows or hides the curve, as the window's switch beside the ratio does.
-      label = document.createElement('label');
       label.className = 'switch';
-      label.style.color = css(colours[field.curve]);
       const shown = document.createElement('input');
       shown.type = 'checkbox';
       shown.className = 'curve-switch';
+      shown.id = `switch-${field.curve}`;
       shown.dataset.curve = field.curve;
-      shown.checked = field.shown;
       shown.addEventListener('change', () => panelChanged(field.key, page.showPanelCurve(field.curve, shown.checked)));
       label.append(shown, ' ' + field.label);
       input.setAttribute('aria-label', field.label);
+      controls.switch = shown;
+      controls.label = label;
     } else {
-      label = document.createElement('label');
       label.textContent = field.label;
       label.htmlFor = id;
     }
@@ -516,6 +524,7 @@ function showPanelFields() {
         const button = document.createElement('button');
         button.type = 'button';
         button.className = 'step';
+        button.id = `step-${field.key}-${step.decades}`;
         button.textContent = step.label;
         button.dataset.key = field.key;
         button.dataset.decades = step.decades;
@@ -530,23 +539,43 @@ function showPanelFields() {
     message.className = 'message';
     message.id = `message-${field.key}`;
     message.dataset.key = field.key;
-    message.textContent = fieldMessages.get(field.key) ?? '';
     input.setAttribute('aria-describedby', message.id);
-    if (message.textContent) input.setAttribute('aria-invalid', 'true');
+    controls.message = message;
     panelFields.append(message);
+    if (field.curve >= 0 && field.curve === lastCurve) panelFields.append(latch);
+    panelControls.fields.set(field.key, controls);
   }
-  if (!derivedShown) showDerivedValues();
+  if (!derived.isConnected) panelFields.append(derived);
 }
 
-// R', C_o, R_in, A_0 and C_in as the program words them, under the constants.
-function showDerivedValues() {
-  for (const value of page.derivedValues()) {
+// The fields, switches, messages, warning and derived values of the circuit the program holds.
+function showPanelFields() {
+  const fields = page.panelFields();
+  if (!panelControls || panelControls.language !== page.language()) buildPanelFields(fields);
+  const colours = page.curveColours();
+  for (const field of fields) {
+    const controls = panelControls.fields.get(field.key);
+    controls.input.value = field.text;
+    const message = fieldMessages.get(field.key) ?? '';
+    controls.message.textContent = message;
+    if (message) controls.input.setAttribute('aria-invalid', 'true');
+    else controls.input.removeAttribute('aria-invalid');
+    if (controls.switch) {
+      controls.switch.checked = field.shown;
+      controls.label.style.color = css(colours[field.curve]);
+    }
+  }
+  const latch = page.latchWarning();
+  panelControls.latch.textContent = latch;
+  panelControls.latch.hidden = !latch;
+  // R', C_o, R_in, A_0 and C_in as the program words them.
+  panelControls.derived.replaceChildren(...page.derivedValues().map((value) => {
     const line = document.createElement('p');
     line.className = 'derived';
     line.dataset.name = value.name;
     line.textContent = value.text;
-    panelFields.append(line);
-  }
+    return line;
+  }));
 }
 
 // The circuit kept for the next visit, as the desktop keeps its last values;
