@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "teaching/Annotations.h"
 #include "teaching/Readout.h"
@@ -245,7 +246,9 @@ void ReadoutNumbers(benchmark::State& state) {
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
 void registerPasses(const char* kind, void (*pass)(benchmark::State&, Analysis)) {
-    for (const AnalysisInfo& info : allAnalyses()) {
+    std::vector<AnalysisInfo> analyses(allAnalyses().begin(), allAnalyses().end());
+    analyses.insert(analyses.end(), exploreAnalyses().begin(), exploreAnalyses().end());
+    for (const AnalysisInfo& info : analyses) {
         const std::string name = std::string("Pass/") + kind + "/" + std::string(info.name);
         const Analysis analysis = info.analysis;
         benchmark::RegisterBenchmark(name.c_str(), [pass, analysis](benchmark::State& state) { pass(state, analysis); })

@@ -23,7 +23,7 @@ constexpr int kUpperPanel = 0;
 constexpr int kLowerPanel = 1;
 constexpr int kOutputSlot = 0;
 constexpr int kInputSlot = 1;
-constexpr int kLineHeight = 14;  // the figures' lines [logical units]
+constexpr int kLineHeight = 15;  // the figures' lines [logical units]
 constexpr int kMarkLength = 10;  // the rise marks' ticks [logical units]
 constexpr int kFiguresBelowPanel = 20;  // the figures' first line below the lower panel, past its tick labels
 

@@ -178,6 +178,7 @@ TEST_F(SquareWavePicture, CurvesFollowTheCore) {
         const int x = xOf(t);
         bool found = false;
         for (const LineOp& l : lines) {
+            if (l.style != PenStyle::Solid || l.width != 1) continue;  // not the grid nor a mark
             if (std::min(l.from.x, l.to.x) > x || std::max(l.from.x, l.to.x) < x || l.from.x == l.to.x) continue;
             const double y = l.from.y + double(l.to.y - l.from.y) * (x - l.from.x) / double(l.to.x - l.from.x);
             if (std::fabs(y - yOf(r.steady(t))) <= 1.5) found = true;
@@ -191,10 +192,8 @@ TEST_F(SquareWavePicture, CurvesFollowTheCore) {
     int highest = lower.bottom, lowest = lower.bottom - lower.height;
     for (const LineOp& l : lines) {
         if (std::abs(l.from.x - xOf(0.5 * period)) > 1 || std::abs(l.to.x - xOf(0.5 * period)) > 1) continue;
-        const bool sagMark = l.from.x == l.to.x &&
-                             std::min(l.from.y, l.to.y) == std::min(yOf(e.peakLevel), yOf(e.endLevel)) &&
-                             std::max(l.from.y, l.to.y) == std::max(yOf(e.peakLevel), yOf(e.endLevel));
-        if (sagMark) continue;
+        // The curve's own segments: solid, one unit wide (the grid is dotted, the marks are hairlines).
+        if (l.style != PenStyle::Solid || l.width != 1) continue;
         highest = std::min({highest, l.from.y, l.to.y});
         lowest = std::max({lowest, l.from.y, l.to.y});
     }
