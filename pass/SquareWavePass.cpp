@@ -32,10 +32,13 @@ std::string sjisText(const char* japanese, Language language) { return toSjis(tr
 // "4.558u", "47.24": three or four digits and an SI letter, as the axes write them.
 std::string shortSi(double value) { return formatSiNumber(value, {4, MantissaRange::FromOne, MicroSign::LetterU}); }
 
+// Three significant digits, trailing zeros kept ("27.0", "2.00"), no bare point ("126").
 std::string percentText(double fraction) {
     char buffer[32];
     formatInCLocale(buffer, sizeof buffer, "%#.3g", fraction * 100.0);
-    return buffer;
+    std::string text = buffer;
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 // The input's corners from t = 0, the edges vertical. (The point at t = 0
@@ -120,6 +123,10 @@ void drawSquareWaveAnalysis(const Circuit& circuit, double squareHz, CurveContex
     d.outputMax = largest;
     const std::string_view title(d.title, strnlen(d.title, sizeof d.title));
     layoutGraph(dc, st.viewports, kSquareWaveGraph, d, title);
+    // Solid curves: no curve drawn here latches (an unstable stage has none),
+    // whatever the last frequency picture left.
+    d.brokenCurve = false;
+    for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) v->brokenCurve = false;
     const std::string heading = sjisText("負帰還率", dc.language);
     const std::string unit = sjisText("  ［％］", dc.language);
     for (const SquareWaveCurve& c : curves) {

@@ -258,7 +258,9 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
             EXPECT_EQ(p.shows, e.panels[size_t(panel)]);
             const PlotViewport& v = panelViewport(laid, kind, panel);
             // The first panel showing the quantity (the square wave's two both show time).
-            if (panel == 0 || kind.panels[0].shows != p.shows) EXPECT_EQ(viewportShowing(laid, kind, p.shows), &v);
+            if (panel == 0 || kind.panels[0].shows != p.shows) {
+                EXPECT_EQ(viewportShowing(laid, kind, p.shows), &v);
+            }
             EXPECT_EQ(v.frameLayout, kind.layout);
             EXPECT_GT(v.width, 0);
             EXPECT_GT(v.height, 0);

@@ -134,6 +134,35 @@ TEST(SquareWaveMenu, OnlyInTheExploreMenu) {
     for (const AnalysisInfo& info : allAnalyses()) EXPECT_FALSE(isTimeAnalysis(info.analysis));
 }
 
+// The figures' line: the ratio as the legend writes it, then three digits for
+// the sag, kept when they are zeros, no bare point past 100 %; the rise times
+// with SI prefixes; an unstable stage named.
+TEST(SquareWaveFigureLine, WritesThreeDigitsOfEachFigure) {
+    struct Case {
+        double ratio, rise, predictedRise, sag, predictedSag;
+        const char* english;
+    };
+    const Case cases[] = {
+        {0.01, 2.5761e-6, 2.5813e-6, 0.27022, 0.27257, "1.00 %: rise 2.576us (2.581us)  sag 27.0% (27.3%)"},
+        {0.3, 1.8898e-7, 1.8916e-7, 0.019966, 0.02, "30.0 %: rise 189ns (189.2ns)  sag 2.00% (2.00%)"},
+        {-0.0125, 8.5295e-5, 1.192e-4, 0.89287, 1.2586, "-1.25 %: rise 85.3us (119.2us)  sag 89.3% (126%)"},
+    };
+    for (const Case& c : cases) {
+        SquareWaveCurve curve;
+        curve.ratio = c.ratio;
+        curve.figures.riseTimeS = c.rise;
+        curve.figures.predictedRiseTimeS = c.predictedRise;
+        curve.figures.sagFraction = c.sag;
+        curve.figures.predictedSagFraction = c.predictedSag;
+        EXPECT_EQ(squareWaveFigureLine(curve, Language::English), c.english);
+    }
+    SquareWaveCurve unstable;
+    unstable.ratio = -0.05;
+    unstable.figures.riseTimeS = unstable.figures.sagFraction = std::nan("");
+    EXPECT_EQ(squareWaveFigureLine(unstable, Language::English), "-5 %: not stable, no steady state");
+    EXPECT_EQ(squareWaveFigureLine(unstable, Language::Japanese), "-5 %：安定でなく、定常状態がない");
+}
+
 class SquareWavePicture : public testing::DrawingTest {
 protected:
     void paintSquare(Language language = Language::Japanese) {
