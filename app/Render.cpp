@@ -92,6 +92,8 @@ std::string renderCsv(const RenderOptions& options) {
 
 std::string renderSummary(const RenderOptions& options) {
     Program program(options);
+    if (isTimeAnalysis(options.analysis))
+        return squareWaveSummaryCsv(program.circuit, annotateCircuit(program.circuit), options.squareWaveHz);
     return summaryCsv(annotateCircuit(program.circuit));
 }
 

@@ -44,7 +44,12 @@ struct RenderOptions {
     std::string measuredFile;            // --measured FILE as given (bytes); "" for none
     double compareFeedbackPercent = kDefaultCompareFeedbackPercent;  // --compare-feedback
     PassExtras extras;                   // drawn over the picture: the measurement once read
+    double squareWaveHz = 100.0;         // --square-frequency: of --analysis square [Hz]
 };
+
+// The square wave's frequencies --square-frequency accepts [Hz].
+inline constexpr double kMinSquareWaveHz = 1.0e-3;
+inline constexpr double kMaxSquareWaveHz = 1.0e9;
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
 // small or large.

@@ -147,11 +147,17 @@ bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line
 void describePictureOptions(QCommandLineParser& parser, Language l) {
     addOption(parser, l, {"analysis"},
               {"The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
-               "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
+               "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase. "
+               "Also square: the answer to a square wave against time (not among all).",
                "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）。"
                "コンマで区切って複数、または all（そのときは -o にフォルダか {analysis} を含む名前）。"
-               "既定は gain-phase。"},
+               "既定は gain-phase。ほかに square（方形波応答、時間軸。all には含まれない）。"},
               "NAME");
+    addOption(parser, l, {"square-frequency"},
+              {"The square wave's frequency in Hz for --analysis square, 1m to 1G (SI prefix letters "
+               "allowed: 1k); default 100.",
+               "--analysis square の方形波の周波数 [Hz]、1m〜1G（1k のように SI 接頭辞も可）。既定は 100。"},
+              "FREQ");
     addOption(parser, l, {"magnification"},
               {"Display magnification, 0.1 to 8 (default 1.5).", "表示倍率、0.1〜8（既定 1.5）。"}, "M");
     addOption(parser, l, {"print-magnification"},
@@ -282,7 +288,7 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
             }
             std::optional<Analysis> found = analysisNamed(toBytes(name));
             if (!found) {
-                error = "--analysis must be gain-phase, gain, phase, locus, a list of them or all, not '" +
+                error = "--analysis must be gain-phase, gain, phase, locus, square, a list of them or all, not '" +
                         escapedForMessage(toBytes(value)) + "'";
                 return std::nullopt;
             }
@@ -386,6 +392,20 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
         return false;
     }
     options.readoutHz = entry.value;
+    return true;
+}
+
+// --square-frequency FREQ: a frequency in Hz from 1 mHz to 1 GHz, a prefix letter allowed.
+bool parseSquareWaveOption(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
+    if (!parser.isSet("square-frequency")) return true;
+    const std::string value = toBytes(parser.value("square-frequency"));
+    const NumberEntry entry = parseSiNumber(value);
+    if (!entry.ok() || !(entry.value >= kMinSquareWaveHz && entry.value <= kMaxSquareWaveHz)) {
+        error = "--square-frequency must be a frequency in Hz from 1m to 1G such as 100 or 1k, not '" +
+                escapedForMessage(value) + "'";
+        return false;
+    }
+    options.squareWaveHz = entry.value;
     return true;
 }
 
@@ -564,6 +584,7 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         }
     }
     if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
+    if (!parseSquareWaveOption(parser, line.options, error)) return std::nullopt;
     if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
     if (!checkReadoutInSweep(parser, line.options, error)) return std::nullopt;
     if (!parseSpiceOptions(parser, line, error)) return std::nullopt;

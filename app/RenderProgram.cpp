@@ -30,6 +30,7 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     circuit = options.circuit;
     extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
+    choices.squareWaveHz = options.squareWaveHz;
     extras.bandwidthAnnotations = options.annotate;
     extras.readoutHz = options.readoutHz;
     extras.readoutDrawn = &drawn;

@@ -25,6 +25,8 @@ void AppModel::tell(ModelChange change) {
 }
 
 void AppModel::setAnalysis(Analysis analysis) {
+    // The 解説 has the square wave's paragraph while its analysis is shown.
+    if (isTimeAnalysis(analysis) != isTimeAnalysis(choices_.analysis)) explanation_.reset();
     choices_.analysis = analysis;
     tell(ModelChange::Analysis);
 }
@@ -142,7 +144,10 @@ const CircuitAnnotations& AppModel::annotations() const {
 
 const std::string& AppModel::explanation() const {
     if (!explanation_) {
-        explanation_ = std::make_unique<const std::string>(explanationText(circuit_, annotations(), choices_.language));
+        std::string text = explanationText(circuit_, annotations(), choices_.language);
+        if (isTimeAnalysis(choices_.analysis))
+            text += squareWaveExplanationText(circuit_, choices_.squareWaveHz, choices_.language);
+        explanation_ = std::make_unique<const std::string>(std::move(text));
         ++explanationsComputed_;
     }
     return *explanation_;

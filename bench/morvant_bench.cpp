@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "teaching/Annotations.h"
 #include "teaching/Readout.h"
@@ -23,6 +24,7 @@
 #include "draw/RecordingSurface.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
+#include "model/SquareWave.h"
 #include "model/VectorState.h"
 #include "pass/AnalysisDriver.h"
 #include "pass/PaintPass.h"
@@ -244,7 +246,9 @@ void ReadoutNumbers(benchmark::State& state) {
 // Registered by name alone (no argument suffix), so that the names stay the
 // same from one release to the next.
 void registerPasses(const char* kind, void (*pass)(benchmark::State&, Analysis)) {
-    for (const AnalysisInfo& info : allAnalyses()) {
+    std::vector<AnalysisInfo> analyses(allAnalyses().begin(), allAnalyses().end());
+    analyses.insert(analyses.end(), exploreAnalyses().begin(), exploreAnalyses().end());
+    for (const AnalysisInfo& info : analyses) {
         const std::string name = std::string("Pass/") + kind + "/" + std::string(info.name);
         const Analysis analysis = info.analysis;
         benchmark::RegisterBenchmark(name.c_str(), [pass, analysis](benchmark::State& state) { pass(state, analysis); })
@@ -301,6 +305,22 @@ void ReadoutStep(benchmark::State& state, Analysis analysis) {
 
 // The annotations of the design's circuit, computed and drawn over the gain
 // and phase graph on a draw list.
+// The square wave's answer for the six design ratios: 2 000 samples of the
+// switched-on and the steady output over three periods each, and the edge
+// figures (rise time, sag) of each ratio.
+void SquareWaveSixRatios(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    const AmplifierDerived d = deriveAmplifier(circuit.amplifier);
+    for (auto _ : state) {
+        for (const FeedbackCurve& curve : circuit.curves) {
+            const GainPolynomial g = gainPolynomial(circuit.amplifier, d, curve.ratio);
+            const SquareWaveTrace trace = sampleSquareWave(SquareWaveResponse(g, kDefaultSquareWaveHz), 3.0);
+            benchmark::DoNotOptimize(trace.steady.data());
+            benchmark::DoNotOptimize(edgeFigures(g, kDefaultSquareWaveHz));
+        }
+    }
+}
+
 void AnnotationsDrawn(benchmark::State& state) {
     startProgram(Analysis::GainPhase);
     const Circuit circuit = designCircuit();
@@ -395,6 +415,7 @@ int main(int argc, char** argv) {
                                      [analysis](benchmark::State& state) { ReadoutStep(state, analysis); })
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("SquareWave/six-ratios", SquareWaveSixRatios)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pass/changed/gain-phase", ChangedPass)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,8 @@ struct GraphDescriptor {
     double locusRealMin = 0.0, locusRealMax = 0.0;  // locus real axis
     double locusImagMin = 0.0, locusImagMax = 0.0;  // locus imaginary axis
     double locusStartReal = 0.0;  // real part of the first point of the locus curve
+    double timeMin = 0.0, timeMax = 0.0;      // time axes of the square wave's answer [s]
+    double outputMin = 0.0, outputMax = 0.0;  // its output axes [V]
     int curveIndex = 0;           // 0..5: curve, colour slot and label row
     int penStyle = 0;             // 0..3 solid, dash, dot, dash-dot
     bool brokenCurve = false;     // the curve is drawn in dashes: one the circuit cannot show (it latches)

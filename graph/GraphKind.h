@@ -13,9 +13,10 @@
 
 namespace morvant {
 
-// What a plot area shows: gain [dB] or phase [degrees] against frequency, or
-// the response's imaginary part against its real part.
-enum class Quantity { Gain, Phase, Locus };
+// What a plot area shows: gain [dB] or phase [degrees] against frequency, the
+// response's imaginary part against its real part, or the output voltage
+// against time (the square wave's answer).
+enum class Quantity { Gain, Phase, Locus, Time };
 
 // How a graph plots the phase of its points: unwrapped from point to point
 // (the memory is kept from drawing to drawing), computed and not plotted, or
@@ -73,6 +74,28 @@ inline constexpr PanelKind kLocusPanel{Quantity::Locus,
                                        &GraphDescriptor::locusImagMin,
                                        &GraphDescriptor::locusImagMax};
 
+// The square wave's answer: the output from switch-on over the first periods
+// above, the steady state below, both against time [s] (linear axes with round
+// steps, labelled with SI prefixes).
+inline constexpr PanelKind kSwitchedOnPanel{Quantity::Time,
+                                            AxisKind::Gain,
+                                            AxisKind::Gain,
+                                            "時間［ｓ］（入力を加えてから）",
+                                            "出力［Ｖ］",
+                                            &GraphDescriptor::timeMin,
+                                            &GraphDescriptor::timeMax,
+                                            &GraphDescriptor::outputMin,
+                                            &GraphDescriptor::outputMax};
+inline constexpr PanelKind kSteadyStatePanel{Quantity::Time,
+                                             AxisKind::Gain,
+                                             AxisKind::Gain,
+                                             "時間［ｓ］（定常状態）",
+                                             "出力［Ｖ］",
+                                             &GraphDescriptor::timeMin,
+                                             &GraphDescriptor::timeMax,
+                                             &GraphDescriptor::outputMin,
+                                             &GraphDescriptor::outputMax};
+
 inline constexpr GraphKind kGainAndPhaseGraph{"gain and phase", FrameLayout::TwoPanels, 2, {kGainPanel, kPhasePanel},
                                               &GraphDescriptor::freqMin, PhaseRule::Unwrapped};
 inline constexpr GraphKind kGainGraph{"gain", FrameLayout::OnePanel, 1, {kGainPanel, {}},
@@ -81,9 +104,13 @@ inline constexpr GraphKind kPhaseGraph{"phase", FrameLayout::OnePanel, 1, {kPhas
                                        &GraphDescriptor::freqMin, PhaseRule::Unwrapped};
 inline constexpr GraphKind kLocusGraph{"vector locus", FrameLayout::OnePanel, 1, {kLocusPanel, {}},
                                        &GraphDescriptor::locusStartReal, PhaseRule::None};
+inline constexpr GraphKind kSquareWaveGraph{"square wave", FrameLayout::TwoPanels, 2,
+                                            {kSwitchedOnPanel, kSteadyStatePanel}, &GraphDescriptor::timeMin,
+                                            PhaseRule::None};
 
 // Every kind, for tests that check each row.
-inline constexpr const GraphKind* kGraphKinds[] = {&kGainAndPhaseGraph, &kGainGraph, &kPhaseGraph, &kLocusGraph};
+inline constexpr const GraphKind* kGraphKinds[] = {&kGainAndPhaseGraph, &kGainGraph, &kPhaseGraph, &kLocusGraph,
+                                                   &kSquareWaveGraph};
 
 // The viewport of panel `panel` (0 or 1) of the kind: the single one of a
 // one-panel graph, the upper and lower ones of a two-panel graph.

@@ -5,11 +5,15 @@ namespace morvant {
 const AnalysisInfo& analysisInfo(Analysis analysis) {
     for (const AnalysisInfo& info : kAnalysisTable)
         if (info.analysis == analysis) return info;
+    for (const AnalysisInfo& info : kExploreAnalysisTable)
+        if (info.analysis == analysis) return info;
     return kAnalysisTable[0];
 }
 
 std::optional<Analysis> analysisNamed(std::string_view name) {
     for (const AnalysisInfo& info : kAnalysisTable)
+        if (info.name == name) return info.analysis;
+    for (const AnalysisInfo& info : kExploreAnalysisTable)
         if (info.name == name) return info.analysis;
     return std::nullopt;
 }
@@ -19,5 +23,7 @@ std::optional<Analysis> analysisOfCommand(int commandId) {
         if (info.commandId == commandId) return info.analysis;
     return std::nullopt;
 }
+
+bool isTimeAnalysis(Analysis analysis) { return shows(*analysisInfo(analysis).kind, Quantity::Time); }
 
 }  // namespace morvant

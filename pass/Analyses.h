@@ -12,7 +12,8 @@
 
 namespace morvant {
 
-enum class Analysis { GainPhase, Gain, Phase, Locus };
+// SquareWave is the explore layer's: it is never in the classic 解析 menu.
+enum class Analysis { GainPhase, Gain, Phase, Locus, SquareWave };
 
 struct AnalysisInfo {
     Analysis analysis;
@@ -29,14 +30,30 @@ inline constexpr AnalysisInfo kAnalysisTable[] = {
     {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", &kLocusGraph},
 };
 
-// Every analysis in menu order.
+// The analyses the 探索 (explore) menu adds, each chosen by its own item there
+// (its command continues the explore menu's ids) and by name on the renderer's
+// command line; never in the classic 解析 menu nor among `all`.
+inline constexpr AnalysisInfo kExploreAnalysisTable[] = {
+    {Analysis::SquareWave, 908, "square", "ＦＥＴ負帰還増幅器の方形波応答 ", &kSquareWaveGraph},
+};
+
+// Every analysis of the classic 解析 menu, in menu order.
 inline std::span<const AnalysisInfo> allAnalyses() { return kAnalysisTable; }
 
-// The table row of an analysis; a value outside the enumeration gets the first row.
+// The explore layer's analyses.
+inline std::span<const AnalysisInfo> exploreAnalyses() { return kExploreAnalysisTable; }
+
+// The table row of an analysis (of either table); a value outside the
+// enumeration gets the first row.
 const AnalysisInfo& analysisInfo(Analysis analysis);
 
-// The analysis of a command-line name or of a menu command; none when unknown.
+// The analysis of a command-line name (of either table); none when unknown.
 std::optional<Analysis> analysisNamed(std::string_view name);
+// The analysis of a classic 解析 menu command; none for any other command.
 std::optional<Analysis> analysisOfCommand(int commandId);
+
+// Whether the analysis is drawn against time (the square wave's answer)
+// rather than frequency.
+bool isTimeAnalysis(Analysis analysis);
 
 }  // namespace morvant

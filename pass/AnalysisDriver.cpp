@@ -15,17 +15,20 @@
 namespace morvant {
 namespace {
 
-constexpr size_t kAnalysisCount = std::size(kAnalysisTable);
+constexpr size_t kClassicCount = std::size(kAnalysisTable);
+constexpr size_t kAnalysisCount = kClassicCount + std::size(kExploreAnalysisTable);
 
 struct DriverTexts {
-    std::string titles[kAnalysisCount];  // Shift-JIS, in table order
+    std::string titles[kAnalysisCount];  // Shift-JIS, the classic table's then the explore table's
     std::string heading;
     std::string unit;
 };
 
 DriverTexts textsIn(Language language) {
     DriverTexts t;
-    for (size_t i = 0; i < kAnalysisCount; ++i) t.titles[i] = toSjis(translate(kAnalysisTable[i].titleUtf8, language));
+    for (size_t i = 0; i < kClassicCount; ++i) t.titles[i] = toSjis(translate(kAnalysisTable[i].titleUtf8, language));
+    for (size_t i = kClassicCount; i < kAnalysisCount; ++i)
+        t.titles[i] = toSjis(translate(kExploreAnalysisTable[i - kClassicCount].titleUtf8, language));
     t.heading = toSjis(translate("負帰還率", language));
     t.unit = toSjis(translate("  ［％］", language));
     return t;
@@ -38,7 +41,12 @@ const DriverTexts& driverTexts(Language language) {
 }
 
 const std::string& titleOf(Analysis analysis, Language language) {
-    return driverTexts(language).titles[&analysisInfo(analysis) - kAnalysisTable];
+    const DriverTexts& texts = driverTexts(language);
+    for (size_t i = 0; i < kClassicCount; ++i)
+        if (kAnalysisTable[i].analysis == analysis) return texts.titles[i];
+    for (size_t i = kClassicCount; i < kAnalysisCount; ++i)
+        if (kExploreAnalysisTable[i - kClassicCount].analysis == analysis) return texts.titles[i];
+    return texts.titles[0];
 }
 
 template <size_t N>

@@ -5,6 +5,7 @@
 
 #include "draw/PlotViewport.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/SquareWavePass.h"
 
 namespace morvant {
 namespace {
@@ -25,6 +26,12 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
             };
         }
         pass.observer = observeForExtras(*owner.extras, trace, std::move(pass.observer));
+    }
+    // The square wave's answer is drawn against time: nothing of the frequency
+    // pictures' extras (readout, annotations, marks, notes) has a place on it.
+    if (isTimeAnalysis(owner.choices.analysis)) {
+        drawSquareWaveAnalysis(circuit, owner.choices.squareWaveHz, pass);
+        return;
     }
     drawAnalysis(circuit, owner.choices.analysis, pass);
     if (owner.extras != nullptr) drawPassExtras(*owner.extras, circuit, owner.choices.analysis, pass, drawn, trace);

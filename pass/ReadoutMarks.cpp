@@ -78,6 +78,7 @@ void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const G
                 case Quantity::Gain: curveDot(dc, v, readout.hz, c.value.gainDb, curveColour(i)); break;
                 case Quantity::Phase: curveDot(dc, v, readout.hz, c.value.phaseDeg, curveColour(i)); break;
                 case Quantity::Locus: break;  // drawLocusReadout's
+                case Quantity::Time: break;   // no frequency to read
             }
         }
     }
@@ -199,6 +200,7 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
             case Quantity::Gain:
             case Quantity::Phase: return readoutOverFrequencyAxis(circuit, area, logicalX, logicalY, drawn);
             case Quantity::Locus: return readoutOverLocus(circuit, area, logicalX, logicalY, drawn);
+            case Quantity::Time: return {};  // the square wave's answer has no readout
         }
     }
     return {};

@@ -18,6 +18,7 @@ enum class ExploreCommand {
     OpenMeasurement = 905,    // 測定データ...: a lab measurement over the curves
     RemoveMeasurement = 906,  // 測定データを消去
     AccessiblePalette = 907,  // 見分けやすい配色: colours for every eye (checkable)
+    SquareWave = 908,         // 方形波応答: the square wave's answer against time (an analysis of its own)
 };
 
 struct ExploreItem {
@@ -36,6 +37,7 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::OpenMeasurement, "測定データ...", false},
     {ExploreCommand::RemoveMeasurement, "測定データを消去", false},
     {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
+    {ExploreCommand::SquareWave, "方形波応答", false},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

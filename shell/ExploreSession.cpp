@@ -107,6 +107,8 @@ void ExploreSession::followModel(ModelChange change) {
     if (change == ModelChange::Circuit || change == ModelChange::Measurement || change == ModelChange::Palette ||
         change == ModelChange::Language)
         showWindowState();
+    // The 解説 has the square wave's paragraph while its analysis is shown.
+    if (change == ModelChange::Analysis) panel_.showExplanation(QString::fromStdString(model_.explanation()));
 }
 
 namespace {

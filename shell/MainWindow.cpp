@@ -323,6 +323,7 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::OpenMeasurement: openMeasurement(); break;
         case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
+        case ExploreCommand::SquareWave: model_.setAnalysis(Analysis::SquareWave); break;
     }
 }
 

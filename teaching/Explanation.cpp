@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/SquareWave.h"
 #include "text/SiNumber.h"
 #include "text/DoubleChars.h"
 
@@ -160,6 +161,37 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
                    ", so f_H ≈ 1 / (2π (R′ ∥ R_in)(C_o + C_in)) = "}) +
             siText(highEstimate, "Hz") + in(l, {"（帰還なしの実際の値 ", " (the actual value without feedback "}) +
             valueText(annotations.openLoop.upperHz, "Hz", l) + in(l, {"）。\n", ").\n"});
+    return text;
+}
+
+std::string squareWaveExplanationText(const Circuit& circuit, double squareHz, Language l) {
+    std::string text = in(l, {"\n■ 方形波応答：立上り時間とサグ（", "\n■ The square-wave response: rise time and sag ("}) +
+                       siText(squareHz, "Hz") + in(l, {"）\n", ")\n"});
+    text += in(l, {"方形波を入れると、出力の縁の速さは上側の折れ点 f_H で、平らな部分の傾き（サグ）は下側の折れ点 f_L で"
+                   "決まる。10〜90 % の立上り時間は単極なら ln 9 / (2π f_H) ≈ 0.35 / f_H、周波数 f の方形波の"
+                   "サグ（半周期の間の低下を出力の振幅で割ったもの）は π f_L / f。帰還が帯域を |1 − βA₀| 倍に"
+                   "広げると、立上り時間もサグも同じ割合で小さくなる。\n",
+                   "With a square wave in, the upper corner f_H sets how fast the output's edges are and the lower "
+                   "corner f_L how much its flat tops tilt (the sag). A single pole's 10–90 % rise time is "
+                   "ln 9 / (2π f_H) ≈ 0.35 / f_H, and a square wave of frequency f sags by π f_L / f (the fall over a "
+                   "half period over the output's amplitude). Feedback widens the band by |1 − βA₀| and shrinks the "
+                   "rise time and the sag by the same factor.\n"});
+    const AmplifierDerived d = deriveAmplifier(circuit.amplifier);
+    for (const FeedbackCurve& curve : circuit.curves) {
+        if (!curve.shown) continue;
+        const EdgeFigures e = edgeFigures(gainPolynomial(circuit.amplifier, d, curve.ratio), squareHz);
+        text += in(l, {"・β = ", "• β = "}) + general4(curve.ratio * 100.0) + " %";
+        if (!std::isfinite(e.riseTimeS) || !std::isfinite(e.sagFraction)) {
+            text += in(l, {"：極が右半平面（または虚軸上）にあり、定常状態がない\n",
+                           ": a pole in the right half-plane (or on the imaginary axis), no steady state\n"});
+            continue;
+        }
+        text += in(l, {"：立上り時間 ", ": rise time "}) + siText(e.riseTimeS, "s") +
+                in(l, {"（予測 0.35 / f_H = ", " (predicted 0.35 / f_H = "}) + siText(e.predictedRiseTimeS, "s") +
+                in(l, {"）、サグ ", "), sag "}) + general4(e.sagFraction * 100.0) +
+                in(l, {" %（予測 π f_L / f = ", " % (predicted π f_L / f = "}) +
+                general4(e.predictedSagFraction * 100.0) + in(l, {" %）\n", " %)\n"});
+    }
     return text;
 }
 

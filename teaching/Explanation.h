@@ -18,6 +18,14 @@ namespace morvant {
 std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations,
                             Language language = Language::Japanese);
 
+// The square wave's paragraph of 解説 (UTF-8, lines ended by "\n"): how the
+// upper corner sets the rise time and the lower one the sag, then one line per
+// shown curve of `circuit` with the measured 10-90 % rise time and sag of the
+// steady state at `squareHz` (model/SquareWave.h) beside the corners'
+// predictions 0.35 / f_H and pi f_L / f. The window adds it to the 解説 while
+// the square-wave analysis is shown.
+std::string squareWaveExplanationText(const Circuit& circuit, double squareHz, Language language = Language::Japanese);
+
 // `value` as std::to_chars writes it in `format` at `precision` (locale-
 // independent); `missing` for a value that is not finite.
 std::string numberText(double value, std::chars_format format, int precision, const char* missing = "—");

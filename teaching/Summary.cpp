@@ -1,5 +1,9 @@
 #include "teaching/Summary.h"
 
+#include <cmath>
+
+#include "model/SquareWave.h"
+
 namespace morvant {
 
 std::string summaryCsvHeader() {
@@ -21,6 +25,25 @@ std::string summaryCsvRow(const CurveAnnotation& c) {
 std::string summaryCsv(const CircuitAnnotations& annotations) {
     std::string text = summaryCsvHeader() + "\n";
     for (const CurveAnnotation& c : annotations.curves) text += summaryCsvRow(c) + "\n";
+    return text;
+}
+
+std::string squareWaveSummaryCsvHeader() {
+    return summaryCsvHeader() + ",rise_time_s,predicted_rise_time_s,sag_fraction,predicted_sag_fraction";
+}
+
+std::string squareWaveSummaryCsv(const Circuit& circuit, const CircuitAnnotations& annotations, double squareHz) {
+    const AmplifierDerived d = deriveAmplifier(circuit.amplifier);
+    std::string text = squareWaveSummaryCsvHeader() + "\n";
+    for (const CurveAnnotation& c : annotations.curves) {
+        const EdgeFigures e = edgeFigures(gainPolynomial(circuit.amplifier, d, c.beta), squareHz);
+        std::string row = summaryCsvRow(c);
+        for (double v : {e.riseTimeS, e.predictedRiseTimeS, e.sagFraction, e.predictedSagFraction}) {
+            row += ',';
+            if (std::isfinite(v)) row += csvNumber(v);
+        }
+        text += row + "\n";
+    }
     return text;
 }
 

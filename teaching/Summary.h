@@ -21,4 +21,12 @@ std::string summaryCsvRow(const CurveAnnotation& curve);
 // The header and one row per curve of `annotations.curves`, each ended by "\n".
 std::string summaryCsv(const CircuitAnnotations& annotations);
 
+// The square-wave analysis's summary: the header above with
+// ",rise_time_s,predicted_rise_time_s,sag_fraction,predicted_sag_fraction"
+// after it, and each row with the edge figures (model/SquareWave.h) of its
+// ratio at the square wave's frequency `squareHz` after it; empty fields for
+// a stage that is not stable.
+std::string squareWaveSummaryCsvHeader();
+std::string squareWaveSummaryCsv(const Circuit& circuit, const CircuitAnnotations& annotations, double squareHz);
+
 }  // namespace morvant

@@ -202,9 +202,16 @@ TEST(RenderLanguageOption, IsJapaneseUnlessEnglishIsAsked) {
 
 class EnglishPicture : public testing::ProgramStateTest {};
 
+// The classic analyses and the explore layer's (the square wave's answer).
+std::vector<AnalysisInfo> everyAnalysis() {
+    std::vector<AnalysisInfo> all(allAnalyses().begin(), allAnalyses().end());
+    all.insert(all.end(), exploreAnalyses().begin(), exploreAnalyses().end());
+    return all;
+}
+
 TEST_F(EnglishPicture, HasNoJapaneseLeft) {
     std::vector<TextOp> english, japanese;
-    for (const AnalysisInfo& info : allAnalyses()) {
+    for (const AnalysisInfo& info : everyAnalysis()) {
         for (const Parts parts : kAllParts) {
             resetProgramState();
             const std::vector<TextOp> en = textsOf(pictureWith(parts, info.analysis, Language::English, 1.5));
@@ -316,7 +323,7 @@ bool overlap(const Box& a, const Box& b) {
 TEST_F(EnglishPicture, TextsFitThePictureAndKeepApartAtEveryMagnification) {
     for (const double magnification : {0.5, 1.0, 1.5, 2.0, 3.0, 4.0})
     for (const Parts parts : kAllParts)
-    for (const AnalysisInfo& info : allAnalyses()) {
+    for (const AnalysisInfo& info : everyAnalysis()) {
         SCOPED_TRACE(std::string(info.name) + " with parts " + std::to_string(int(parts)) + " at " +
                      std::to_string(magnification));
         resetProgramState();

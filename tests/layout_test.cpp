@@ -216,7 +216,9 @@ TEST_F(LayoutTest, GraphKindsFillViewportsFromTheDescriptor) {
 // analysis; each kind's panels get placed, captioned areas with the
 // descriptor's ranges, and the rule for its phase fits what its panels show.
 TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
-    for (const AnalysisInfo& info : allAnalyses()) {
+    std::vector<AnalysisInfo> analyses(allAnalyses().begin(), allAnalyses().end());
+    analyses.insert(analyses.end(), exploreAnalyses().begin(), exploreAnalyses().end());
+    for (const AnalysisInfo& info : analyses) {
         SCOPED_TRACE(info.name);
         ASSERT_NE(info.kind, nullptr);
         EXPECT_NE(std::find(std::begin(kGraphKinds), std::end(kGraphKinds), info.kind), std::end(kGraphKinds));
@@ -231,12 +233,13 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         {&kGainGraph, {Quantity::Gain}, PhaseRule::Raw},
         {&kPhaseGraph, {Quantity::Phase}, PhaseRule::Unwrapped},
         {&kLocusGraph, {Quantity::Locus}, PhaseRule::None},
+        {&kSquareWaveGraph, {Quantity::Time, Quantity::Time}, PhaseRule::None},
     };
     ASSERT_EQ(std::size(table), std::size(kGraphKinds));
     for (const Expected& e : table) {
         const GraphKind& kind = *e.kind;
         SCOPED_TRACE(kind.name);
-        EXPECT_TRUE(std::any_of(allAnalyses().begin(), allAnalyses().end(),
+        EXPECT_TRUE(std::any_of(analyses.begin(), analyses.end(),
                                 [&](const AnalysisInfo& info) { return info.kind == &kind; }));
         EXPECT_EQ(kind.panelCount, kind.layout == FrameLayout::TwoPanels ? 2 : 1);
         ASSERT_EQ(kind.shownPanels().size(), e.panels.size());
@@ -245,12 +248,19 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         GraphViewports laid;
         GraphDescriptor d;
         storeAnalysisDescriptor(d, designCircuit(), Analysis::GainPhase);
+        // The time ranges come from the square wave's own pass.
+        d.timeMax = 0.03;
+        d.outputMin = -100.0;
+        d.outputMax = 100.0;
         layoutGraph(context, laid, kind, d, "");
         for (int panel = 0; panel < kind.panelCount; ++panel) {
             const PanelKind& p = kind.panels[panel];
             EXPECT_EQ(p.shows, e.panels[size_t(panel)]);
             const PlotViewport& v = panelViewport(laid, kind, panel);
-            EXPECT_EQ(viewportShowing(laid, kind, p.shows), &v);
+            // The first panel showing the quantity (the square wave's two both show time).
+            if (panel == 0 || kind.panels[0].shows != p.shows) {
+                EXPECT_EQ(viewportShowing(laid, kind, p.shows), &v);
+            }
             EXPECT_EQ(v.frameLayout, kind.layout);
             EXPECT_GT(v.width, 0);
             EXPECT_GT(v.height, 0);

@@ -279,6 +279,10 @@ The %1 keeps its old value.</translation>
         <translation>Accessible Colours</translation>
     </message>
     <message>
+        <source>方形波応答</source>
+        <translation>Square-Wave Response</translation>
+    </message>
+    <message>
         <source>表示言語 / Language</source>
         <translation>Language</translation>
     </message>
