@@ -146,11 +146,12 @@ bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line
 // What the picture shows and how it looks.
 void describePictureOptions(QCommandLineParser& parser, Language l) {
     addOption(parser, l, {"analysis"},
-              {"The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
-               "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
-               "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）。"
-               "コンマで区切って複数、または all（そのときは -o にフォルダか {analysis} を含む名前）。"
-               "既定は gain-phase。"},
+              {"The analysis to draw: gain-phase, gain, phase or locus, or poles (the poles and zeros on the "
+               "s-plane); several separated by commas, or all, the first four (then -o names a folder or a "
+               "pattern with {analysis}). Default gain-phase.",
+               "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）、"
+               "poles（s 平面の極・零点）。コンマで区切って複数、または all（初めの四つ。そのときは -o にフォルダか "
+               "{analysis} を含む名前）。既定は gain-phase。"},
               "NAME");
     addOption(parser, l, {"magnification"},
               {"Display magnification, 0.1 to 8 (default 1.5).", "表示倍率、0.1〜8（既定 1.5）。"}, "M");
@@ -276,13 +277,14 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     };
     for (const QString& value : values) {
         for (const QString& name : value.split(',')) {
-            if (name == "all") {
-                for (const AnalysisInfo& info : allAnalyses()) add(info.analysis);
+            if (name == "all") {  // the classic menu's four, as before the 探索 menu's analyses
+                for (const AnalysisInfo& info : allAnalyses())
+                    if (inClassicMenu(info)) add(info.analysis);
                 continue;
             }
             std::optional<Analysis> found = analysisNamed(toBytes(name));
             if (!found) {
-                error = "--analysis must be gain-phase, gain, phase, locus, a list of them or all, not '" +
+                error = "--analysis must be gain-phase, gain, phase, locus, poles, a list of them or all, not '" +
                         escapedForMessage(toBytes(value)) + "'";
                 return std::nullopt;
             }

@@ -47,6 +47,7 @@ void plotBodePoint(CurveContext& pass, const GraphKind& kind, const Complex& res
                 plotGraphPoint(dc, st.viewports, kind, panel, frequency, s.phaseDeg, d, colour, 1);
                 break;
             case Quantity::Locus: break;  // plotLocusPoint's
+            case Quantity::PoleZero: break;  // not swept: pass/PoleZeroPlane
         }
     }
 }

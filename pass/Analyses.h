@@ -12,7 +12,7 @@
 
 namespace morvant {
 
-enum class Analysis { GainPhase, Gain, Phase, Locus };
+enum class Analysis { GainPhase, Gain, Phase, Locus, PoleZero };
 
 struct AnalysisInfo {
     Analysis analysis;
@@ -27,10 +27,16 @@ inline constexpr AnalysisInfo kAnalysisTable[] = {
     {Analysis::Gain, 402, "gain", "ＦＥＴ負帰還増幅器の利得－周波数特性 ", &kGainGraph},
     {Analysis::Phase, 403, "phase", "ＦＥＴ負帰還増幅器の位相－周波数特性 ", &kPhaseGraph},
     {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", &kLocusGraph},
+    // Chosen from the 探索 menu (its command id is that menu's), not from 解析.
+    {Analysis::PoleZero, 910, "poles", "ＦＥＴ負帰還増幅器の極・零点 ", &kPoleZeroGraph},
 };
 
 // Every analysis in menu order.
 inline std::span<const AnalysisInfo> allAnalyses() { return kAnalysisTable; }
+
+// Whether the classic 解析 menu lists the analysis (its commands are the 400s);
+// the others are offered by the 探索 menu only.
+inline bool inClassicMenu(const AnalysisInfo& info) { return info.commandId / 100 == 4; }
 
 // The table row of an analysis; a value outside the enumeration gets the first row.
 const AnalysisInfo& analysisInfo(Analysis analysis);

@@ -221,6 +221,7 @@ MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& cir
             case Quantity::Gain: plotMarks(dc, v, frequencies, gains, drawing, mapped); break;
             case Quantity::Phase: plotMarks(dc, v, frequencies, phases, drawing, mapped); break;
             case Quantity::Locus: plotLocusMarks(dc, v, marks, drawing); break;
+            case Quantity::PoleZero: break;  // a measurement has no poles
         }
     }
     if (plotsPhase(kind)) {

@@ -78,6 +78,7 @@ void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const G
                 case Quantity::Gain: curveDot(dc, v, readout.hz, c.value.gainDb, curveColour(i)); break;
                 case Quantity::Phase: curveDot(dc, v, readout.hz, c.value.phaseDeg, curveColour(i)); break;
                 case Quantity::Locus: break;  // drawLocusReadout's
+                case Quantity::PoleZero: break;  // no frequency to read
             }
         }
     }
@@ -199,12 +200,14 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
             case Quantity::Gain:
             case Quantity::Phase: return readoutOverFrequencyAxis(circuit, area, logicalX, logicalY, drawn);
             case Quantity::Locus: return readoutOverLocus(circuit, area, logicalX, logicalY, drawn);
+            case Quantity::PoleZero: return {};  // the plane has no curve to read
         }
     }
     return {};
 }
 void drawReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
                  int locusCurve, const MeasuredPoint* nearestMeasured) {
+    if (shows(kind, Quantity::PoleZero)) return;  // no frequency to read on the s-plane
     if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus))
         drawLocusReadout(dc, *locus, readout, locusCurve, nearestMeasured);
     else

@@ -108,6 +108,7 @@ int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, const Grap
                 case Quantity::Gain: count += markSeries(dc, v, series, shape, gain); break;
                 case Quantity::Phase: count += markSeries(dc, v, series, shape, phase); break;
                 case Quantity::Locus: count += markLocus(dc, v, series, shape); break;
+                case Quantity::PoleZero: break;  // the simulator gives no poles
             }
         }
     }

@@ -18,6 +18,7 @@ enum class ExploreCommand {
     OpenMeasurement = 905,    // 測定データ...: a lab measurement over the curves
     RemoveMeasurement = 906,  // 測定データを消去
     AccessiblePalette = 907,  // 見分けやすい配色: colours for every eye (checkable)
+    PoleZero = 910,           // 極・零点: the analysis of the gain's poles and zeros (pass/Analyses.h)
 };
 
 struct ExploreItem {
@@ -36,6 +37,7 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::OpenMeasurement, "測定データ...", false},
     {ExploreCommand::RemoveMeasurement, "測定データを消去", false},
     {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
+    {ExploreCommand::PoleZero, "極・零点", false},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

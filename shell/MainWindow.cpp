@@ -323,6 +323,8 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::OpenMeasurement: openMeasurement(); break;
         case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
+        // An analysis like those of 解析, chosen and repainted as they are.
+        case ExploreCommand::PoleZero: handleCommand(face_, static_cast<int>(command), *desktop_); break;
     }
 }
 

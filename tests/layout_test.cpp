@@ -231,6 +231,7 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         {&kGainGraph, {Quantity::Gain}, PhaseRule::Raw},
         {&kPhaseGraph, {Quantity::Phase}, PhaseRule::Unwrapped},
         {&kLocusGraph, {Quantity::Locus}, PhaseRule::None},
+        {&kPoleZeroGraph, {Quantity::PoleZero}, PhaseRule::None},
     };
     ASSERT_EQ(std::size(table), std::size(kGraphKinds));
     for (const Expected& e : table) {

@@ -279,6 +279,10 @@ The %1 keeps its old value.</translation>
         <translation>Accessible Colours</translation>
     </message>
     <message>
+        <source>極・零点</source>
+        <translation>Poles and Zeros</translation>
+    </message>
+    <message>
         <source>表示言語 / Language</source>
         <translation>Language</translation>
     </message>
