@@ -189,6 +189,12 @@ void describePictureOptions(QCommandLineParser& parser, Language l) {
                "decade marks on the vector locus.",
                "帯域の注記を絵に描きます。利得のグラフには -3 dB の折れ点と山、帯域、利得帯域幅積、帰還の量、"
                "予測した折れ点を、ベクトル軌跡には 10 倍ごとの周波数の印を。"});
+    addOption(parser, l, {"asymptotes"},
+              {"Draw each curve's Bode asymptotes, dashed in its colour: the gain's midband level with "
+               "+-20 dB/decade to the corners of its two poles, and the phase's ramps a decade either side of "
+               "each corner; the corners are marked.",
+               "各曲線のボード線図の漸近線を曲線の色の破線で描きます。利得は中域の高さと二つの極の折れ点からの "
+               "±20 dB/decade、位相は各折れ点の前後 1 桁の傾斜。折れ点に印を付けます。"});
     addOption(parser, l, {"readout"},
               {"Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
                "1k, 2.5M), within the sweep.",
@@ -379,6 +385,7 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
 // --annotate and --readout FREQ: FREQ a positive frequency in Hz, with a prefix letter allowed.
 bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
     options.annotate = parser.isSet("annotate");
+    options.asymptotes = parser.isSet("asymptotes");
     if (!parser.isSet("readout")) return true;
     const std::string value = toBytes(parser.value("readout"));
     const NumberEntry entry = parseSiNumber(value);

@@ -31,6 +31,7 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
     extras.bandwidthAnnotations = options.annotate;
+    extras.asymptotes = options.asymptotes;
     extras.readoutHz = options.readoutHz;
     extras.readoutDrawn = &drawn;
     // The user turns explorations on after the window's first drawing.

@@ -19,6 +19,7 @@ enum class ExploreCommand {
     RemoveMeasurement = 906,  // 測定データを消去
     AccessiblePalette = 907,  // 見分けやすい配色: colours for every eye (checkable)
     PoleZero = 910,           // 極・零点: the analysis of the gain's poles and zeros (pass/Analyses.h)
+    Asymptotes = 911,         // 漸近線: the curves' Bode asymptotes (checkable)
 };
 
 struct ExploreItem {
@@ -38,6 +39,7 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::RemoveMeasurement, "測定データを消去", false},
     {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
     {ExploreCommand::PoleZero, "極・零点", false},
+    {ExploreCommand::Asymptotes, "漸近線", true},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

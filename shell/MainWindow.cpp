@@ -325,6 +325,8 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
         // An analysis like those of 解析, chosen and repainted as they are.
         case ExploreCommand::PoleZero: handleCommand(face_, static_cast<int>(command), *desktop_); break;
+        // Part of the picture, as 注釈 is: drawn again, erased, when they come or go (see ModelRepaints).
+        case ExploreCommand::Asymptotes: model_.setAsymptotesShown(checked); break;
     }
 }
 

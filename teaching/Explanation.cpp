@@ -162,6 +162,32 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
             in(l, {" となり、c₁ が消えて β によらず厳密に一定になる。\n",
                    ": c₁ cancels, and it is exactly the same for every β.\n"});
 
+    // The straight lines against the curve, at the open loop's corners.
+    const PoleZeroSet openPoles = polesAndZeros(open);
+    const double midbandDb = 20.0 * std::log10(band.peakGain);
+    auto dropAt = [&](double hz) {
+        return midbandDb - convertResponse(closedLoopGain(circuit, 0.0, hz)).gainDb;
+    };
+    const double lowCorner = poleHz(openPoles.poles[0]), highCorner = poleHz(openPoles.poles[1]);
+    text += in(l, {"\n■ 漸近線（折れ線近似）\n", "\n■ Asymptotes (the straight-line approximation)\n"});
+    text += in(l, {"利得の漸近線は中域の高さ（山の利得）と、折れ点 |p| / 2π より下で +20 dB/decade、上で −20 dB/decade の直線。"
+                   "極が一つだけ効く折れ点では、実際の曲線は漸近線より 3 dB（10 log₁₀ 2 = 3.01 dB）低い。この回路の二つの極は"
+                   "離れているので、帰還なしでは ",
+                   "The gain's asymptotes are the midband level (the peak gain) and straight lines of +20 dB/decade "
+                   "below and −20 dB/decade above the corners |p| / 2π. At a corner where one pole acts alone the real "
+                   "curve lies 3 dB (10 log₁₀ 2 = 3.01 dB) below them. This circuit's two poles are far apart: without "
+                   "feedback the curve lies "}) +
+            (l == Language::English
+                 ? fixed2(dropAt(lowCorner)) + " dB below at " + siText(lowCorner, "Hz") + " and " +
+                       fixed2(dropAt(highCorner)) + " dB below at " + siText(highCorner, "Hz")
+                 : siText(lowCorner, "Hz") + " で " + fixed2(dropAt(lowCorner)) + " dB、" + siText(highCorner, "Hz") +
+                       " で " + fixed2(dropAt(highCorner)) + " dB") +
+            in(l, {" 低い。位相の漸近線は極ごとに折れ点の 1 桁下から 1 桁上まで −90° 変わる傾斜で、折れ点では実際と同じ"
+                   "極一つあたり −45°、1 桁離れたところで約 5.7°（atan 0.1）ずれる。\n",
+                   ". The phase's asymptotes are ramps of −90° for each pole from a decade below its corner to a decade "
+                   "above it: at a corner they agree with the curve's −45° a pole, and a decade away they are about "
+                   "5.7° (atan 0.1) off.\n"});
+
     text += in(l, {"\n■ 正帰還でラッチする条件\n", "\n■ When positive feedback latches\n"});
     text += in(l, {"β が負の正帰還で中域のループ利得 βA₀ が 1 以上になると、帰還で戻る信号は入力と同じ向きで入力以上の大きさになる。"
                    "Af = A / (1 − βA) の分母は βA₀ = 1 で 0 になり（極）、それを越えると閉ループの極が右半平面に移るので、"

@@ -287,6 +287,13 @@ TEST(Explanation, JapaneseAsBeforeAndEnglishWithTheSameNumbers) {
                                  "f₀ = 1 / (2π√c₂) = 1.085 kHz,", "|N| / (2π c₂) = 5.913 MHz: c₁ cancels"}) {
         EXPECT_NE(english.find(fragment), std::string::npos) << fragment << "\n" << english;
     }
+    // The asymptotes against the curve at the open loop's corners, by hand: the
+    // midband level 20 log10(0.8 / 10.343048 ms) = 37.768 dB, and |Af| there
+    // from N s / (1 + c1 s + c2 s^2) at s = j 2 pi 15.39 Hz and j 2 pi 76.43 kHz:
+    // 3.0086 dB below at both.
+    EXPECT_NE(english.find("without feedback the curve lies 3.01 dB below at 15.39 Hz and 3.01 dB below at 76.43 kHz."),
+              std::string::npos)
+        << english;
     // Positive feedback that all but cancels c1 (c1 = 183.048 us at -1.27 %) makes
     // a complex pair: -c1 / 2c2 = -4250 rad/s, sqrt(4 c2 - c1^2) / 2c2 = 5327 rad/s,
     // on the centre's circle; at -5 % c1 < 0 and both poles are in the right half-plane.

@@ -283,6 +283,10 @@ The %1 keeps its old value.</translation>
         <translation>Poles and Zeros</translation>
     </message>
     <message>
+        <source>漸近線</source>
+        <translation>Asymptotes</translation>
+    </message>
+    <message>
         <source>表示言語 / Language</source>
         <translation>Language</translation>
     </message>

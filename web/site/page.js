@@ -15,7 +15,7 @@ const EXPLORE_MENU = {
     {caption: '注釈', id: 903, checkable: true}, {caption: 'SPICE照合', id: 904, checkable: true},
     {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
     {caption: '見分けやすい配色', id: 907, checkable: true},
-    {caption: '極・零点', id: POLES_COMMAND},
+    {caption: '極・零点', id: POLES_COMMAND}, {caption: '漸近線', id: 911, checkable: true},
     {caption: '表示言語 / Language', id: 908},
   ],
 };
