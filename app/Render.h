@@ -31,6 +31,7 @@ struct RenderOptions {
     std::optional<RenderFormat> format;  // absent: from the output's extension, else PNG
     std::string output;                  // "" or "-": standard output
     bool annotate = false;               // --annotate: the bandwidth annotations drawn into the picture
+    bool asymptotes = false;             // --asymptotes: the straight-line gain and phase of each curve
     double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
     double scale = 1.0;                  // PNG device pixels per picture pixel (--scale)
     RenderPalette palette = RenderPalette::Classic;

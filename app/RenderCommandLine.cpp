@@ -146,12 +146,12 @@ bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line
 // What the picture shows and how it looks.
 void describePictureOptions(QCommandLineParser& parser, Language l) {
     addOption(parser, l, {"analysis"},
-              {"The analysis to draw: gain-phase, gain, phase or locus; several separated by commas, "
-               "or all (then -o names a folder or a pattern with {analysis}). Default gain-phase. "
-               "Also square: the answer to a square wave against time (not among all).",
-               "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）。"
-               "コンマで区切って複数、または all（そのときは -o にフォルダか {analysis} を含む名前）。"
-               "既定は gain-phase。ほかに square（方形波応答、時間軸。all には含まれない）。"},
+              {"The analysis to draw: gain-phase, gain, phase or locus, square (the answer to a square wave "
+               "against time) or poles (the poles and zeros on the s-plane); several separated by commas, or "
+               "all, the first four (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
+               "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）、"
+               "square（方形波応答、時間軸）、poles（s 平面の極・零点）。コンマで区切って複数、または all"
+               "（初めの四つ。そのときは -o にフォルダか {analysis} を含む名前）。既定は gain-phase。"},
               "NAME");
     addOption(parser, l, {"square-frequency"},
               {"The square wave's frequency in Hz for --analysis square, 1m to 1G (SI prefix letters "
@@ -194,6 +194,12 @@ void describePictureOptions(QCommandLineParser& parser, Language l) {
                "decade marks on the vector locus.",
                "帯域の注記を絵に描きます。利得のグラフには -3 dB の折れ点と山、帯域、利得帯域幅積、帰還の量、"
                "予測した折れ点を、ベクトル軌跡には 10 倍ごとの周波数の印を。"});
+    addOption(parser, l, {"asymptotes"},
+              {"Draw each curve's Bode asymptotes, dashed in its colour: the gain's midband level with "
+               "+-20 dB/decade to the corners of its two poles, and the phase's ramps a decade either side of "
+               "each corner; the corners are marked.",
+               "各曲線のボード線図の漸近線を曲線の色の破線で描きます。利得は中域の高さと二つの極の折れ点からの "
+               "±20 dB/decade、位相は各折れ点の前後 1 桁の傾斜。折れ点に印を付けます。"});
     addOption(parser, l, {"readout"},
               {"Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
                "1k, 2.5M), within the sweep.",
@@ -282,13 +288,15 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
     };
     for (const QString& value : values) {
         for (const QString& name : value.split(',')) {
-            if (name == "all") {
-                for (const AnalysisInfo& info : allAnalyses()) add(info.analysis);
+            if (name == "all") {  // the classic menu's four, as before the 探索 menu's analyses
+                for (const AnalysisInfo& info : allAnalyses())
+                    if (inClassicMenu(info)) add(info.analysis);
                 continue;
             }
             std::optional<Analysis> found = analysisNamed(toBytes(name));
             if (!found) {
-                error = "--analysis must be gain-phase, gain, phase, locus, square, a list of them or all, not '" +
+                error = "--analysis must be gain-phase, gain, phase, locus, square, poles, a list of them or all, "
+                        "not '" +
                         escapedForMessage(toBytes(value)) + "'";
                 return std::nullopt;
             }
@@ -383,6 +391,7 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
 // --annotate and --readout FREQ: FREQ a positive frequency in Hz, with a prefix letter allowed.
 bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
     options.annotate = parser.isSet("annotate");
+    options.asymptotes = parser.isSet("asymptotes");
     if (!parser.isSet("readout")) return true;
     const std::string value = toBytes(parser.value("readout"));
     const NumberEntry entry = parseSiNumber(value);

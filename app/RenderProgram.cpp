@@ -32,6 +32,7 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     choices.analysis = options.analysis;
     choices.squareWaveHz = options.squareWaveHz;
     extras.bandwidthAnnotations = options.annotate;
+    extras.asymptotes = options.asymptotes;
     extras.readoutHz = options.readoutHz;
     extras.readoutDrawn = &drawn;
     // The user turns explorations on after the window's first drawing.

@@ -86,6 +86,12 @@ void AppModel::setAnnotationsShown(bool on) {
     tell(ModelChange::Annotations);
 }
 
+void AppModel::setAsymptotesShown(bool on) {
+    if (extras_.asymptotes == on) return;
+    extras_.asymptotes = on;
+    tell(ModelChange::Annotations);
+}
+
 void AppModel::setAccessiblePalette(bool on) {
     palette_ = on ? &accessiblePalette() : &classicPalette();
     tell(ModelChange::Palette);

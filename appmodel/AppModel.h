@@ -39,7 +39,7 @@ enum class ModelChange {
     Magnification,  // display or print magnification (keys, dialog)
     KeyEcho,        // the last typed key
     Circuit,        // constants, feedback ratios, sweep, axes
-    Annotations,    // 注釈 on or off
+    Annotations,    // 注釈 or 漸近線 on or off
     Measurement,    // a measurement opened or removed, or its compared ratio
     SpiceMarks,     // the simulator's points over the curves
     Readout,        // the readout drawn into the picture (renderer-style, at a frequency)
@@ -84,6 +84,8 @@ public:
     // ---- Commands of the explore panel and the 探索 menu -----------------
     void setCircuit(const Circuit& circuit);
     void setAnnotationsShown(bool on);
+    // 漸近線: told as a change of the annotations (a drawing over the curves).
+    void setAsymptotesShown(bool on);
     void setAccessiblePalette(bool on);
     // The language the picture and the faces write in; nothing is told when
     // it is the one already chosen.

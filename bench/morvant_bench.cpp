@@ -222,6 +222,22 @@ void SpiceMarksPass(benchmark::State& state, Analysis analysis) {
     state.counters["marks"] = passState.spiceMarksDrawn;
 }
 
+// The raster pass with 漸近線 on: against Pass/raster/NAME, what the straight
+// lines of the six curves add.
+void AsymptotesPass(benchmark::State& state, Analysis analysis) {
+    const Circuit circuit = designCircuit();
+    startProgram(analysis);
+    PassExtras extras;
+    extras.asymptotes = true;
+    QImage image = newCanvas(1.5);
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    for (auto _ : state) {
+        PassOwner owner{choices, passState, &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner, circuit);
+    }
+}
+
 // Every annotation of the design's six curves (and the open loop they are
 // predicted from), found on the model as the explore panel asks for them.
 void AllAnnotations(benchmark::State& state) {
@@ -407,6 +423,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementOverPicture/10000", MeasurementOverPicture)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     registerPasses("spice-marks", SpiceMarksPass);
+    registerPasses("asymptotes", AsymptotesPass);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Readout", ReadoutNumbers)->Unit(benchmark::kMicrosecond);
     for (const AnalysisInfo& info : allAnalyses()) {

@@ -48,6 +48,7 @@ void plotBodePoint(CurveContext& pass, const GraphKind& kind, const Complex& res
                 break;
             case Quantity::Locus: break;  // plotLocusPoint's
             case Quantity::Time: break;   // not a frequency response
+            case Quantity::PoleZero: break;  // not swept: pass/PoleZeroPlane
         }
     }
 }

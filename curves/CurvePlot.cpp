@@ -21,7 +21,6 @@ int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& re
     const DrawContext& dc = pass.draw;
     CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;
-    const std::string& hint = printHintText(dc.language);
     if (st.curvesDrawn == 0) layoutGraph(dc, st.viewports, kind, d, title);
     for (PlotViewport* v : {&st.viewports.single, &st.viewports.upper, &st.viewports.lower}) {
         v->penStyle = d.penStyle;
@@ -30,6 +29,15 @@ int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& re
         v->dotPattern = d.dotPattern;
     }
     sweepCurve(pass, kind, response, curveIndex);
+    drawTagAndHint(pass, kind);
+    return ++st.curvesDrawn;
+}
+
+void drawTagAndHint(CurveContext& pass, const GraphKind& kind) {
+    const DrawContext& dc = pass.draw;
+    CurveState& st = pass.state;
+    GraphDescriptor& d = st.descriptor;
+    const std::string& hint = printHintText(dc.language);
     drawTagLabel(dc, firstViewport(st.viewports, kind),
                  std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)), ColourSlot::Magenta);
     const bool twoPanel = kind.layout == FrameLayout::TwoPanels;
@@ -40,7 +48,6 @@ int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& re
         drawCellLabel(dc, st.viewports, static_cast<int>(hint.size()) + echoOffset, 24, pass.keyEcho, ColourSlot::Red,
                       ColourSlot::Blue);
     }
-    return ++st.curvesDrawn;
 }
 
 }  // namespace morvant

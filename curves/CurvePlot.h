@@ -19,4 +19,8 @@ const std::string& printHintText(Language language = Language::Japanese);
 int plotCurve(CurveContext& pass, const GraphKind& kind, const CurveResponse& response, int curveIndex,
               std::string_view title);
 
+// The legend tag at the top right of the first panel and, on screen, the print
+// hint with the key echo: what every curve of a pass ends with.
+void drawTagAndHint(CurveContext& pass, const GraphKind& kind);
+
 }  // namespace morvant

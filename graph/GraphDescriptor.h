@@ -14,6 +14,7 @@ struct GraphDescriptor {
     double phaseMin = 0.0, phaseMax = 0.0;          // phase axes [degrees]
     double locusRealMin = 0.0, locusRealMax = 0.0;  // locus real axis
     double locusImagMin = 0.0, locusImagMax = 0.0;  // locus imaginary axis
+    double planeAngleMin = -180.0, planeAngleMax = 180.0;  // the pole-zero plane's angle axis [degrees]
     double locusStartReal = 0.0;  // real part of the first point of the locus curve
     double timeMin = 0.0, timeMax = 0.0;      // time axes of the square wave's answer [s]
     double outputMin = 0.0, outputMax = 0.0;  // its output axes [V]

@@ -14,9 +14,10 @@
 namespace morvant {
 
 // What a plot area shows: gain [dB] or phase [degrees] against frequency, the
-// response's imaginary part against its real part, or the output voltage
-// against time (the square wave's answer).
-enum class Quantity { Gain, Phase, Locus, Time };
+// response's imaginary part against its real part, the output voltage against
+// time (the square wave's answer), or the gain's poles and zeros on the s-plane
+// (pass/PoleZeroPlane.h).
+enum class Quantity { Gain, Phase, Locus, Time, PoleZero };
 
 // How a graph plots the phase of its points: unwrapped from point to point
 // (the memory is kept from drawing to drawing), computed and not plotted, or
@@ -95,6 +96,24 @@ inline constexpr PanelKind kSteadyStatePanel{Quantity::Time,
                                              &GraphDescriptor::timeMax,
                                              &GraphDescriptor::outputMin,
                                              &GraphDescriptor::outputMax};
+// The s-plane drawn as the plane of ln(-s): a point's distance from the origin
+// on the frequency axis's logarithmic scale (|s| / 2 pi, so that a real pole
+// sits at the corner it makes on the Bode plot), its angle from the negative
+// real axis upwards. The poles of this stage span six decades (a fraction of a
+// hertz to megahertz), which a linear plane cannot show together; the map is
+// conformal, keeps the left half-plane between -90 and +90 degrees (the
+// j-omega axis is the two lines at +-90) and turns circles about the origin into
+// vertical lines: a product of the poles that feedback leaves fixed shows as
+// real poles mirrored about one vertical line, a complex pair moving along it.
+inline constexpr PanelKind kPoleZeroPanel{Quantity::PoleZero,
+                                          AxisKind::Logarithmic,
+                                          AxisKind::Phase,
+                                          "｜ｓ｜／２π［Ｈｚ］",
+                                          "負の実軸からの角度［度］",
+                                          &GraphDescriptor::freqAxisMin,
+                                          &GraphDescriptor::freqAxisMax,
+                                          &GraphDescriptor::planeAngleMin,
+                                          &GraphDescriptor::planeAngleMax};
 
 inline constexpr GraphKind kGainAndPhaseGraph{"gain and phase", FrameLayout::TwoPanels, 2, {kGainPanel, kPhasePanel},
                                               &GraphDescriptor::freqMin, PhaseRule::Unwrapped};
@@ -109,8 +128,12 @@ inline constexpr GraphKind kSquareWaveGraph{"square wave", FrameLayout::TwoPanel
                                             PhaseRule::None};
 
 // Every kind, for tests that check each row.
+inline constexpr GraphKind kPoleZeroGraph{"poles and zeros", FrameLayout::OnePanel, 1, {kPoleZeroPanel, {}},
+                                          &GraphDescriptor::freqMin, PhaseRule::None};
+
+// Every kind, for tests that check each row.
 inline constexpr const GraphKind* kGraphKinds[] = {&kGainAndPhaseGraph, &kGainGraph, &kPhaseGraph, &kLocusGraph,
-                                                   &kSquareWaveGraph};
+                                                   &kSquareWaveGraph, &kPoleZeroGraph};
 
 // The viewport of panel `panel` (0 or 1) of the kind: the single one of a
 // one-panel graph, the upper and lower ones of a two-panel graph.

@@ -12,8 +12,8 @@
 
 namespace morvant {
 
-// SquareWave is the explore layer's: it is never in the classic 解析 menu.
-enum class Analysis { GainPhase, Gain, Phase, Locus, SquareWave };
+// SquareWave and PoleZero are the explore layer's: never in the classic 解析 menu.
+enum class Analysis { GainPhase, Gain, Phase, Locus, SquareWave, PoleZero };
 
 struct AnalysisInfo {
     Analysis analysis;
@@ -28,6 +28,8 @@ inline constexpr AnalysisInfo kAnalysisTable[] = {
     {Analysis::Gain, 402, "gain", "ＦＥＴ負帰還増幅器の利得－周波数特性 ", &kGainGraph},
     {Analysis::Phase, 403, "phase", "ＦＥＴ負帰還増幅器の位相－周波数特性 ", &kPhaseGraph},
     {Analysis::Locus, 404, "locus", "ＦＥＴ負帰還増幅器のベクトル軌跡 ", &kLocusGraph},
+    // Chosen from the 探索 menu (its command id is that menu's), not from 解析.
+    {Analysis::PoleZero, 910, "poles", "ＦＥＴ負帰還増幅器の極・零点 ", &kPoleZeroGraph},
 };
 
 // The analyses the 探索 (explore) menu adds, each chosen by its own item there
@@ -43,13 +45,18 @@ inline std::span<const AnalysisInfo> allAnalyses() { return kAnalysisTable; }
 // The explore layer's analyses.
 inline std::span<const AnalysisInfo> exploreAnalyses() { return kExploreAnalysisTable; }
 
+// Whether the classic 解析 menu lists the analysis (its commands are the 400s);
+// the others are offered by the 探索 menu only.
+inline bool inClassicMenu(const AnalysisInfo& info) { return info.commandId / 100 == 4; }
+
 // The table row of an analysis (of either table); a value outside the
 // enumeration gets the first row.
 const AnalysisInfo& analysisInfo(Analysis analysis);
 
 // The analysis of a command-line name (of either table); none when unknown.
 std::optional<Analysis> analysisNamed(std::string_view name);
-// The analysis of a classic 解析 menu command; none for any other command.
+// The analysis of a command of the first table (the classic 解析 menu's, and
+// 極・零点 of 探索); none for any other command.
 std::optional<Analysis> analysisOfCommand(int commandId);
 
 // Whether the analysis is drawn against time (the square wave's answer)

@@ -9,6 +9,7 @@
 #include "draw/Primitives.h"
 #include "model/VectorState.h"
 #include "curves/CurvePlot.h"
+#include "pass/PoleZeroPlane.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
@@ -91,6 +92,11 @@ void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass)
     const GraphKind& kind = *analysisInfo(analysis).kind;
     const DriverTexts& texts = driverTexts(pass.draw.language);
     const std::string_view title(d.title, strnlen(d.title, sizeof d.title));
+    if (shows(kind, Quantity::PoleZero)) {
+        drawPoleZeroPlane(circuit, pass, title, texts.heading, texts.unit);
+        finishAnalysis(pass);
+        return;
+    }
     for (int i = 0; i < kCurveCount; ++i) {
         const FeedbackCurve& curve = circuit.curves[static_cast<size_t>(i)];
         if (!curve.shown) continue;

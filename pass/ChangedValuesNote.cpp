@@ -107,6 +107,7 @@ void tagCurves(const Circuit& circuit, int number, const GraphKind& kind, CurveC
                 case Quantity::Phase: tagAt(pass.draw, v, p.frequency, p.plottedPhase, tag, colour); break;
                 case Quantity::Locus: tagAt(pass.draw, v, real(p.response), imag(p.response), tag, colour); break;
                 case Quantity::Time: break;
+                case Quantity::PoleZero: break;
             }
         }
     }

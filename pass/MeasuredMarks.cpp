@@ -222,6 +222,7 @@ MeasuredDrawing drawMeasuredMarks(const MeasuredMarks& marks, const Circuit& cir
             case Quantity::Phase: plotMarks(dc, v, frequencies, phases, drawing, mapped); break;
             case Quantity::Locus: plotLocusMarks(dc, v, marks, drawing); break;
             case Quantity::Time: break;  // a frequency measurement has no place against time
+            case Quantity::PoleZero: break;  // a measurement has no poles
         }
     }
     if (plotsPhase(kind)) {

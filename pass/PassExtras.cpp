@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "measurement/Comparison.h"
+#include "pass/AsymptoteMarks.h"
 #include "pass/ChangedValuesNote.h"
 #include "pass/LatchWarning.h"
 #include "pass/TeachingMarks.h"
@@ -22,6 +23,7 @@ void drawPassExtras(const PassExtras& extras, const Circuit& circuit, Analysis a
     else
         drawOverlaidNotes(extras.overlaidNotes, extras.overlaidNumber, circuit, kind, pass, drawn);
     drawLatchWarning(circuit, kind, pass);
+    if (extras.asymptotes) drawAsymptotes(circuit, kind, pass);
     if (extras.bandwidthAnnotations) drawBandwidthAnnotations(circuit, kind, pass, extras.annotations);
     pass.state.measuredMarksDrawn = 0;
     if (!extras.measured.empty()) {

@@ -22,6 +22,7 @@ struct PassExtras {
     // Each exploration adds its part here, off by default, and draws it in
     // drawPassExtras from a function of its own file.
     bool bandwidthAnnotations = false;  // 注釈 / --annotate
+    bool asymptotes = false;            // 漸近線 / --asymptotes: the straight-line gain and phase
     // The annotations of the pass's circuit when its owner keeps them (the
     // window computes them once per change of its circuit); null: the pass
     // computes them itself.

@@ -79,6 +79,7 @@ void drawBodeReadout(const DrawContext& dc, const GraphViewports& views, const G
                 case Quantity::Phase: curveDot(dc, v, readout.hz, c.value.phaseDeg, curveColour(i)); break;
                 case Quantity::Locus: break;  // drawLocusReadout's
                 case Quantity::Time: break;   // no frequency to read
+                case Quantity::PoleZero: break;  // no frequency to read
             }
         }
     }
@@ -201,12 +202,14 @@ PointReadout readoutAtPoint(const Circuit& circuit, const GraphViewports& views,
             case Quantity::Phase: return readoutOverFrequencyAxis(circuit, area, logicalX, logicalY, drawn);
             case Quantity::Locus: return readoutOverLocus(circuit, area, logicalX, logicalY, drawn);
             case Quantity::Time: return {};  // the square wave's answer has no readout
+            case Quantity::PoleZero: return {};  // the plane has no curve to read
         }
     }
     return {};
 }
 void drawReadout(const DrawContext& dc, const GraphViewports& views, const GraphKind& kind, const Readout& readout,
                  int locusCurve, const MeasuredPoint* nearestMeasured) {
+    if (shows(kind, Quantity::PoleZero)) return;  // no frequency to read on the s-plane
     if (const PlotViewport* locus = viewportShowing(views, kind, Quantity::Locus))
         drawLocusReadout(dc, *locus, readout, locusCurve, nearestMeasured);
     else

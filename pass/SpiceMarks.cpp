@@ -109,6 +109,7 @@ int markSet(const std::vector<SpiceMarkSeries>& set, MarkShape shape, const Grap
                 case Quantity::Phase: count += markSeries(dc, v, series, shape, phase); break;
                 case Quantity::Locus: count += markLocus(dc, v, series, shape); break;
                 case Quantity::Time: break;  // the simulator's points are frequencies
+                case Quantity::PoleZero: break;  // the simulator gives no poles
             }
         }
     }

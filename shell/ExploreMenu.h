@@ -19,6 +19,8 @@ enum class ExploreCommand {
     RemoveMeasurement = 906,  // 測定データを消去
     AccessiblePalette = 907,  // 見分けやすい配色: colours for every eye (checkable)
     SquareWave = 908,         // 方形波応答: the square wave's answer against time (an analysis of its own)
+    PoleZero = 910,           // 極・零点: the analysis of the gain's poles and zeros (pass/Analyses.h)
+    Asymptotes = 911,         // 漸近線: the curves' Bode asymptotes (checkable)
 };
 
 struct ExploreItem {
@@ -38,6 +40,8 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::RemoveMeasurement, "測定データを消去", false},
     {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
     {ExploreCommand::SquareWave, "方形波応答", false},
+    {ExploreCommand::PoleZero, "極・零点", false},
+    {ExploreCommand::Asymptotes, "漸近線", true},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

@@ -324,6 +324,10 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
         case ExploreCommand::SquareWave: model_.setAnalysis(Analysis::SquareWave); break;
+        // An analysis like those of 解析, chosen and repainted as they are.
+        case ExploreCommand::PoleZero: handleCommand(face_, static_cast<int>(command), *desktop_); break;
+        // Part of the picture, as 注釈 is: drawn again, erased, when they come or go (see ModelRepaints).
+        case ExploreCommand::Asymptotes: model_.setAsymptotesShown(checked); break;
     }
 }
 

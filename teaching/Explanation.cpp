@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/SquareWave.h"
+#include "model/PoleZero.h"
 #include "text/SiNumber.h"
 #include "text/DoubleChars.h"
 
@@ -70,6 +71,29 @@ std::string curveLine(const CurveAnnotation& c, double a0, Language l) {
     return line + "\n";
 }
 
+
+// One pole in rad/s and the frequency of its magnitude: a real one as
+// "-11.07 rad/s (1.762 Hz)", a complex pair as "-1.2 krad/s ± j 3.4 krad/s (|p| = 600 Hz)".
+std::string poleText(const Complex& p, bool pair, Language l) {
+    if (pair)
+        return siText(p.re, "rad/s") + " ± j " + siText(std::fabs(p.im), "rad/s") + " (|p| = " + siText(poleHz(p), "Hz") +
+               ")";
+    return siText(p.re, "rad/s") + in(l, {"（", " ("}) + siText(poleHz(p), "Hz") + in(l, {"）", ")"});
+}
+
+// The poles of one shown curve: a real pair slow one first, or the complex pair
+// once; a pole in the right half-plane is called unstable.
+std::string poleLine(const AmplifierConstants& k, const AmplifierDerived& d, double beta, Language l) {
+    const PoleZeroSet pz = polesAndZeros(gainPolynomial(k, d, beta));
+    std::string line = in(l, {"・β = ", "• β = "}) + general4(beta * 100.0) + in(l, {" %：極 ", " %: poles "});
+    if (pz.complexPair)
+        line += in(l, {"複素共役の対 ", "a complex pair "}) + poleText(pz.poles[0], true, l);
+    else
+        line += poleText(pz.poles[0], false, l) + in(l, {"と ", " and "}) + poleText(pz.poles[1], false, l);
+    if (!pz.stable) line += in(l, {"。右半平面に極があり不安定", "; a pole in the right half-plane, unstable"});
+    return line + "\n";
+}
+
 }  // namespace
 
 std::string numberText(double value, std::chars_format format, int precision, const char* missing) {
@@ -108,6 +132,62 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
                    "and bandwidth stays about the same). With positive feedback (β negative) and 0 < βA₀ < 2, "
                    "|1 − βA₀| < 1: the gain rises instead and the band narrows.\n"});
     for (const CurveAnnotation& c : annotations.curves) text += curveLine(c, a0, l);
+
+
+    const GainPolynomial open = gainPolynomial(k, d, 0.0);
+    const BandPassFigures band = bandPassFigures(open);
+    text += in(l, {"\n■ 極と零点\n", "\n■ Poles and zeros\n"});
+    text += in(l, {"利得を s の式で書くと Af(s) = N s / (1 + c₁ s + c₂ s²)、N = −g_m R′ R_in C_c = ",
+                   "Written in s the gain is Af(s) = N s / (1 + c₁ s + c₂ s²), N = −g_m R′ R_in C_c = "}) +
+            general4(open.numerator) +
+            in(l, {" s。零点は二つで、s = 0（C_c が直流を通さない）と無限遠（容量が高域を落とす）にある。極は分母の根の二つ"
+                   "（実数の極は −2π × 折れ点の周波数にあり、離れていれば −3 dB の折れ点そのもの）:\n",
+                   " s. It has two zeros, at s = 0 (C_c blocks direct current) and at infinity (the capacitances take "
+                   "the highs away), and two poles, the roots of the denominator (a real pole lies at −2π times its "
+                   "corner frequency; far apart, the poles are the −3 dB corners themselves):\n"});
+    for (const CurveAnnotation& c : annotations.curves) text += poleLine(k, d, c.beta, l);
+    text += in(l, {"帰還が変えるのは c₁ = c₁₀ − βN（c₁₀ は帰還なしの値）だけで、c₂ = ",
+                   "Feedback changes only c₁ = c₁₀ − βN (c₁₀ its value without feedback); c₂ = "}) +
+            general4(open.quadratic) +
+            in(l, {" s² は変わらない。二つの極の積 1 / c₂ が一定なので、β を増やすと遅い極は原点へ、速い極は遠くへ同じ比で"
+                   "離れ、その幾何平均である中心周波数 f₀ = 1 / (2π√c₂) = ",
+                   " s² stays. The product of the two poles, 1 / c₂, is fixed, so more β moves the slow pole towards "
+                   "the origin and the fast one away by the same factor, and the centre, their geometric mean f₀ = "
+                   "1 / (2π√c₂) = "}) +
+            siText(band.centreHz, "Hz") +
+            in(l, {" は動かない。中心での利得は |N| / c₁、−3 dB の帯域幅はちょうど c₁ / (2π c₂) なので、その積の利得帯域幅積は "
+                   "|N| / (2π c₂) = ",
+                   ", does not move. The gain at the centre is |N| / c₁ and the bandwidth between the −3 dB corners is "
+                   "exactly c₁ / (2π c₂), so their product, the gain-bandwidth product, is |N| / (2π c₂) = "}) +
+            siText(band.gainBandwidthHz, "Hz") +
+            in(l, {" となり、c₁ が消えて β によらず厳密に一定になる。\n",
+                   ": c₁ cancels, and it is exactly the same for every β.\n"});
+
+    // The straight lines against the curve, at the open loop's corners.
+    const PoleZeroSet openPoles = polesAndZeros(open);
+    const double midbandDb = 20.0 * std::log10(band.peakGain);
+    auto dropAt = [&](double hz) {
+        return midbandDb - convertResponse(closedLoopGain(circuit, 0.0, hz)).gainDb;
+    };
+    const double lowCorner = poleHz(openPoles.poles[0]), highCorner = poleHz(openPoles.poles[1]);
+    text += in(l, {"\n■ 漸近線（折れ線近似）\n", "\n■ Asymptotes (the straight-line approximation)\n"});
+    text += in(l, {"利得の漸近線は中域の高さ（山の利得）と、折れ点 |p| / 2π より下で +20 dB/decade、上で −20 dB/decade の直線。"
+                   "極が一つだけ効く折れ点では、実際の曲線は漸近線より 3 dB（10 log₁₀ 2 = 3.01 dB）低い。この回路の二つの極は"
+                   "離れているので、帰還なしでは ",
+                   "The gain's asymptotes are the midband level (the peak gain) and straight lines of +20 dB/decade "
+                   "below and −20 dB/decade above the corners |p| / 2π. At a corner where one pole acts alone the real "
+                   "curve lies 3 dB (10 log₁₀ 2 = 3.01 dB) below them. This circuit's two poles are far apart: without "
+                   "feedback the curve lies "}) +
+            (l == Language::English
+                 ? fixed2(dropAt(lowCorner)) + " dB below at " + siText(lowCorner, "Hz") + " and " +
+                       fixed2(dropAt(highCorner)) + " dB below at " + siText(highCorner, "Hz")
+                 : siText(lowCorner, "Hz") + " で " + fixed2(dropAt(lowCorner)) + " dB、" + siText(highCorner, "Hz") +
+                       " で " + fixed2(dropAt(highCorner)) + " dB") +
+            in(l, {" 低い。位相の漸近線は極ごとに折れ点の 1 桁下から 1 桁上まで −90° 変わる傾斜で、折れ点では実際と同じ"
+                   "極一つあたり −45°、1 桁離れたところで約 5.7°（atan 0.1）ずれる。\n",
+                   ". The phase's asymptotes are ramps of −90° for each pole from a decade below its corner to a decade "
+                   "above it: at a corner they agree with the curve's −45° a pole, and a decade away they are about "
+                   "5.7° (atan 0.1) off.\n"});
 
     text += in(l, {"\n■ 正帰還でラッチする条件\n", "\n■ When positive feedback latches\n"});
     text += in(l, {"β が負の正帰還で中域のループ利得 βA₀ が 1 以上になると、帰還で戻る信号は入力と同じ向きで入力以上の大きさになる。"

@@ -14,7 +14,9 @@ namespace morvant {
 // |1 - beta A_0| and the bandwidth's growth, one line per shown curve of
 // `annotations` (computed from `circuit` by annotateCircuit), the low corner
 // from C_c with R' + R_in, and the high one from C_o and C_in with the Miller
-// factor (1 + |A_0|) C_gd. A missing value shows as "—" with a short reason.
+// factor (1 + |A_0|) C_gd; the gain's poles and zeros for each shown curve and
+// why they keep the gain-bandwidth product constant. A missing value shows as
+// "—" with a short reason.
 std::string explanationText(const Circuit& circuit, const CircuitAnnotations& annotations,
                             Language language = Language::Japanese);
 

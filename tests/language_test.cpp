@@ -284,6 +284,36 @@ TEST(Explanation, JapaneseAsBeforeAndEnglishWithTheSameNumbers) {
                                  "• β = 10 %: |1 − βA₀| = 9 (19.08 dB)", "latches for β ≤ −1 / |A₀| = -1.25 %."}) {
         EXPECT_NE(english.find(fragment), std::string::npos) << fragment << "\n" << english;
     }
+    // The poles and zeros, by hand: N = -10 mS x 8 kOhm x 1 MOhm x 10 nF = -0.8 s;
+    // c2 = tau1 tau2 + C_c (R' tau2 + R_in tau1) = 2.1532624e-8 s^2 with tau1 = 48 ns,
+    // tau2 = 263 us; c1 = 10.343048 ms + 0.8 s beta; the poles the roots of
+    // 1 + c1 s + c2 s^2 (at 10 %: -11.07 and -4.196e6 rad/s), the centre
+    // 1 / (2 pi sqrt c2) = 1084.6 Hz and 0.8 s / (2 pi c2) = 5.913 MHz.
+    for (const char* fragment : {"N = −g_m R′ R_in C_c = -0.8 s.", "c₂ = 2.153e-08 s² stays",
+                                 "• β = 10 %: poles -11.07 rad/s (1.762 Hz) and -4.196 Mrad/s (667.8 kHz)\n",
+                                 "f₀ = 1 / (2π√c₂) = 1.085 kHz,", "|N| / (2π c₂) = 5.913 MHz: c₁ cancels"}) {
+        EXPECT_NE(english.find(fragment), std::string::npos) << fragment << "\n" << english;
+    }
+    // The asymptotes against the curve at the open loop's corners, by hand: the
+    // midband level 20 log10(0.8 / 10.343048 ms) = 37.768 dB, and |Af| there
+    // from N s / (1 + c1 s + c2 s^2) at s = j 2 pi 15.39 Hz and j 2 pi 76.43 kHz:
+    // 3.0086 dB below at both.
+    EXPECT_NE(english.find("without feedback the curve lies 3.01 dB below at 15.39 Hz and 3.01 dB below at 76.43 kHz."),
+              std::string::npos)
+        << english;
+    // Positive feedback that all but cancels c1 (c1 = 183.048 us at -1.27 %) makes
+    // a complex pair: -c1 / 2c2 = -4250 rad/s, sqrt(4 c2 - c1^2) / 2c2 = 5327 rad/s,
+    // on the centre's circle; at -5 % c1 < 0 and both poles are in the right half-plane.
+    Circuit pair = designCircuit();
+    pair.curves[1].ratio = -0.0127;
+    pair.curves[2].ratio = -0.05;
+    const std::string pairText = explanationText(pair, annotateCircuit(pair), Language::English);
+    for (const char* fragment :
+         {"• β = -1.27 %: poles a complex pair -4.25 krad/s ± j 5.327 krad/s (|p| = 1.085 kHz)\n",
+          "• β = -5 %: poles 33.72 rad/s (5.367 Hz) and 1.377 Mrad/s (219.2 kHz); a pole in the right half-plane, "
+          "unstable\n"}) {
+        EXPECT_NE(pairText.find(fragment), std::string::npos) << fragment << "\n" << pairText;
+    }
     const Circuit narrow = explainedCircuits()[1].circuit;
     EXPECT_NE(explanationText(narrow, annotateCircuit(narrow), Language::English)
                   .find("(the actual value without feedback — (below the sweep))"),

@@ -234,6 +234,7 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         {&kPhaseGraph, {Quantity::Phase}, PhaseRule::Unwrapped},
         {&kLocusGraph, {Quantity::Locus}, PhaseRule::None},
         {&kSquareWaveGraph, {Quantity::Time, Quantity::Time}, PhaseRule::None},
+        {&kPoleZeroGraph, {Quantity::PoleZero}, PhaseRule::None},
     };
     ASSERT_EQ(std::size(table), std::size(kGraphKinds));
     for (const Expected& e : table) {

@@ -166,7 +166,10 @@ TEST(BandwidthRender, BothOffLeaveTheClassicPictureAndBothOnOnlyAppend) {
         const auto& b = marked.surface.ops();
         ASSERT_GE(b.size(), a.size());
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin())) << info.name;
-        EXPECT_GT(b.size(), a.size()) << info.name;  // the readout draws on every graph
+        // The readout draws on every graph of frequency or of the response; the
+        // pole-zero plane has neither to read, and its picture stays as it is.
+        if (info.kind == &kPoleZeroGraph) EXPECT_EQ(b.size(), a.size()) << info.name;
+        else EXPECT_GT(b.size(), a.size()) << info.name;
     }
 }
 

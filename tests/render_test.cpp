@@ -46,6 +46,7 @@ RenderOptions optionsFor(Analysis analysis) {
 
 TEST(RenderCsv, EveryAnalysisComputesSixCurvesOf250Points) {
     for (const AnalysisInfo& info : allAnalyses()) {
+        if (info.kind == &kPoleZeroGraph) continue;  // sweeps nothing: see the next test
         const Analysis analysis = info.analysis;
         SCOPED_TRACE(std::string(info.name));
         std::vector<CsvRow> rows = parseCsv(renderCsv(optionsFor(analysis)));
@@ -67,6 +68,13 @@ TEST(RenderCsv, EveryAnalysisComputesSixCurvesOf250Points) {
             EXPECT_EQ(c[249].phase, unwraps ? c[249].rawPhase - 360.0 : c[249].rawPhase);
         }
     }
+}
+
+// The pole-zero plane is computed from the gain's coefficients, not swept: its
+// CSV is the header alone (its numbers are in 解説).
+TEST(RenderCsv, ThePoleZeroPlaneSweepsNothing) {
+    EXPECT_EQ(renderCsv(optionsFor(Analysis::PoleZero)),
+              "beta,index,frequency_hz,re,im,gain_db,raw_phase_deg,phase_deg\n");
 }
 
 TEST(RenderCsv, ValuesAreTheModelsToTheLastDigit) {

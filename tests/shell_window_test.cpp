@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -91,9 +93,14 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     for (QAction* item : titles[7]->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty());
     EXPECT_EQ(titles[3]->text(), QString("解析特性  　"));
     const QList<QAction*> analyses = titles[3]->menu()->actions();
-    ASSERT_EQ(static_cast<size_t>(analyses.size()), allAnalyses().size());
+    // The classic analyses, in table order; the 探索 menu's (the pole-zero plane) are not among them.
+    std::vector<int> classic;
+    for (const AnalysisInfo& info : allAnalyses())
+        if (inClassicMenu(info)) classic.push_back(info.commandId);
+    EXPECT_EQ(classic, (std::vector<int>{401, 402, 403, 404}));
+    ASSERT_EQ(static_cast<size_t>(analyses.size()), classic.size());
     for (qsizetype i = 0; i < analyses.size(); ++i)
-        EXPECT_EQ(analyses[i]->data().toInt(), allAnalyses()[static_cast<size_t>(i)].commandId);
+        EXPECT_EQ(analyses[i]->data().toInt(), classic[static_cast<size_t>(i)]);
     EXPECT_EQ(analyses[1]->text(), QString("利得周波数特性"));
     EXPECT_EQ(analyses[1]->data().toInt(), 402);
 }

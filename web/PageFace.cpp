@@ -234,6 +234,14 @@ PageReply PageFace::explore(int id, bool checked) {
             return reply;
         }
         case 906: return model_.removeMeasurement() ? repaintReply(true) : PageReply{};
+        case 908:
+            // 方形波応答: an analysis of its own, chosen as the window's 探索 item chooses it.
+            model_.setAnalysis(Analysis::SquareWave);
+            return repaintReply(true);
+        case 911:
+            if (model_.extras().asymptotes == checked) return {};
+            model_.setAsymptotesShown(checked);
+            return repaintReply(true);
         case 907:
             // The whole picture in one palette: a pile in two would pair the
             // legend's colours with the wrong curves.

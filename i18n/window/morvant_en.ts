@@ -281,6 +281,12 @@ The %1 keeps its old value.</translation>
     <message>
         <source>方形波応答</source>
         <translation>Square-Wave Response</translation>
+        <source>極・零点</source>
+        <translation>Poles and Zeros</translation>
+    </message>
+    <message>
+        <source>漸近線</source>
+        <translation>Asymptotes</translation>
     </message>
     <message>
         <source>表示言語 / Language</source>

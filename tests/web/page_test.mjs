@@ -298,7 +298,7 @@ async function checkEnglish(browser, url) {
   await Promise.all([page.waitForEvent('download'), page.click('#message button')]);
 
   // Back to Japanese at once, and still Japanese on the next visit.
-  await menu(8, 908);
+  await menu(8, 909);
   const japanese = ['ファイル', 'グラフ描画', 'ＦＥＴ増幅器', '解析特性', '定数増減', '定数設定', '説明', '探索'];
   check(JSON.stringify(await titles()) === JSON.stringify(japanese), 'the Japanese labels back', JSON.stringify(await titles()));
   check(await page.textContent('#panel [data-tab="explanation"]') === '解説' &&

@@ -4,6 +4,9 @@
 // here that the desktop program computes: the page only shows.
 'use strict';
 
+// The 極・零点 analysis: an analysis command like those of 解析, offered by 探索.
+const POLES_COMMAND = 910;
+
 // The 探索 menu, as the window has it.
 const EXPLORE_MENU = {
   caption: '探索',
@@ -12,7 +15,9 @@ const EXPLORE_MENU = {
     {caption: '注釈', id: 903, checkable: true}, {caption: 'SPICE照合', id: 904, checkable: true},
     {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
     {caption: '見分けやすい配色', id: 907, checkable: true},
-    {caption: '表示言語 / Language', id: 908},
+    {caption: '極・零点', id: POLES_COMMAND}, {caption: '漸近線', id: 911, checkable: true},
+    {caption: '方形波応答', id: 908},
+    {caption: '表示言語 / Language', id: 909},
   ],
 };
 
@@ -418,7 +423,7 @@ function download(name, blob) {
 }
 
 function command(id, entry = null) {
-  if (id >= 900) return exploreCommand(id, entry);
+  if (id >= 900 && id !== POLES_COMMAND) return exploreCommand(id, entry);
   return follow(page.command(id));
 }
 
@@ -770,7 +775,7 @@ document.addEventListener('keydown', (event) => {
 // Language switches it at once, and the choice is kept for the next visit.
 
 const LANGUAGE_KEY = 'morvant.language';
-const LANGUAGE_COMMAND = 908;
+const LANGUAGE_COMMAND = 909;
 const JAPANESE = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/;
 
 function firstLanguage() {
