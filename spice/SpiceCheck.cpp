@@ -399,6 +399,8 @@ std::string transientVerifyTable(const TransientCheck& check) {
         if (!worst || std::isnan(c.difference.value) || c.difference.value > worst->difference.value) worst = &c;
     }
     const std::string largest = worst ? scientific(worst->difference.value) : "0";
+    out += "  The model's answer is exact to 1e-9 of full scale and matched to the simulator's edges: what is left "
+           "is the simulator's time step (its truncation error, held by RELTOL, with steps at most TMAX)\n";
     if (check.status == SpiceStatus::Agrees)
         return out + "Verdict: the square-wave response agrees within " + scientific(kTransientAgreement, 0) +
                " of full scale (largest " + largest + ")\n";

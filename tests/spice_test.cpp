@@ -878,6 +878,7 @@ TEST(SpiceTransient, TableAndExitStatusFollowTheVerdict) {
         << table;
     EXPECT_NE(table.find("  5     1         9.90e-01        3.00e-06            5.00e-03\n"), std::string::npos)
         << table;
+    EXPECT_NE(table.find("what is left is the simulator's time step"), std::string::npos) << table;
     EXPECT_NE(table.find("Verdict: the square-wave response differs: curve 5 by 3.00e-06 of full scale at "
                          "5.00e-03 s\n"),
               std::string::npos)
