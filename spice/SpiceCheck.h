@@ -109,8 +109,8 @@ SpiceMarks spiceMarksOf(const Circuit& circuit, const SpiceCheck& check);
 
 // The square-wave response (model/SquareWave) checked against ngspice's
 // transient analysis of the model's circuit driven by the same square wave
-// from rest. The simulator's edges last TransientRun::edge, centred at the
-// model's edge times and the model's answer is averaged to match (see
+// from rest. The simulator's edges last TransientRun::edge, starting at the
+// model's edge times, and the model's answer is averaged to match (see
 // averagedOverEdge in the source): the finite edge leaves no difference.
 
 // The transient agrees when every curve's largest difference is at most this
@@ -143,8 +143,8 @@ struct TransientCheck {
 // For the design's circuit at 100 Hz what limits the agreement is the
 // simulator's time step: RELTOL leaves about 1e-7 of full scale everywhere,
 // and the largest difference (5e-7, the curve with the fastest edge) is at
-// ngspice's first step after t = 0, where it starts its integration from rest
-// with a first-order step. About 1 s of simulation.
+// ngspice's first step after t = 0, where it starts its integration from
+// rest. About 1 s of simulation.
 inline constexpr double kTransientStepsPerPeriod = 2000.0;
 inline constexpr double kTransientMaxStepsPerPeriod = 40000.0;
 inline constexpr double kTransientEdgeFraction = 1e-2;
