@@ -104,9 +104,21 @@ std::string renderNetlist(const RenderOptions& options) { return modelNetlist(op
 int runVerify(const RenderOptions& options, std::string& out, std::string& err) {
     const SpiceCheck check = checkAgainstSpice(options.circuit);
     const int status = verifyExitCode(check);
-    if (status == 2) err = check.message.english;
-    else out = verifyTable(check);
-    return status;
+    if (status == 2) {
+        err = check.message.english;
+        return status;
+    }
+    out = verifyTable(check);
+    if (!isTimeAnalysis(options.analysis)) return status;
+    // The square wave too: the transient rows after the AC table.
+    const TransientCheck transient = checkTransientAgainstSpice(options.circuit, options.squareWaveHz);
+    const int transientStatus = verifyExitCode(transient);
+    if (transientStatus == 2) {
+        err = transient.message.english;
+        return transientStatus;
+    }
+    out += transientVerifyTable(transient);
+    return std::max(status, transientStatus);
 }
 
 

@@ -86,6 +86,9 @@ std::string renderSummary(const RenderOptions& options);
 std::string renderNetlist(const RenderOptions& options);
 // --verify: writes the table to `out` and returns the exit status (0 agrees,
 // 1 disagrees, 2 bad input or the simulator failed; then one line on `err`).
+// With a time-domain analysis (--analysis square) the square wave at
+// squareWaveHz is checked too, its rows after the AC table; the status is the
+// worse of the two.
 int runVerify(const RenderOptions& options, std::string& out, std::string& err);
 // The measurement (options.extras.measured) against the model at the compared
 // feedback ratio: comparisonCsv's table.

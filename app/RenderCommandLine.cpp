@@ -123,9 +123,11 @@ void addOption(QCommandLineParser& parser, Language language, const QStringList&
 void describeSpiceOptions(QCommandLineParser& parser, Language l) {
     addOption(parser, l, {"verify"},
               {"Check the picture's circuit against the ngspice simulator and print a table per curve; "
-               "exit 0 when the model agrees within 1e-9, 1 when not, 2 when it cannot be checked.",
+               "exit 0 when the model agrees within 1e-9, 1 when not, 2 when it cannot be checked. With "
+               "--analysis square, the square-wave response too (a transient analysis), within 1e-6 of full scale.",
                "絵の回路を回路シミュレータ ngspice で照合し、曲線ごとの表を出力します。モデルが 1e-9 以内で"
-               "一致すれば終了コード 0、しなければ 1、照合できなければ 2。"});
+               "一致すれば終了コード 0、しなければ 1、照合できなければ 2。--analysis square では方形波応答も"
+               "（過渡解析で）フルスケールの 1e-6 以内か照合します。"});
     addOption(parser, l, {"spice-marks"},
               {"Draw the simulator's points over the curves (squares: the model's circuit; crosses: the full "
                "circuit).",

@@ -200,6 +200,17 @@ void SpiceCheckDesign(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(checkAgainstSpice(circuit));
 }
 
+// The transient check of the design's square wave at 100 Hz (6 curves, two
+// periods from rest through ngspice's .tran, compared with the model).
+void SpiceTransientDesign(benchmark::State& state) {
+    const Circuit circuit = designCircuit();
+    if (checkTransientAgainstSpice(circuit, 100.0).status != SpiceStatus::Agrees) {
+        state.SkipWithError("ngspice is missing or disagrees");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkTransientAgainstSpice(circuit, 100.0));
+}
+
 // A raster pass of an analysis with SPICE照合's marks over it (both sets, every
 // shown curve): compare with Pass/raster/<analysis> for what the marks cost.
 void SpiceMarksPass(benchmark::State& state, Analysis analysis) {
@@ -422,6 +433,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementOverPicture/10000", MeasurementOverPicture)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SpiceCheck/transient-100Hz", SpiceTransientDesign)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     registerPasses("spice-marks", SpiceMarksPass);
     registerPasses("asymptotes", AsymptotesPass);
     benchmark::RegisterBenchmark("Annotations", AllAnnotations)->Unit(benchmark::kMicrosecond);

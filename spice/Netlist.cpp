@@ -75,8 +75,8 @@ void firstStage(std::string& out, const AmplifierConstants& k, const AmplifierDe
 
 // Vin, then per shown curve the feedback source in series with the input,
 // v(g<i>) = v(in) + beta v(out<i>), and one instance of the stage.
-void instances(std::string& out, const Circuit& circuit) {
-    line(out, "VIN in 0 DC 0 AC 1");
+void instances(std::string& out, const Circuit& circuit, const std::string& source = "VIN in 0 DC 0 AC 1") {
+    line(out, source);
     for (int i : shownCurves(circuit)) {
         const std::string n = std::to_string(i);
         const double beta = circuit.curves[i].ratio;
@@ -159,14 +159,10 @@ std::vector<int> shownCurves(const Circuit& circuit) {
     return shown;
 }
 
-std::string modelNetlist(const Circuit& circuit) {
-    const AmplifierConstants& k = circuit.amplifier;
-    const AmplifierDerived d = deriveAmplifier(k);
-    std::string out;
-    line(out, "Morvant: FET amplifier with series feedback, the model's small-signal circuit");
-    line(out, "* The circuit the program's curves are computed from, element for element:");
-    line(out, "* Af = A / (1 - beta A) for every shown feedback ratio beta, in one AC analysis.");
-    line(out, "* Plain numbers in SI units; no SPICE suffixes (in SPICE, M is milli).");
+namespace {
+
+// The model's stage as a subcircuit, with the constants described before it.
+void modelStage(std::string& out, const AmplifierConstants& k, const AmplifierDerived& d) {
     describeConstants(out, k, d);
     line(out, "*");
     line(out, "* One stage: gate g, output out (the next gate). The FET is a voltage-");
@@ -181,8 +177,56 @@ std::string modelNetlist(const Circuit& circuit) {
     line(out, "*");
     line(out, "* Series feedback: EFB<i> puts beta v(out<i>) in series with the input, so");
     line(out, "* the stage sees v(in) + beta v(out<i>). Negative beta is positive feedback.");
+}
+
+}  // namespace
+
+std::string modelNetlist(const Circuit& circuit) {
+    const AmplifierConstants& k = circuit.amplifier;
+    const AmplifierDerived d = deriveAmplifier(k);
+    std::string out;
+    line(out, "Morvant: FET amplifier with series feedback, the model's small-signal circuit");
+    line(out, "* The circuit the program's curves are computed from, element for element:");
+    line(out, "* Af = A / (1 - beta A) for every shown feedback ratio beta, in one AC analysis.");
+    line(out, "* Plain numbers in SI units; no SPICE suffixes (in SPICE, M is milli).");
+    modelStage(out, k, d);
     instances(out, circuit);
     analysis(out, circuit);
+    return out;
+}
+
+std::string tranCommand(const TransientRun& run) {
+    return "tran " + spiceNumber(run.step) + ' ' + spiceNumber(run.periods / run.frequencyHz) + " 0 " +
+           spiceNumber(run.maxStep);
+}
+
+std::string transientNetlist(const Circuit& circuit, const TransientRun& run) {
+    const AmplifierConstants& k = circuit.amplifier;
+    const AmplifierDerived d = deriveAmplifier(k);
+    const double period = 1.0 / run.frequencyHz;
+    const double a = run.amplitude;
+    std::string out;
+    line(out, "Morvant: FET amplifier with series feedback, the model's circuit driven by a square wave");
+    line(out, "* The circuit the program's curves are computed from, element for element, from rest");
+    line(out, "* at t = 0: input 0 before, +A for half a period, -A for the next half, and so on.");
+    line(out, "* Plain numbers in SI units; no SPICE suffixes (in SPICE, M is milli).");
+    line(out, "* Square wave: f = " + spiceNumber(run.frequencyHz) + " Hz, A = " + spiceNumber(a) + " V");
+    modelStage(out, k, d);
+    line(out, "* The input is two sources in series, both 0 before t = 0: a pulse train from 0");
+    line(out, "* to 2A (high for the first half of every period) and a step from 0 to -A.");
+    line(out, "* Their edges last " + spiceNumber(run.edge) + " s.");
+    const std::string edge = spiceNumber(run.edge);
+    line(out, "VSTEP in mid PULSE(0 " + spiceNumber(-a) + " 0 " + edge + ' ' + edge + ' ' +
+                  spiceNumber(2.0 * run.periods * period) + ' ' + spiceNumber(4.0 * run.periods * period) + ')');
+    instances(out, circuit,
+              "VIN mid 0 PULSE(0 " + spiceNumber(2.0 * a) + " 0 " + edge + ' ' + edge + ' ' +
+                  spiceNumber(period / 2.0 - run.edge) + ' ' + spiceNumber(period) + ')');
+    line(out, ".options reltol=" + spiceNumber(run.relTol) + " abstol=1e-18 vntol=1e-15 chgtol=1e-24 trtol=1");
+    line(out, "." + tranCommand(run));
+    std::string print = ".print tran v(in)";
+    for (int i : shownCurves(circuit)) print += " v(" + outputNodeName(i) + ")";
+    line(out, print);
+    line(out, ".end");
     return out;
 }
 

@@ -60,6 +60,25 @@ std::vector<int> shownCurves(const Circuit& circuit);
 // with the analysis and a print line, for `ngspice -b` or any SPICE.
 std::string modelNetlist(const Circuit& circuit);
 
+// A transient run of the model's circuit driven by a square wave.
+struct TransientRun {
+    double frequencyHz = 100.0;  // of the square wave
+    double amplitude = 1.0;      // [V], the wave swings from +A to -A
+    double periods = 2.0;        // simulated from t = 0 [periods]
+    double step = 0.0;           // TSTEP [s]
+    double maxStep = 0.0;        // TMAX [s], the largest step the simulator takes
+    double edge = 0.0;           // how long each of the wave's edges lasts [s]
+    double relTol = 1e-3;        // RELTOL
+};
+
+// "tran TSTEP TSTOP 0 TMAX".
+std::string tranCommand(const TransientRun& run);
+
+// The model's circuit, as modelNetlist, with the input a square wave that
+// starts from rest at t = 0 (+A for the first half period; edges of
+// run.edge seconds) and a .tran analysis over run.periods periods.
+std::string transientNetlist(const Circuit& circuit, const TransientRun& run);
+
 // The same with the following stage as a real FET stage: its gate-drain
 // capacitance C_gd sits between its gate and its drain, so the Miller effect
 // comes out of the simulation. Assumed (and written into the comments): the

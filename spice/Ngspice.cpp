@@ -277,23 +277,30 @@ const vector_info* findVector(const std::string& name) {
     return v;
 }
 
-// Reads the results into `result`; false with result.failure set when one is
-// missing or short.
-bool readResults(const std::vector<std::string>& names, AcResult& result) {
-    const vector_info* frequency = findVector("frequency");
-    if (!frequency) {
-        result.failure = analysisFailure("no frequency vector after the analysis");
+// What one analysis read back: its scale (frequency or time) and the vectors asked for.
+struct Readings {
+    Message failure;
+    std::vector<double> scale;
+    std::vector<std::vector<Complex>> vectors;
+};
+
+// Reads the scale vector `scaleName` and the vectors `names` into `into`;
+// false with into.failure set when one is missing or short.
+bool readResults(const std::string& scaleName, const std::vector<std::string>& names, Readings& into) {
+    const vector_info* scale = findVector(scaleName);
+    if (!scale) {
+        into.failure = analysisFailure("no " + scaleName + " vector after the analysis");
         return false;
     }
-    const int length = frequency->v_length;
-    for (int i = 0; i < length; ++i) result.frequencies.push_back(sample(*frequency, i).re);
+    const int length = scale->v_length;
+    for (int i = 0; i < length; ++i) into.scale.push_back(sample(*scale, i).re);
     for (const std::string& name : names) {
         const vector_info* v = findVector(name);
         if (!v || v->v_length != length) {
-            result.failure = analysisFailure("no full result for " + name);
+            into.failure = analysisFailure("no full result for " + name);
             return false;
         }
-        std::vector<Complex>& values = result.vectors.emplace_back();
+        std::vector<Complex>& values = into.vectors.emplace_back();
         values.reserve(length);
         for (int i = 0; i < length; ++i) values.push_back(sample(*v, i));
     }
@@ -301,16 +308,16 @@ bool readResults(const std::vector<std::string>& names, AcResult& result) {
 }
 
 // "2", "0.3": the limit in seconds, shortest.
-std::string limitSeconds() {
+std::string limitSeconds(std::chrono::milliseconds limit) {
     char buffer[32];
-    const double seconds = std::chrono::duration<double>(timeLimit).count();
+    const double seconds = std::chrono::duration<double>(limit).count();
     const auto result = toChars(buffer, buffer + sizeof buffer, seconds);
     return std::string(buffer, result.ptr);
 }
 
-Message unfinished() {
-    return {"ngspice did not finish in " + limitSeconds() + " s",
-            "SPICE照合: ngspice が " + limitSeconds() + " 秒以内に終わりませんでした"};
+Message unfinished(std::chrono::milliseconds limit) {
+    return {"ngspice did not finish in " + limitSeconds(limit) + " s",
+            "SPICE照合: ngspice が " + limitSeconds(limit) + " 秒以内に終わりませんでした"};
 }
 
 // Waits until the background thread has left the library: ngspice signals its
@@ -330,11 +337,11 @@ void waitForBackgroundThreadGone() {
 }
 
 // Runs `command` on ngspice's background thread and waits for its end, at
-// most timeLimit; false when the time ran out. Either way the thread is then
+// most `limit`; false when the time ran out. Either way the thread is then
 // halted ("bg_halt": ngspice checks for a halt at every frequency) and waited
 // for until it is gone. The library stays usable, and the caller reads the
 // thread's output safely after this.
-bool runInBackground(const std::string& command) {
+bool runInBackground(const std::string& command, std::chrono::milliseconds limit) {
     {
         std::lock_guard<std::mutex> lock(backgroundMutex);
         backgroundEnded = false;
@@ -343,30 +350,56 @@ bool runInBackground(const std::string& command) {
     bool finished = false;
     {
         std::unique_lock<std::mutex> lock(backgroundMutex);
-        finished = backgroundChanged.wait_for(lock, timeLimit, [] { return backgroundEnded; });
+        finished = backgroundChanged.wait_for(lock, limit, [] { return backgroundEnded; });
     }
     send("bg_halt");
     waitForBackgroundThreadGone();
     return finished;
 }
 
-// Runs the analysis on a loaded library; the circuit is still loaded after it.
-bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& names,
-             AcResult& result) {
+// Runs `command` on `netlist` in a loaded library, at most `limit`; the
+// circuit is still loaded after it.
+bool analyse(std::string_view netlist, const std::string& command, std::chrono::milliseconds limit,
+             const std::string& scaleName, const std::vector<std::string>& names, Readings& into) {
     loadCircuit(netlist);
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = analysisFailure(why.empty() ? stopped() : why);
+        into.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
     }
-    if (!runInBackground(acCommand(sweep))) {
-        result.failure = unfinished();
+    if (!runInBackground(command, limit)) {
+        into.failure = unfinished(limit);
         return false;
     }
     if (std::string why = errorText(); !why.empty() || library.exitRequested) {
-        result.failure = analysisFailure(why.empty() ? stopped() : why);
+        into.failure = analysisFailure(why.empty() ? stopped() : why);
         return false;
     }
-    return readResults(names, result);
+    return readResults(scaleName, names, into);
+}
+
+// Loads the library, runs one analysis and leaves nothing behind: the next
+// call sees the library as this one did. Holds `mutex` throughout.
+bool runAnalysis(std::string_view netlist, const std::string& command, std::chrono::milliseconds limit,
+                 const std::string& scaleName, const std::vector<std::string>& names, Readings& into,
+                 std::vector<std::string>& output) {
+    if (!load()) {
+        into.failure = loadFailure();
+        return false;
+    }
+    CLocale cLocale;
+    library.output.clear();
+    const bool ok = analyse(netlist, command, limit, scaleName, names, into);
+    if (!ok) {
+        into.scale.clear();
+        into.vectors.clear();
+    }
+    output = library.output;
+    if (!library.exitRequested) {
+        send("remcirc");
+        send("destroy all");
+    }
+    library.output.clear();
+    return ok;
 }
 
 }  // namespace
@@ -374,24 +407,28 @@ bool analyse(std::string_view netlist, const AcSweep& sweep, const std::vector<s
 AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& vectorNames) {
     std::lock_guard<std::mutex> lock(mutex);
     AcResult result;
-    if (!load()) {
-        result.failure = loadFailure();
-        return result;
+    Readings readings;
+    result.ok = runAnalysis(netlist, acCommand(sweep), timeLimit, "frequency", vectorNames, readings, result.output);
+    result.failure = readings.failure;
+    result.frequencies = std::move(readings.scale);
+    result.vectors = std::move(readings.vectors);
+    return result;
+}
+
+TranResult runTransientAnalysis(std::string_view netlist, const std::string& tranCommand,
+                                const std::vector<std::string>& vectorNames) {
+    std::lock_guard<std::mutex> lock(mutex);
+    TranResult result;
+    Readings readings;
+    result.ok = runAnalysis(netlist, tranCommand, timeLimit * kTransientTimeFactor, "time", vectorNames, readings,
+                            result.output);
+    result.failure = readings.failure;
+    result.times = std::move(readings.scale);
+    for (const std::vector<Complex>& v : readings.vectors) {
+        std::vector<double>& real = result.vectors.emplace_back();
+        real.reserve(v.size());
+        for (const Complex& c : v) real.push_back(c.re);
     }
-    CLocale cLocale;
-    library.output.clear();
-    result.ok = analyse(netlist, sweep, vectorNames, result);
-    if (!result.ok) {
-        result.frequencies.clear();
-        result.vectors.clear();
-    }
-    result.output = library.output;
-    // Leave nothing behind: the next call sees the library as this one did.
-    if (!library.exitRequested) {
-        send("remcirc");
-        send("destroy all");
-    }
-    library.output.clear();
     return result;
 }
 

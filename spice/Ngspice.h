@@ -38,6 +38,25 @@ struct AcResult {
 // exception. Loads and initialises the library on first use.
 AcResult runAcAnalysis(std::string_view netlist, const AcSweep& sweep, const std::vector<std::string>& vectorNames);
 
+// The outcome of one transient analysis.
+struct TranResult {
+    bool ok = false;
+    Message failure;  // why not, when !ok
+    std::vector<double> times;                 // [s], the simulator's own time points
+    std::vector<std::vector<double>> vectors;  // per name asked for, as long as times
+    std::vector<std::string> output;           // ngspice's lines, as AcResult's
+};
+
+// A transient analysis takes many more steps than a sweep has points: it may
+// run this many times the time limit before it is halted (10 s by default).
+inline constexpr int kTransientTimeFactor = 5;
+
+// As runAcAnalysis, with `tranCommand` ("tran TSTEP TSTOP ...") for the
+// analysis and the time vector for the frequencies; halted after
+// kTransientTimeFactor times the time limit.
+TranResult runTransientAnalysis(std::string_view netlist, const std::string& tranCommand,
+                                const std::vector<std::string>& vectorNames);
+
 // The library's version as it announces itself ("ngspice-39"), loading it if
 // needed; empty when it cannot be loaded.
 std::string ngspiceVersion();

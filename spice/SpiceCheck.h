@@ -107,4 +107,64 @@ std::string fullCircuitDeparturesJapanese(const Circuit& circuit, const SpiceChe
 // the simulator ran (Agrees or Disagrees).
 SpiceMarks spiceMarksOf(const Circuit& circuit, const SpiceCheck& check);
 
+// The square-wave response (model/SquareWave) checked against ngspice's
+// transient analysis of the model's circuit driven by the same square wave
+// from rest. The simulator's edges last TransientRun::edge, starting at the
+// model's edge times, and the model's answer is averaged to match (see
+// averagedOverEdge in the source): the finite edge leaves no difference.
+
+// The transient agrees when every curve's largest difference is at most this
+// fraction of its full scale (the largest |output| over the run).
+inline constexpr double kTransientAgreement = 1e-6;
+
+struct TransientCurveCheck {
+    int curve = 0;
+    double ratio = 0.0;
+    double fullScale = 0.0;          // max |model| over the simulator's times [V]
+    LargestDifference difference;    // |y_spice - y_model| / fullScale, atHz holding the time [s]
+};
+
+struct TransientCheck {
+    SpiceStatus status = SpiceStatus::BadInput;
+    Message message;
+    std::string version;
+    TransientRun run;
+    std::vector<double> times;  // [s], the simulator's own points
+    std::vector<TransientCurveCheck> curves;
+    double seconds = 0.0;
+};
+
+// The simulator's settings for the transient check. Its edges last a
+// kTransientEdgeFraction of the fastest shown curve's upper time constant
+// 1 / (2 pi f_H): short beside it, yet long beside the gap under which ngspice
+// merges breakpoints (5e-5 TMAX), so TMAX is at most kTransientEdgeSteps edges.
+// TSTEP is the period over kTransientStepsPerPeriod (the output's spacing);
+// TMAX the period over kTransientMaxStepsPerPeriod; RELTOL kTransientRelTol.
+// For the design's circuit at 100 Hz what limits the agreement is the
+// simulator's time step: RELTOL leaves about 1e-7 of full scale everywhere,
+// and the largest difference (5e-7, the curve with the fastest edge) is at
+// ngspice's first step after t = 0, where it starts its integration from
+// rest. About 1 s of simulation.
+inline constexpr double kTransientStepsPerPeriod = 2000.0;
+inline constexpr double kTransientMaxStepsPerPeriod = 40000.0;
+inline constexpr double kTransientEdgeFraction = 1e-2;
+inline constexpr double kTransientEdgeSteps = 1000.0;
+inline constexpr double kTransientRelTol = 1e-10;
+
+// The run for a square wave of `hz` and 1 V over two periods from rest.
+TransientRun transientRunFor(const Circuit& circuit, double hz);
+
+// Writes the transient netlist, runs it, compares with the model. Serialised
+// with every other use of ngspice; never throws, never prints.
+TransientCheck checkTransientAgainstSpice(const Circuit& circuit, double hz);
+// The same with the simulator's settings given.
+TransientCheck checkTransientAgainstSpice(const Circuit& circuit, const TransientRun& run);
+
+int verifyExitCode(const TransientCheck& check);
+
+// The transient rows of --verify (English, lines ending in '\n'): the run's
+// settings, per curve the largest difference as a fraction of full scale and
+// its time, then the verdict. On failure, the one-line message.
+std::string transientVerifyTable(const TransientCheck& check);
+
 }  // namespace morvant

@@ -59,6 +59,26 @@ TEST(SpiceRender, NetlistFormatWritesTheModelsCircuit) {
     EXPECT_TRUE(run.out.endsWith(".end\n"));
 }
 
+// With the square-wave analysis the transient rows follow the AC table, at
+// the chosen frequency; without it there are none.
+TEST(SpiceRender, VerifyWithTheSquareWaveAddsTheTransientRows) {
+    const ToolRun run = runTool({"--verify", "--analysis", "square", "--square-frequency", "1k"});
+    ASSERT_EQ(run.status, 0) << run.err.constData() << run.out.constData();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+    EXPECT_TRUE(run.out.startsWith("SPICE check against ngspice-")) << run.out.constData();
+    EXPECT_EQ(countLines(run.out, "Verdict: the model's circuit agrees within 1e-09"), 1);
+    EXPECT_EQ(countLines(run.out, "Transient check against ngspice-"), 1);
+    EXPECT_TRUE(run.out.contains(": square wave 1000 Hz, 1 V, 2 periods from rest; ")) << run.out.constData();
+    EXPECT_EQ(countLines(run.out, "  curve beta      full scale [V]  largest/full scale  at [s]"), 1);
+    EXPECT_EQ(countLines(run.out, "Verdict: the square-wave response agrees within 1e-06 of full scale"), 1);
+    // The transient section comes last.
+    EXPECT_LT(run.out.indexOf("Full circuit"), run.out.indexOf("Transient check"));
+
+    const ToolRun plain = runTool({"--verify", "--analysis", "gain"});
+    ASSERT_EQ(plain.status, 0) << plain.err.constData();
+    EXPECT_FALSE(plain.out.contains("Transient")) << plain.out.constData();
+}
+
 TEST(SpiceRender, VerifyPrintsTheTableAndExitsByTheVerdict) {
     const ToolRun run = runTool({"--verify"});
     ASSERT_EQ(run.status, 0) << run.err.constData();

@@ -788,3 +788,116 @@ TEST(SpiceCheck, UserLocaleChangesNothing) {
 
 }  // namespace
 }  // namespace morvant
+
+// ---------------------------------------------------------------------------
+// The transient check: the square wave through ngspice's .tran.
+
+namespace morvant {
+namespace {
+
+// The text between ".subckt stage" and ".ends stage".
+std::string stageText(const std::string& netlist) {
+    const std::size_t from = netlist.find(".subckt stage");
+    const std::size_t to = netlist.find(".ends stage");
+    return from == std::string::npos || to == std::string::npos ? std::string() : netlist.substr(from, to - from);
+}
+
+TEST(SpiceTransient, NetlistIsTheModelsCircuitDrivenByTheSquareWave) {
+    const Circuit circuit = designCircuit();
+    const TransientRun run = transientRunFor(circuit, 100.0);
+    const std::string netlist = transientNetlist(circuit, run);
+    ASSERT_FALSE(stageText(netlist).empty());
+    EXPECT_EQ(stageText(netlist), stageText(modelNetlist(circuit)));
+    // Two sources in series: 0 -> 2 V for the first half of every 10 ms period
+    // (edges included) and a lasting step 0 -> -1 V, so the sum is +-1 V from t = 0.
+    const std::string e = spiceNumber(run.edge);
+    EXPECT_NE(netlist.find("VIN mid 0 PULSE(0 " + spiceNumber(2.0) + " 0 " + e + ' ' + e + ' ' +
+                           spiceNumber(0.005 - run.edge) + ' ' + spiceNumber(0.01) + ")\n"),
+              std::string::npos)
+        << netlist;
+    EXPECT_NE(netlist.find("VSTEP in mid PULSE(0 " + spiceNumber(-1.0) + " 0 " + e + ' ' + e + ' '),
+              std::string::npos);
+    EXPECT_NE(netlist.find("\n.tran " + spiceNumber(run.step) + ' ' + spiceNumber(0.02) + " 0 " +
+                           spiceNumber(run.maxStep) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(tranCommand(run), "tran " + spiceNumber(run.step) + ' ' + spiceNumber(0.02) + " 0 " +
+                                    spiceNumber(run.maxStep));
+    EXPECT_NE(netlist.find("\n.print tran v(in) v(out0) v(out1) v(out2) v(out3) v(out4) v(out5)\n.end\n"),
+              std::string::npos);
+    // The settings: the output every 2000th of a period, steps at most a
+    // 40000th, edges a hundredth of the fastest curve's 1 / (2 pi f_H), which
+    // for the design (beta = 1) is about 26.6 ns, so edges of 0.27 ns.
+    EXPECT_DOUBLE_EQ(run.step, 0.01 / 2000.0);
+    EXPECT_DOUBLE_EQ(run.maxStep, 0.01 / 40000.0);
+    EXPECT_NEAR(run.edge, 2.66e-10, 0.01e-10);
+    EXPECT_EQ(run.relTol, 1e-10);
+}
+
+// The design's six curves, from rest over two periods, at two frequencies.
+TEST(SpiceTransient, DesignSquareWaveAgreesWithTheModel) {
+    for (double hz : {100.0, 1000.0}) {
+        SCOPED_TRACE(hz);
+        const TransientCheck check = checkTransientAgainstSpice(designCircuit(), hz);
+        ASSERT_EQ(check.status, SpiceStatus::Agrees) << transientVerifyTable(check);
+        EXPECT_EQ(verifyExitCode(check), 0);
+        EXPECT_EQ(check.version.rfind("ngspice-", 0), 0u);
+        ASSERT_FALSE(check.times.empty());
+        EXPECT_EQ(check.times.front(), 0.0);
+        EXPECT_NEAR(check.times.back(), 2.0 / hz, 1e-12 / hz);
+        ASSERT_EQ(check.curves.size(), 6u);
+        for (const TransientCurveCheck& c : check.curves) {
+            SCOPED_TRACE(c.curve);
+            EXPECT_LE(c.difference.value, kTransientAgreement);
+            // Full scale is of the order of the midband gain |A_0| / (1 + beta
+            // |A_0|) (a step reaches most of it unless the period is short
+            // beside the rise time) and below twice it (the second edge's
+            // swing from the sagging level).
+            const double midband = 107.0 / (1.0 + c.ratio * 107.0);
+            EXPECT_GT(c.fullScale, 0.5 * midband);
+            EXPECT_LT(c.fullScale, 2.0 * midband);
+        }
+        const std::string table = transientVerifyTable(check);
+        EXPECT_NE(table.find("Verdict: the square-wave response agrees within 1e-06 of full scale"),
+                  std::string::npos)
+            << table;
+    }
+}
+
+TEST(SpiceTransient, TableAndExitStatusFollowTheVerdict) {
+    TransientCheck check;
+    check.status = SpiceStatus::Disagrees;
+    check.version = "ngspice-39";
+    check.run = transientRunFor(designCircuit(), 100.0);
+    check.times = {0.0, 0.01, 0.02};
+    check.curves = {{0, 0.0, 107.0, {2e-7, 0.01}}, {5, 1.0, 0.99, {3e-6, 0.005}}};
+    EXPECT_EQ(verifyExitCode(check), 1);
+    const std::string table = transientVerifyTable(check);
+    EXPECT_NE(table.find("Transient check against ngspice-39: square wave 100 Hz, 1 V, 2 periods from rest; 3 time "
+                         "points (TSTEP 5.00e-06 s, TMAX 2.50e-07 s, RELTOL 1e-10"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("  5     1         9.90e-01        3.00e-06            5.00e-03\n"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("what is left is the simulator's time step"), std::string::npos) << table;
+    EXPECT_NE(table.find("Verdict: the square-wave response differs: curve 5 by 3.00e-06 of full scale at "
+                         "5.00e-03 s\n"),
+              std::string::npos)
+        << table;
+    check.status = SpiceStatus::SimulatorFailed;
+    check.message = {"ngspice did not finish in 10 s", "x"};
+    EXPECT_EQ(verifyExitCode(check), 2);
+    EXPECT_EQ(transientVerifyTable(check), "ngspice did not finish in 10 s\n");
+}
+
+TEST(SpiceTransient, CircuitThatCannotBeCheckedIsRefusedBeforeTheSimulator) {
+    Circuit circuit = designCircuit();
+    for (auto& c : circuit.curves) c.shown = false;
+    const TransientCheck check = checkTransientAgainstSpice(circuit, 100.0);
+    EXPECT_EQ(check.status, SpiceStatus::BadInput);
+    EXPECT_EQ(verifyExitCode(check), 2);
+    EXPECT_EQ(check.message.english, "SPICE check: no curve is shown");
+    EXPECT_TRUE(check.version.empty());
+}
+
+}  // namespace
+}  // namespace morvant
