@@ -849,7 +849,14 @@ function switchLanguage() {
 const ready = (async () => {
   const menu = fetch('menu.json').then((r) => r.json());
   templates = fetch('dialogs.json').then((r) => r.json()).then((dialogs) => dialogs.dialogs);
-  [module] = await Promise.all([createMorvant(), document.fonts.load('16px IPAMincho', '電子回路')]);
+  // The module compiled by index.html as it arrived (a server that does not
+  // send .wasm as application/wasm costs the streaming, not the page).
+  const instantiateWasm = (imports, receive) => {
+    window.morvantCompiled.then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then((instance) => receive(instance));
+    return {};
+  };
+  [module] = await Promise.all([createMorvant({instantiateWasm}), document.fonts.load('16px IPAMincho', '電子回路')]);
   page = new module.Page();
   page.setLanguage(firstLanguage());
   repaint(true);
@@ -875,6 +882,8 @@ window.morvant = {
   page: () => page,
 };
 
+// The offline cache is filled after the first picture: its downloads would
+// otherwise take the network and the processor from it.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  ready.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
 }
