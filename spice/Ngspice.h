@@ -48,8 +48,10 @@ struct TranResult {
 };
 
 // A transient analysis takes many more steps than a sweep has points: it may
-// run this many times the time limit before it is halted (10 s by default).
-inline constexpr int kTransientTimeFactor = 5;
+// run this many times the time limit before it is halted (30 s by default).
+// A run takes about a second alone; the margin is for a machine busy with other
+// work, where two runs at once took 11 s each.
+inline constexpr int kTransientTimeFactor = 15;
 
 // As runAcAnalysis, with `tranCommand` ("tran TSTEP TSTOP ...") for the
 // analysis and the time vector for the frequencies; halted after

@@ -265,7 +265,10 @@ TEST_F(SquareWavePicture, TextsAreInsideAndClearOfEachOther) {
         std::vector<Box> boxes;
         for (const TextOp& t : texts) {
             ASSERT_EQ(t.angle == 0 || t.angle == 90, true);
-            if (t.angle != 0) continue;  // the vertical captions, left of the panels
+            if (t.angle != 0) {  // the vertical captions, left of the panels: no box, the check below skips them
+                boxes.push_back({0, 0, 0, 0});
+                continue;
+            }
             // Shift-JIS bytes: a wide character is two cells.
             const int cells = static_cast<int>(testing::sjis(t.text.c_str()).size());
             const Box b{t.at.x, t.at.y, t.at.x + cells * t.width, t.at.y + t.height};

@@ -281,6 +281,8 @@ The %1 keeps its old value.</translation>
     <message>
         <source>方形波応答</source>
         <translation>Square-Wave Response</translation>
+    </message>
+    <message>
         <source>極・零点</source>
         <translation>Poles and Zeros</translation>
     </message>
