@@ -24,7 +24,7 @@
 #include "spice/Netlist.h"
 #include "spice/SpiceCheck.h"
 #include "shell/QtFiles.h"
-#include "app/PdfOutput.h"
+#include "shell/PdfOutput.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderFormats.h"
 #include "app/RenderPngs.h"

@@ -21,6 +21,8 @@ enum class ExploreCommand {
     SquareWave = 908,         // 方形波応答: the square wave's answer against time (an analysis of its own)
     PoleZero = 910,           // 極・零点: the analysis of the gain's poles and zeros (pass/Analyses.h)
     Asymptotes = 911,         // 漸近線: the curves' Bode asymptotes (checkable)
+    SavePicture = 912,        // 画像として保存...: the picture as a PNG, SVG or PDF file
+    CopyPicture = 913,        // 画像をコピー: the picture as shown onto the clipboard (also Ctrl+C, see MainWindow::keyPressEvent)
 };
 
 struct ExploreItem {
@@ -42,6 +44,8 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::SquareWave, "方形波応答", false},
     {ExploreCommand::PoleZero, "極・零点", false},
     {ExploreCommand::Asymptotes, "漸近線", true},
+    {ExploreCommand::SavePicture, "画像として保存...", false},
+    {ExploreCommand::CopyPicture, "画像をコピー", false},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

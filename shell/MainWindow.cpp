@@ -328,6 +328,8 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::PoleZero: handleCommand(face_, static_cast<int>(command), *desktop_); break;
         // Part of the picture, as 注釈 is: drawn again, erased, when they come or go (see ModelRepaints).
         case ExploreCommand::Asymptotes: model_.setAsymptotesShown(checked); break;
+        case ExploreCommand::SavePicture: savePicture(); break;
+        case ExploreCommand::CopyPicture: copyPicture(); break;
     }
 }
 
@@ -371,6 +373,13 @@ void MainWindow::flashCaption() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The one key of 探索: Ctrl+C copies the picture (画像をコピー). The
+    // classic keys are the letters typed as such; Ctrl+C typed none of them.
+    if (event->matches(QKeySequence::Copy)) {
+        traceCommand(static_cast<int>(ExploreCommand::CopyPicture));
+        copyPicture();
+        return;
+    }
     const std::string bytes = toSjis(event->text().toStdString());
     if (bytes.empty()) {
         QMainWindow::keyPressEvent(event);

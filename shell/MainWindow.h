@@ -83,6 +83,13 @@ private:
     void paintReadout(QPainter& painter);
     void updateReadoutOnly();
 
+public:
+    // What the widget shows: the picture with the readout over it, as large as
+    // the picture and tagged with its pixel ratio.
+    QImage shownPicture();
+
+private:
+
     WindowFace& face_;
     QImage picture_;
     bool pendingFull_ = true;   // an invalidation (or a resize) waits for its paint
@@ -154,6 +161,8 @@ private:
     void openMeasurement();
     void removeMeasurement();
     void setAccessiblePalette(bool on);
+    void savePicture();
+    void copyPicture();
 
     void updateSpiceCheck();
     void takeFinishedSpiceCheck();

@@ -12,7 +12,7 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
-#include "app/PdfOutput.h"
+#include "shell/PdfOutput.h"
 #include "qtdraw/QtSurface.h"
 #include "shell/Commands.h"
 #include "pass/PaintPass.h"

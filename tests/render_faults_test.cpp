@@ -25,7 +25,7 @@
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
-#include "app/PdfOutput.h"
+#include "shell/PdfOutput.h"
 #include "app/Render.h"
 #include "shell/QtFiles.h"
 

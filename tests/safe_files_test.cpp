@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "app/PdfOutput.h"
+#include "shell/PdfOutput.h"
 #include "app/Render.h"
 
 namespace morvant {

@@ -291,6 +291,14 @@ The %1 keeps its old value.</translation>
         <translation>Asymptotes</translation>
     </message>
     <message>
+        <source>画像として保存...</source>
+        <translation>Save Picture...</translation>
+    </message>
+    <message>
+        <source>画像をコピー</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
         <source>表示言語 / Language</source>
         <translation>Language</translation>
     </message>
@@ -527,6 +535,20 @@ The %1 keeps its old value.</translation>
     <message>
         <source>測定データを開く</source>
         <translation>Open Measurement Data</translation>
+    </message>
+    <message>
+        <source>画像として保存</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png);;SVG 画像 (*.svg);;PDF 文書 (*.pdf)</source>
+        <translation>PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>画像を保存できません。
+%1</source>
+        <translation>The picture cannot be saved.
+%1</translation>
     </message>
     <message>
         <source>測定データ (*.csv *.txt *.tsv *.dat);;*.* (*.*)</source>

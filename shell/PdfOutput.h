@@ -1,6 +1,7 @@
 #pragma once
-// The renderer's PDF: one page drawn by the program's own print pass
-// (printAnalysis), into a PDF in memory instead of onto a printer the user picks.
+// A PDF of one page drawn by the program's own print pass
+// (printAnalysis), into memory instead of onto a printer the user picks: the
+// renderer's PDF output and the window's 画像として保存... as a PDF.
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/PdfOutput.h"
+#include "shell/PdfOutput.h"
 
 #include <QBuffer>
 #include <QPageLayout>
