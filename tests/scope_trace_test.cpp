@@ -1,0 +1,114 @@
+// Oscilloscope CSV files as scopes and spreadsheets save them.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "measurement/ScopeTrace.h"
+
+namespace morvant {
+
+void PrintTo(const ScopeSample& s, std::ostream* os) {
+    *os << "{line " << s.line << ", " << s.timeS << " s, " << s.volts << " V}";
+}
+
+namespace {
+
+struct TraceCase {
+    const char* name;
+    std::string bytes;
+    std::vector<ScopeSample> samples;
+    std::vector<ScopeSkippedLine> skipped;
+    int settingsLines;
+    Separator separator;
+    bool decimalComma;
+};
+
+// Expected values are literals: the compiler's reading of the same decimal text.
+const TraceCase kTraces[] = {
+    {"settings_block_then_header_comma",
+     "Model,DSO-X 2002A\nSample Interval,2.0e-06\nTrigger Point,0\nTime,CH1\n"
+     "-1.0e-3,0.125\n-0.998e-3,0.25\n",
+     {{5, -1.0e-3, 0.125}, {6, -0.998e-3, 0.25}}, {}, 4, Separator::Comma, false},
+    {"semicolon_decimal_comma",
+     "Zeit [s];Spannung [V]\n0,001;1,5\n0,002;\xE2\x88\x92" "0,25\n",
+     {{2, 0.001, 1.5}, {3, 0.002, -0.25}}, {}, 1, Separator::Semicolon, true},
+    {"tab_second_channel_ignored_and_prefixes",
+     "time\tch1\tch2\n1m\t20m\t9\n2m\t-20m\tx\n",
+     {{2, 1e-3, 20e-3}, {3, 2e-3, -20e-3}}, {}, 1, Separator::Tab, true},  // no decimal point anywhere: commas would be decimal
+    {"blank_separated_crlf_with_comments",
+     "# saved by hand\r\n0 0.5\r\n\r\n1e-4 0.75 # edge\r\n",
+     {{2, 0.0, 0.5}, {4, 1e-4, 0.75}}, {}, 0, Separator::Blanks, false},
+    {"lines_after_data_reported",
+     "t,v\n0,1\n0,2\n1e-3,abc\n2e-3\nEnd of data\n3e-3,1e999\n4e-3,3\n",
+     {{2, 0.0, 1.0}, {8, 4e-3, 3.0}},
+     {{3, ScopeLineFault::TimeNotIncreasing},
+      {4, ScopeLineFault::VoltageUnreadable},
+      {5, ScopeLineFault::VoltageMissing},
+      {6, ScopeLineFault::TimeUnreadable},
+      {7, ScopeLineFault::NotFinite}},
+     1, Separator::Comma, false},
+};
+
+class TraceShapes : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(TraceShapes, ReadsSamplesAndSettings) {
+    const TraceCase& c = GetParam();
+    const ScopeTrace t = readScopeTrace(c.bytes);
+    ASSERT_TRUE(t.ok()) << t.message.english;
+    EXPECT_EQ(t.samples, c.samples);
+    EXPECT_EQ(t.report.skipped, c.skipped);
+    EXPECT_EQ(t.report.skippedCount, static_cast<int>(c.skipped.size()));
+    EXPECT_EQ(t.report.settingsLines, c.settingsLines);
+    EXPECT_EQ(t.report.separator, c.separator);
+    EXPECT_EQ(t.report.decimalComma, c.decimalComma);
+    EXPECT_TRUE(t.message.english.empty() && t.message.japanese.empty());
+    EXPECT_EQ(scopeNoticeLine(t.report).empty(), c.skipped.empty());
+    EXPECT_EQ(scopeNotice(t.report).empty(), c.skipped.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TraceShapes, ::testing::ValuesIn(kTraces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    MeasurementRefusal refusal;
+    const char* englishPart;
+};
+
+const RefusalCase kRefusals[] = {
+    {"empty", "", MeasurementRefusal::Empty, "empty"},
+    {"only_blank_lines", " \r\n\n\t\n", MeasurementRefusal::Empty, "empty"},
+    {"nul_bytes", std::string("0,1\n1,\0\n", 8), MeasurementRefusal::NotText, "not UTF-8"},
+    {"only_settings", "Model,X\nRecord Length,2500\n", MeasurementRefusal::NoUsablePoint, "fewer than two"},
+    {"one_sample", "t,v\n0,1\n", MeasurementRefusal::NoUsablePoint, "fewer than two"},
+    {"one_sample_then_backwards", "t,v\n1,1\n0,2\n", MeasurementRefusal::NoUsablePoint,
+     "line 3: time does not increase"},
+    {"too_large", std::string(kMaxMeasurementFileBytes + 1, '1'), MeasurementRefusal::TooLarge, "too large"},
+};
+
+class TraceRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(TraceRefusals, RefusedWithReasonInBothLanguages) {
+    const RefusalCase& c = GetParam();
+    const ScopeTrace t = readScopeTrace(c.bytes);
+    EXPECT_EQ(t.refusal, c.refusal);
+    EXPECT_TRUE(t.samples.empty());
+    EXPECT_NE(t.message.english.find(c.englishPart), std::string::npos) << t.message.english;
+    EXPECT_EQ(t.message.english.find('\n'), std::string::npos);
+    EXPECT_NE(t.message.japanese.find("オシロスコープ"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TraceRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScopeTraceFile, MissingFileCannotBeOpened) {
+    const ScopeTrace t = loadScopeTrace(std::string(MORVANT_BINARY_DIR) + "/no-such-scope-file.csv");
+    EXPECT_EQ(t.refusal, MeasurementRefusal::CannotOpen);
+    EXPECT_FALSE(t.message.english.empty());
+    EXPECT_FALSE(t.message.japanese.empty());
+}
+
+}  // namespace
+}  // namespace morvant
