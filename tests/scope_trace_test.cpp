@@ -1,10 +1,15 @@
 // Oscilloscope CSV files as scopes and spreadsheets save them.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "measurement/ScopeSample.h"
 #include "measurement/ScopeTrace.h"
+#include "model/Circuit.h"
+#include "model/PoleZero.h"
+#include "model/SquareWave.h"
 
 namespace morvant {
 
@@ -108,6 +113,31 @@ TEST(ScopeTraceFile, MissingFileCannotBeOpened) {
     EXPECT_EQ(t.refusal, MeasurementRefusal::CannotOpen);
     EXPECT_FALSE(t.message.english.empty());
     EXPECT_FALSE(t.message.japanese.empty());
+}
+
+// The committed synthetic capture reads whole, and what is left after taking the
+// model's steady state (shifted by the delay it was made with) away is the
+// noise it was made with: 5 mV rms, plus at most half a unit of the fourth
+// digit (<= 0.5 mV on a 4 V swing) of rounding.
+TEST(ScopeTraceFile, SyntheticSampleReadsAndMatchesTheModel) {
+    const ScopeTrace t = loadScopeTrace(std::string(MORVANT_SOURCE_DIR) + "/docs/scope-sample.csv");
+    ASSERT_TRUE(t.ok()) << t.message.english;
+    ASSERT_EQ(t.samples.size(), static_cast<std::size_t>(kScopeSampleCount));
+    EXPECT_EQ(t.report.settingsLines, 5);
+    EXPECT_EQ(t.report.skippedCount, 0);
+    EXPECT_EQ(t.samples.front().timeS, -5e-3);
+    EXPECT_EQ(t.samples.back().timeS, 14.98e-3);
+    const Circuit c = designCircuit();
+    const SquareWaveResponse r(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), kScopeSampleRatio),
+                               kScopeSampleHz, kScopeSampleAmplitudeV);
+    double sum = 0.0;
+    for (const ScopeSample& s : t.samples) {
+        const double d = s.volts - r.steady(s.timeS - kScopeSampleEdgeDelayS);
+        sum += d * d;
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(t.samples.size()));
+    // 1000 samples: the rms of the noise is within a few percent of 5 mV.
+    EXPECT_NEAR(rms, kScopeSampleNoiseV, 0.5e-3);
 }
 
 }  // namespace
