@@ -7,6 +7,7 @@
 
 #include "measurement/ScopeSample.h"
 #include "measurement/ScopeTrace.h"
+#include "measurement/TraceComparison.h"
 #include "model/Circuit.h"
 #include "model/PoleZero.h"
 #include "model/SquareWave.h"
@@ -139,6 +140,54 @@ TEST(ScopeTraceFile, SyntheticSampleReadsAndMatchesTheModel) {
     // 1000 samples: the rms of the noise is within a few percent of 5 mV.
     EXPECT_NEAR(rms, kScopeSampleNoiseV, 0.5e-3);
 }
+
+// The comparison finds the delay and amplitude the sample was made with, and
+// leaves its noise as the RMS difference.
+TEST(TraceComparisonTest, FindsTheSamplesEdgeAndAmplitude) {
+    const ScopeTrace t = loadScopeTrace(std::string(MORVANT_SOURCE_DIR) + "/docs/scope-sample.csv");
+    ASSERT_TRUE(t.ok());
+    const Circuit c = designCircuit();
+    const SquareWaveResponse unit(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), kScopeSampleRatio),
+                                  kScopeSampleHz, 1.0);
+    const TraceComparison cmp = compareTraceWithSquareWave(unit, t.samples);
+    ASSERT_TRUE(cmp.valid);
+    EXPECT_NEAR(cmp.delayS, kScopeSampleEdgeDelayS, 2e-6);  // a tenth of the sample interval
+    EXPECT_NEAR(cmp.amplitudeV, kScopeSampleAmplitudeV, 1e-4);
+    EXPECT_NEAR(cmp.rmsDifferenceV, kScopeSampleNoiseV, 0.5e-3);
+}
+
+// A noiseless trace that is the model itself at a known delay and amplitude:
+// the fit must come back exact to rounding. A negative amplitude is the same
+// wave half a period on, reported as the positive amplitude at that delay.
+struct ShiftCase {
+    double delayS;
+    double amplitude;
+};
+
+class TraceShift : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(TraceShift, NoiselessTraceFitsExactly) {
+    const Circuit c = designCircuit();
+    const SquareWaveResponse unit(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), 0.01), 100.0, 1.0);
+    std::vector<ScopeSample> samples;
+    for (int i = 0; i < 500; ++i) {
+        const double t = -2e-3 + i * 33e-6;
+        samples.push_back({i + 1, t, GetParam().amplitude * unit.steady(t - GetParam().delayS)});
+    }
+    const TraceComparison cmp = compareTraceWithSquareWave(unit, samples);
+    ASSERT_TRUE(cmp.valid);
+    const double swing = std::fabs(GetParam().amplitude) * std::fabs(unit.edgeLevel());
+    EXPECT_LT(cmp.rmsDifferenceV, 1e-6 * swing);
+    const bool negative = GetParam().amplitude < 0.0;
+    EXPECT_NEAR(cmp.amplitudeV, std::fabs(GetParam().amplitude), 1e-6 * std::fabs(GetParam().amplitude));
+    const double expected = std::fmod(GetParam().delayS + (negative ? 5e-3 : 0.0), 10e-3);
+    const double apart = std::fabs(cmp.delayS - expected);
+    EXPECT_LT(std::min(apart, 10e-3 - apart), 1e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TraceShift,
+                         ::testing::Values(ShiftCase{0.0, 0.1}, ShiftCase{1.2345e-3, 0.05}, ShiftCase{9.9e-3, 2.0},
+                                           ShiftCase{4.0e-3, -0.1}));
 
 }  // namespace
 }  // namespace morvant
