@@ -220,6 +220,18 @@ int runRender(const std::vector<std::string>& args) {
         return 2;
     }
     std::string notice;
+    // --analysis square alone with --measured: the file is an oscilloscope
+    // trace, compared with the steady state (the figures on standard error).
+    if (line->analyses.size() == 1 && line->analyses.front() == Analysis::SquareWave &&
+        !line->options.measuredFile.empty()) {
+        if (!compareScopeTraceOption(line->options, error, notice)) {
+            std::cerr << "morvant-render: " << error << "\n";
+            return 2;
+        }
+        std::cerr << "morvant-render: " << notice << "\n";
+        notice.clear();
+        line->options.measuredFile.clear();
+    }
     if (!loadMeasuredOption(line->options, error, notice)) {
         std::cerr << "morvant-render: " << error << "\n";
         return 2;

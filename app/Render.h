@@ -98,6 +98,11 @@ std::string renderComparison(const RenderOptions& options);
 // reason; `notice` gets the file's one-line notice (lines skipped, points
 // outside the sweep), empty when there is none.
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice);
+// --analysis square with --measured: reads the file as an oscilloscope trace
+// and compares it with the steady-state square-wave answer at
+// --compare-feedback and --square-frequency. False on a refused file, with
+// `error` one line; `figures` one line: edge delay, amplitude, RMS difference.
+bool compareScopeTraceOption(const RenderOptions& options, std::string& error, std::string& figures);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

@@ -4,6 +4,11 @@
 #include "app/Render.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
+#include "measurement/ScopeTrace.h"
+#include "measurement/TraceComparison.h"
+#include "model/PoleZero.h"
+#include "model/SquareWave.h"
+#include "text/DoubleChars.h"
 #include "io/UntrustedText.h"
 
 namespace morvant {
@@ -15,7 +20,37 @@ Comparison renderedComparison(const RenderOptions& options) {
     return compareWithModel(options.circuit, marks.comparedRatio, marks.points);
 }
 
+std::string shortest(double value) {
+    char buffer[40];
+    const auto r = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+    return std::string(buffer, r.ptr);
+}
+
 }  // namespace
+
+bool compareScopeTraceOption(const RenderOptions& options, std::string& error, std::string& figures) {
+    figures.clear();
+    const ScopeTrace trace = loadScopeTrace(options.measuredFile);
+    const std::string name = escapedForMessage(options.measuredFile);
+    if (!trace.ok()) {
+        error = "--measured '" + name + "': " + trace.message.english;
+        return false;
+    }
+    const double ratio = options.compareFeedbackPercent / 100.0;
+    const AmplifierConstants& k = options.circuit.amplifier;
+    const SquareWaveResponse unit(gainPolynomial(k, deriveAmplifier(k), ratio), options.squareWaveHz, 1.0);
+    const TraceComparison cmp = compareTraceWithSquareWave(unit, trace.samples);
+    std::string notice = scopeNoticeLine(trace.report);
+    figures = "--measured '" + name + "': " + (notice.empty() ? "" : notice + "; ");
+    if (!cmp.valid) {
+        figures += "oscilloscope trace: no comparison (the model has no steady state here)";
+        return true;
+    }
+    figures += "oscilloscope trace against the steady state at " + shortest(options.compareFeedbackPercent) +
+               " % feedback: input edge at " + shortest(cmp.delayS) + " s, input amplitude " +
+               shortest(cmp.amplitudeV) + " V, RMS difference " + shortest(cmp.rmsDifferenceV) + " V";
+    return true;
+}
 
 bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string& notice) {
     notice.clear();

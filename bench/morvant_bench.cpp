@@ -24,6 +24,10 @@
 #include "draw/RecordingSurface.h"
 #include "measurement/Comparison.h"
 #include "measurement/MeasurementFile.h"
+#include "measurement/ScopeTrace.h"
+#include "measurement/TraceComparison.h"
+#include "model/PoleZero.h"
+#include "model/SquareWave.h"
 #include "model/SquareWave.h"
 #include "model/VectorState.h"
 #include "pass/AnalysisDriver.h"
@@ -416,6 +420,19 @@ void MeasurementOverPicture(benchmark::State& state) {
     state.counters["marks"] = passState.measuredMarksDrawn;
 }
 
+// A 1000-sample oscilloscope trace of two periods (the model itself, delayed)
+// compared with the square-wave steady state, edges aligned.
+void ScopeTraceCompare(benchmark::State& state) {
+    const Circuit c = designCircuit();
+    const SquareWaveResponse unit(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), 0.01), 100.0, 1.0);
+    std::vector<ScopeSample> samples;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = -5e-3 + i * 20e-6;
+        samples.push_back({i + 1, t, 0.1 * unit.steady(t - 0.37e-3)});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(compareTraceWithSquareWave(unit, samples));
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -432,6 +449,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementOverPicture/10000", MeasurementOverPicture)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScopeTraceCompare/1000", ScopeTraceCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/transient-100Hz", SpiceTransientDesign)
         ->Unit(benchmark::kMillisecond)

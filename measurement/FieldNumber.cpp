@@ -15,6 +15,7 @@ EntryUnit unitOf(Quantity quantity) {
         case Quantity::Frequency: return EntryUnit::Hertz;
         case Quantity::Gain: return EntryUnit::Decibel;
         case Quantity::Phase: return EntryUnit::Degree;
+        case Quantity::Plain: return EntryUnit::None;
     }
     return EntryUnit::None;
 }

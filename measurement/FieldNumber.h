@@ -5,7 +5,7 @@
 
 namespace morvant::measurement_reading {
 
-enum class Quantity { Frequency, Gain, Phase };
+enum class Quantity { Frequency, Gain, Phase, Plain };  // Plain: a time or a voltage, no unit written
 
 enum class NumberStatus { Ok, Unreadable, OutOfRange };
 

@@ -271,6 +271,22 @@ TEST_F(RenderCommandLineTool, AllAnalysesFromOneProcessEqualSingleRuns) {
     EXPECT_FALSE(QFile::exists(dir.filePath("phase.drawlist")));
 }
 
+// --analysis square with --measured reads an oscilloscope trace and prints how
+// far it is from the steady state once the edges are aligned: the synthetic
+// sample gives back the 0.37 ms edge, the 0.1 V input and its 5 mV rms noise.
+TEST_F(RenderCommandLineTool, SquareWithScopeTracePrintsTheComparison) {
+    ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/docs/scope-sample.csv", "-o",
+                   dir.filePath("square.png")}),
+              0)
+        << err.constData();
+    EXPECT_TRUE(err.contains("input edge at 0.0003704 s, input amplitude 0.1 V, RMS difference 0.0049")) << err.constData();
+    EXPECT_EQ(err.count('\n'), 1);
+    ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/README.md", "-o",
+                   dir.filePath("square.png")}),
+              2);
+    EXPECT_TRUE(err.contains("oscilloscope file: fewer than two samples")) << err.constData();
+}
+
 TEST_F(RenderCommandLineTool, MismatchedExtensionWritesNothing) {
     ASSERT_EQ(run({"-o", dir.filePath("x.jpg")}), 2);
     EXPECT_EQ(err.count('\n'), 1);
