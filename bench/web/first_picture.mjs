@@ -3,33 +3,27 @@
 // headless Chromium against a local static server, a fresh browser profile a
 // run (nothing cached), with the files' sizes gzipped as a server would send
 // them; then a switch of analysis, a panel change and a readout move, each
-// from the command to its finished picture (the page draws synchronously;
-// reading one pixel back makes the canvas finish its drawing within the time).
+// from the command to its finished picture once the page has settled (the
+// page draws synchronously; reading one pixel back makes the canvas finish
+// its drawing within the time).
 // The machine's load average is printed with the figures: the figures of a
 // busy machine are no budget's.
 //   node bench/web/first_picture.mjs SITE_DIR [RUNS]
 // playwright-core comes from tests/web (npm ci there first).
-import {spawn} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {loadavg} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {serveFolder} from './static_server.mjs';
 
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const {chromium} = require('playwright-core');
 const [siteDir, runsText = '7'] = process.argv.slice(2);
+const SETTLE_MS = 2000;
 
-const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
-                     {stdio: ['ignore', 'pipe', 'ignore']});
-const url = await new Promise((resolve) => {
-  let seen = '';
-  server.stdout.on('data', (chunk) => {
-    seen += chunk;
-    const port = /port (\d+)/.exec(seen);
-    if (port) resolve(`http://127.0.0.1:${port[1]}/`);
-  });
-});
+const server = await serveFolder(siteDir);
+const url = server.url;
 // Chromium's trace of the page's tasks, for the time its main thread worked
 // until the first picture: a figure a busy machine changes less than the
 // time on the clock (it leaves out the waits for the server and the
@@ -82,7 +76,13 @@ try {
     await page.evaluate(() => window.morvant.ready);
     times.push(await page.evaluate(() => performance.getEntriesByName('morvant-first-picture')[0].startTime));
     mainThread.push(mainThreadMilliseconds(await trace.stop()));
-    // Then the work of a command to its finished picture, as medians of a run.
+    // Then the work of a command to its finished picture, as medians of a
+    // run, once the page has settled: for a second or so after the first
+    // picture Chromium compiles the wasm's optimising tier and the script's
+    // hot functions on both cores, and a command then takes two to three
+    // times as long; a student's first change comes after reading the
+    // picture.
+    await page.waitForTimeout(SETTLE_MS);
     const figures = await page.evaluate(async () => {
       const median = (v) => v.sort((a, b) => a - b)[v.length >> 1];
       const finish = (id) => document.getElementById(id).getContext('2d').getImageData(0, 0, 1, 1);
@@ -93,11 +93,11 @@ try {
         return performance.now() - t;
       };
       const analysis = [], panel = [], readout = [];
-      for (let i = 0; i < 20; ++i) analysis.push(timed(() => window.morvant.command(401 + (i % 4))));
+      for (let i = 0; i < 40; ++i) analysis.push(timed(() => window.morvant.command(401 + (i % 4))));
       await window.morvant.command(401);
       await window.morvant.command(901);
       const input = document.getElementById('field-feedback[1]');
-      for (let i = 0; i < 20; ++i) {
+      for (let i = 0; i < 40; ++i) {
         input.value = String(1 + (i % 5));
         panel.push(timed(() => input.dispatchEvent(new Event('change'))));
       }
@@ -114,7 +114,7 @@ try {
     await browser.close();
   }
 } finally {
-  server.kill();
+  server.close();
 }
 times.sort((a, b) => a - b);
 const median = (v) => v.sort((a, b) => a - b)[v.length >> 1].toFixed(1);
