@@ -32,6 +32,7 @@ struct RenderOptions {
     std::string output;                  // "" or "-": standard output
     bool annotate = false;               // --annotate: the bandwidth annotations drawn into the picture
     bool asymptotes = false;             // --asymptotes: the straight-line gain and phase of each curve
+    bool lecture = false;                // --lecture: 講義モード's large texts and thick curves
     double readoutHz = 0.0;              // --readout FREQ: > 0 draws the readout at FREQ [Hz]
     double scale = 1.0;                  // PNG device pixels per picture pixel (--scale)
     RenderPalette palette = RenderPalette::Classic;

@@ -202,6 +202,11 @@ void describePictureOptions(QCommandLineParser& parser, Language l) {
                "each corner; the corners are marked.",
                "各曲線のボード線図の漸近線を曲線の色の破線で描きます。利得は中域の高さと二つの極の折れ点からの "
                "±20 dB/decade、位相は各折れ点の前後 1 桁の傾斜。折れ点に印を付けます。"});
+    addOption(parser, l, {"lecture"},
+              {"Draw the picture as lecture mode shows it for a projector: curves 2 units wide, texts 1.6 "
+               "times their size and the readout's box twice its size, in the same layout.",
+               "講義モードの絵を描きます（プロジェクター用）。配置はそのままに、曲線を 2 単位の太さに、"
+               "文字を 1.6 倍、読み取りの枠を 2 倍に。"});
     addOption(parser, l, {"readout"},
               {"Draw the readout at frequency FREQ in Hz into the picture (SI prefix letters allowed: "
                "1k, 2.5M), within the sweep.",
@@ -394,6 +399,7 @@ bool checkOutputs(const RenderCommandLine& line, std::string& error) {
 bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
     options.annotate = parser.isSet("annotate");
     options.asymptotes = parser.isSet("asymptotes");
+    options.lecture = parser.isSet("lecture");
     if (!parser.isSet("readout")) return true;
     const std::string value = toBytes(parser.value("readout"));
     const NumberEntry entry = parseSiNumber(value);

@@ -31,6 +31,7 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
     choices.squareWaveHz = options.squareWaveHz;
+    choices.lectureMode = options.lecture;
     extras.bandwidthAnnotations = options.annotate;
     extras.asymptotes = options.asymptotes;
     extras.readoutHz = options.readoutHz;

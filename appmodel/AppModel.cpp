@@ -97,6 +97,12 @@ void AppModel::setAccessiblePalette(bool on) {
     tell(ModelChange::Palette);
 }
 
+void AppModel::setLectureMode(bool on) {
+    if (choices_.lectureMode == on) return;
+    choices_.lectureMode = on;
+    tell(ModelChange::Lecture);
+}
+
 void AppModel::setLanguage(Language language) {
     if (language == choices_.language) return;
     choices_.language = language;

@@ -45,6 +45,7 @@ enum class ModelChange {
     Readout,        // the readout drawn into the picture (renderer-style, at a frequency)
     Palette,        // classic or accessible colours
     Language,       // the language of the picture's and the faces' texts
+    Lecture,        // 講義モード on or off
 };
 
 class AppModel {
@@ -87,6 +88,9 @@ public:
     // 漸近線: told as a change of the annotations (a drawing over the curves).
     void setAsymptotesShown(bool on);
     void setAccessiblePalette(bool on);
+    // 講義モード: the screen's picture in large type with thick curves (the
+    // faces also fill the screen); nothing is told when it is already so.
+    void setLectureMode(bool on);
     // The language the picture and the faces write in; nothing is told when
     // it is the one already chosen.
     void setLanguage(Language language);

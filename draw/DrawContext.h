@@ -65,6 +65,17 @@ public:
     virtual void flashCaption() = 0;  // one inversion of the caption
 };
 
+// 講義モード: the picture for a projector seen from the back of a hall, in
+// its usual layout: curves at least `curveWidth` logical units wide, every
+// text `textScale` times its size about its own centre (so that it keeps its
+// place), the readout's boxes `readoutScale` times theirs. The defaults draw
+// every other picture.
+struct LectureScale {
+    int curveWidth = 0;
+    double textScale = 1.0;
+    double readoutScale = 1.0;
+};
+
 struct DrawContext {
     Surface& surface;                  // where every primitive draws
     const Palette& palette;            // colour of each slot
@@ -79,6 +90,7 @@ struct DrawContext {
     // too, so the picture keeps its layout at full resolution. 1 on paper.
     double devicePixelRatio = 1.0;
     Language language = Language::Japanese;  // of every text the picture writes
+    LectureScale lecture{};                  // 講義モード's sizes; the default draws at the design's
 };
 
 }  // namespace morvant

@@ -90,7 +90,7 @@ void moveToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, Col
     v.lastX[slot] = px;
     v.lastY[slot] = py;
     // The starting dot keeps the screen pen width also on paper.
-    moveLineDot(dc, px, py, colour, v.penWidth, kCopyPen);
+    moveLineDot(dc, px, py, colour, std::max(v.penWidth, dc.lecture.curveWidth), kCopyPen);
 }
 
 void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
@@ -149,7 +149,7 @@ void drawSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2,
     // Styles 4 and above (patterned curve pens, no line) belong to graph kinds
     // this program never draws.
     if (v.penStyle < 0 || v.penStyle >= 4) return;
-    int width = v.penWidth;
+    int width = std::max(v.penWidth, dc.lecture.curveWidth);
     if (dc.printing) width = saturateLogical(dc.printMagnification * 5.0);
     if (v.brokenCurve && slot >= 0 && slot < kCurveSlots) {
         brokenSegment(dc, v, x1, y1, x2, y2, colour, width, slot);

@@ -86,11 +86,37 @@ void filledBox(const DrawContext& dc, int x1, int y1, int x2, int y2, ColourSlot
     s.selectBrush(oldBrush);
 }
 
+namespace {
+
+// The anchor of a text drawn `scale` times larger about the centre of the box
+// it has at its own size: a cell `cellWidth` wide a byte and `cellHeight`
+// high at either size (as the font gets them, in whole units), running right
+// from its top left (direction 0) or up from its baseline (direction 1, the
+// glyphs left of it).
+Point scaledTextAnchor(int x, int y, size_t bytes, Point ownCell, Point scaledCell, int direction) {
+    const double length = static_cast<double>(bytes) * (scaledCell.x - ownCell.x) / 2.0;
+    const double thickness = (scaledCell.y - ownCell.y) / 2.0;
+    if (direction == 0) return {truncToInt(x - length), truncToInt(y - thickness)};
+    return {truncToInt(x + thickness), truncToInt(y + length)};
+}
+
+}  // namespace
+
 void drawText(const DrawContext& dc, int x, int y, std::string_view sjis, double widthFactor, double heightFactor,
               ColourSlot colour, int direction) {
     Surface& s = dc.surface;
     Font font{truncToInt(16.0 * heightFactor * dc.printScaleY), truncToInt(8.0 * widthFactor * dc.printScaleX),
               direction == 0 ? 0 : 900};
+    const double scale = dc.lecture.textScale;
+    if (scale != 1.0) {
+        // 講義モード draws on the screen only, where a cell is in logical units.
+        const Point ownCell{font.width, font.height};
+        font.height = truncToInt(16.0 * heightFactor * scale * dc.printScaleY);
+        font.width = truncToInt(8.0 * widthFactor * scale * dc.printScaleX);
+        const Point at = scaledTextAnchor(x, y, sjis.size(), ownCell, {font.width, font.height}, direction);
+        x = at.x;
+        y = at.y;
+    }
     Font oldFont = s.selectFont(font);
     s.setTransparentBackground();
     s.setTextColour(dc.palette[colour]);

@@ -54,8 +54,14 @@ void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, c
                          .displayMagnification = choices.displayMagnification,
                          .printMagnification = choices.printMagnification,
                          .devicePixelRatio = devicePixelRatio,
-                         .language = choices.language};
+                         .language = choices.language,
+                         .lecture = lectureScale(choices)};
     runPass(dc, owner, circuit);
+}
+
+LectureScale lectureScale(const PassChoices& choices) {
+    if (!choices.lectureMode) return {};
+    return {.curveWidth = 2, .textScale = 1.6, .readoutScale = 2.0};
 }
 
 double printScale(int printerDpi, double printMagnification, int screenDpi) {

@@ -37,6 +37,12 @@ struct PassOwner {
 void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit = designCircuit(),
                    const Palette& palette = classicPalette(), double devicePixelRatio = 1.0);
 
+// 講義モード's sizes when the choices ask for it, else the design's: curves
+// 2 logical units wide (3 pixels at the usual magnification 1.5), texts 1.6
+// times their size, the readout's boxes twice theirs. Screen pictures only:
+// paper is read from close by.
+LectureScale lectureScale(const PassChoices& choices);
+
 // printer dpi x print magnification / screen dpi, in that order (it decides the
 // last bit of the factor). A screen dpi of 0 or less counts as kAssumedScreenDpi.
 double printScale(int printerDpi, double printMagnification, int screenDpi);

@@ -24,11 +24,18 @@ size_t sjisLength(const std::string& utf8) { return toSjis(utf8).size(); }
 using BoxLines = std::vector<std::pair<std::string, ColourSlot>>;
 
 // The box of lines at (x, y) top-left, kept inside the viewport.
+// 講義モード enlarges the box and its lines together, from its corner, by
+// the readout's own scale rather than the texts' (the box must hold them).
 void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY, const BoxLines& lines) {
+    const double scale = dc.lecture.readoutScale;
+    DrawContext boxed = dc;
+    boxed.lecture.textScale = 1.0;
+    const int charWidth = static_cast<int>(kSmallCharWidth * scale);
+    const int lineHeight = static_cast<int>(kSmallLineHeight * scale);
     size_t longest = 0;
     for (const auto& line : lines) longest = std::max(longest, sjisLength(line.first));
-    const int w = int(longest) * kSmallCharWidth + 6;
-    const int h = int(lines.size()) * kSmallLineHeight + 4;
+    const int w = int(longest) * charWidth + 6;
+    const int h = int(lines.size()) * lineHeight + 4;
     int x = cursorX + 6;
     if (x + w > v.left + v.width) x = cursorX - 6 - w;
     x = std::max(x, v.left);
@@ -39,8 +46,8 @@ void drawBox(const DrawContext& dc, const PlotViewport& v, int cursorX, int topY
     penSegment(dc, x, topY + h, x, topY, ColourSlot::Black, 0, PenStyle::Solid);
     int y = topY + 2;
     for (const auto& line : lines) {
-        smallText(dc, x + 3, y, line.first, line.second);
-        y += kSmallLineHeight;
+        drawText(boxed, x + 3, y, toSjis(line.first), kSmallWidth * scale, kSmallHeight * scale, line.second, 0);
+        y += lineHeight;
     }
 }
 

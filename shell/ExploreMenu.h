@@ -23,6 +23,7 @@ enum class ExploreCommand {
     Asymptotes = 911,         // 漸近線: the curves' Bode asymptotes (checkable)
     SavePicture = 912,        // 画像として保存...: the picture as a PNG, SVG or PDF file
     CopyPicture = 913,        // 画像をコピー: the picture as shown onto the clipboard (also Ctrl+C, see MainWindow::keyPressEvent)
+    Lecture = 915,            // 講義モード: large type and thick curves, full screen, for a projector (checkable)
 };
 
 struct ExploreItem {
@@ -46,6 +47,7 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::Asymptotes, "漸近線", true},
     {ExploreCommand::SavePicture, "画像として保存...", false},
     {ExploreCommand::CopyPicture, "画像をコピー", false},
+    {ExploreCommand::Lecture, "講義モード", true},
 };
 
 inline std::span<const ExploreItem> exploreItems() { return kExploreItems; }

@@ -5,6 +5,7 @@
 #include "measurement/Comparison.h"
 #include "pass/TeachingMarks.h"
 #include "shell/DialogFit.h"
+#include "shell/ExploreMenu.h"
 #include "shell/ExplorePanel.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
@@ -55,6 +56,15 @@ void MainWindow::openExplorePanel() {
     keepWindowOnScreen(*panel);
     panel->raise();
     panel->activateWindow();
+}
+
+// The picture fills the screen for the projector, and comes back to the
+// window it was in.
+void MainWindow::setLectureMode(bool on) {
+    model_.setLectureMode(on);
+    if (QAction* action = exploreAction(ExploreCommand::Lecture)) action->setChecked(on);
+    if (on && !isFullScreen()) showFullScreen();
+    if (!on && isFullScreen()) showNormal();
 }
 
 }  // namespace morvant

@@ -281,6 +281,12 @@ void MainWindow::buildExploreMenu() {
         setWindowText(*action, kMenuTexts, QString::fromUtf8(item.captionUtf8));
         action->setCheckable(item.checkable);
         action->setData(static_cast<int>(item.command));
+        // The menu shows the key; the window's keyPressEvent takes it, beside
+        // the classic keys, wherever the focus is in the window.
+        if (item.command == ExploreCommand::CopyPicture) {
+            action->setShortcut(QKeySequence::Copy);
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
         const ExploreCommand command = item.command;
         connect(action, &QAction::triggered, this, [this, command](bool checked) {
             traceCommand(static_cast<int>(command));
@@ -330,8 +336,10 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::Asymptotes: model_.setAsymptotesShown(checked); break;
         case ExploreCommand::SavePicture: savePicture(); break;
         case ExploreCommand::CopyPicture: copyPicture(); break;
+        case ExploreCommand::Lecture: setLectureMode(checked); break;
     }
 }
+
 
 void MainWindow::placeAtStart() {
     const PassChoices& ds = model_.choices();
@@ -378,6 +386,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         traceCommand(static_cast<int>(ExploreCommand::CopyPicture));
         copyPicture();
+        return;
+    }
+    // Escape leaves 講義モード, as it leaves any full screen; in the classic
+    // window it is a typed key like the others.
+    if (event->key() == Qt::Key_Escape && model_.choices().lectureMode) {
+        traceCommand(static_cast<int>(ExploreCommand::Lecture));
+        setLectureMode(false);
         return;
     }
     const std::string bytes = toSjis(event->text().toStdString());

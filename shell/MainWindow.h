@@ -163,6 +163,7 @@ private:
     void setAccessiblePalette(bool on);
     void savePicture();
     void copyPicture();
+    void setLectureMode(bool on);
 
     void updateSpiceCheck();
     void takeFinishedSpiceCheck();

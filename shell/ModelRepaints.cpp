@@ -16,6 +16,7 @@ void ModelRepaints::follow(ModelChange change) {
         case ModelChange::Annotations:
         case ModelChange::Palette:
         case ModelChange::Language:
+        case ModelChange::Lecture:
         case ModelChange::SpiceMarks: desktop_.invalidate(true); break;
         case ModelChange::Measurement: {
             const bool shown = !model_.extras().measured.empty();

@@ -8,6 +8,7 @@
 
 #include "qtdraw/QtSurface.h"
 #include "measurement/Comparison.h"
+#include "pass/PaintPass.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowTrace.h"
@@ -135,7 +136,9 @@ void PictureWidget::paintReadout(QPainter& painter) {
                          .palette = classicPalette(),
                          .window = face_.window,
                          .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification};
+                         .printMagnification = choices.printMagnification,
+                         .language = choices.language,
+                         .lecture = lectureScale(choices)};
     const std::optional<MeasuredPoint> measured = measuredUnder(model, r.readout.hz);
     drawReadout(dc, model.passState().viewports, *analysisInfo(choices.analysis).kind, r.readout, r.locusCurve,
                 measured ? &*measured : nullptr);

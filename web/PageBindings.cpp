@@ -251,6 +251,7 @@ public:
     double displayMagnification() const { return face_.model().choices().displayMagnification; }
     double printMagnification() const { return face_.model().choices().printMagnification; }
     int analysisCommand() const { return analysisInfo(face_.model().choices().analysis).commandId; }
+    bool lectureMode() const { return face_.model().choices().lectureMode; }
     // The language of the page's texts and its picture: "ja" or "en".
     std::string language() const { return face_.model().language() == Language::English ? "en" : "ja"; }
     void setLanguage(const std::string& code) {
@@ -335,6 +336,7 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("displayMagnification", &Page::displayMagnification)
         .function("printMagnification", &Page::printMagnification)
         .function("analysisCommand", &Page::analysisCommand)
+        .function("lectureMode", &Page::lectureMode)
         .function("language", &Page::language)
         .function("setLanguage", &Page::setLanguage)
         .function("translate", &Page::translate);

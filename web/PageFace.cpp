@@ -242,6 +242,11 @@ PageReply PageFace::explore(int id, bool checked) {
             if (model_.extras().asymptotes == checked) return {};
             model_.setAsymptotesShown(checked);
             return repaintReply(true);
+        case 915:
+            // 講義モード: the page goes full screen itself (a browser asks for it from the click).
+            if (model_.choices().lectureMode == checked) return {};
+            model_.setLectureMode(checked);
+            return repaintReply(true);
         case 907:
             // The whole picture in one palette: a pile in two would pair the
             // legend's colours with the wrong curves.
@@ -302,7 +307,8 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
                          .window = &link_,
                          .displayMagnification = choices.displayMagnification,
                          .printMagnification = choices.printMagnification,
-                         .language = choices.language};
+                         .language = choices.language,
+                         .lecture = lectureScale(choices)};
     const MeasuredMarks& measured = model_.extras().measured;
     const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);

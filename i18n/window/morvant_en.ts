@@ -299,6 +299,10 @@ The %1 keeps its old value.</translation>
         <translation>Copy Picture</translation>
     </message>
     <message>
+        <source>講義モード</source>
+        <translation>Lecture Mode</translation>
+    </message>
+    <message>
         <source>表示言語 / Language</source>
         <translation>Language</translation>
     </message>

@@ -6,6 +6,8 @@
 
 // The 極・零点 analysis: an analysis command like those of 解析, offered by 探索.
 const POLES_COMMAND = 910;
+// 講義モード: large type and thick curves, the page full screen.
+const LECTURE_COMMAND = 915;
 
 // The 探索 menu, as the window has it.
 const EXPLORE_MENU = {
@@ -17,6 +19,7 @@ const EXPLORE_MENU = {
     {caption: '見分けやすい配色', id: 907, checkable: true},
     {caption: '極・零点', id: POLES_COMMAND}, {caption: '漸近線', id: 911, checkable: true},
     {caption: '方形波応答', id: 908},
+    {caption: '講義モード', id: LECTURE_COMMAND, checkable: true},
     {caption: '表示言語 / Language', id: 909},
   ],
 };
@@ -214,14 +217,19 @@ function saveSvg() { download('morvant.svg', new Blob([pictureSvg()], {type: 'im
 const overlay = document.getElementById('readout');
 const overlayContext = overlay.getContext('2d', {willReadFrequently: true});
 let readoutOn = false;
+// Whether the layer shows anything: clearing an empty layer is skipped, as
+// the first clear of a layer read back often costs a software canvas's
+// allocation, and the first picture would wait for it.
+let overlayDrawn = false;
 
 function clearReadout() {
   if (overlay.width !== canvas.width || overlay.height !== canvas.height) {
     overlay.width = canvas.width;
     overlay.height = canvas.height;
-  } else {
+  } else if (overlayDrawn) {
     overlayContext.clearRect(0, 0, overlay.width, overlay.height);
   }
+  overlayDrawn = false;
 }
 
 function showReadout(event) {
@@ -234,6 +242,7 @@ function showReadout(event) {
   if (readout) {
     putPixels(overlayContext, page.rasterReadout(overlay.width, overlay.height), 'clear');
     drawTexts(overlayContext, readout);
+    overlayDrawn = true;
   }
   showReadoutTable(readout);
 }
@@ -442,11 +451,26 @@ function exploreCommand(id, entry) {
     return;
   }
   if (id === 905) return measurementInput.click();
+  if (id === LECTURE_COMMAND) fillScreen(checked);
   const reply = page.explore(id, checked);
   if (!panel.hidden) showPanelFields();  // the switches in the palette's colours
   showComparison();
   return follow(reply);
 }
+
+// 講義モード fills the screen while it is on; leaving the full screen (Escape,
+// the browser's own way out) ends it. A browser that refuses the full screen
+// (no click to answer, or a frame) keeps the large picture in the page.
+function fillScreen(on) {
+  if (on && !document.fullscreenElement) document.documentElement.requestFullscreen?.().catch(() => {});
+  if (!on && document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
+}
+
+document.addEventListener('fullscreenchange', () => {
+  if (document.fullscreenElement || !page || !page.lectureMode()) return;
+  document.querySelector(`#menubar .item[data-command="${LECTURE_COMMAND}"]`)?.setAttribute('aria-checked', 'false');
+  follow(page.explore(LECTURE_COMMAND, false));
+});
 
 // ---- The explore panel: the circuit's fields, read and refused by the program -------
 
