@@ -178,11 +178,5 @@ TEST_F(LectureWindowTest, FillsTheScreenUntilEscape) {
     EXPECT_FALSE(window->model().choices().lectureMode);
 }
 
-TEST_F(LectureWindowTest, CopyPictureShowsItsKey) {
-    QAction* item = exploreItem(ExploreCommand::CopyPicture);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->shortcut(), QKeySequence(QKeySequence::Copy));
-}
-
 }  // namespace
 }  // namespace morvant::testing

@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 #include "shell/Commands.h"
+#include "shell/ExploreMenu.h"
 #include "qtdraw/QtOutput.h"
 #include "qtdraw/QtSurface.h"
 #include "draw/RecordingSurface.h"
@@ -90,7 +91,16 @@ TEST_F(ShellWindowTest, StartsAtOuterSizeOnTopWithMenuAndOneDrawing) {
     const QList<QAction*> titles = window->menuBar()->actions();
     ASSERT_EQ(titles.size(), 8);
     EXPECT_EQ(titles[7]->text(), QString("探索"));
-    for (QAction* item : titles[7]->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty());
+    // None takes a key from the window: 画像をコピー only shows its Ctrl+C,
+    // which the window's keys handle (a shortcut of the menu alone).
+    for (QAction* item : titles[7]->menu()->actions()) {
+        if (item->data().toInt() == static_cast<int>(ExploreCommand::CopyPicture)) {
+            EXPECT_EQ(item->shortcut(), QKeySequence(QKeySequence::Copy));
+            EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut);
+        } else {
+            EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+        }
+    }
     EXPECT_EQ(titles[3]->text(), QString("解析特性  　"));
     const QList<QAction*> analyses = titles[3]->menu()->actions();
     // The classic analyses, in table order; the 探索 menu's (the pole-zero plane) are not among them.

@@ -742,6 +742,14 @@ try {
   await chosen.setFiles(measurementFile);
   await page.waitForFunction(() => window.morvant.page().comparison() !== null, null, {timeout: 5000}).catch(() => {});
   check(await page.evaluate(() => window.morvant.page().comparison() !== null), '測定データ... opens a measurement');
+  // 講義モード: the picture in large type; chosen again, the picture as it was.
+  const pictureNow = () => page.$eval('#picture', (c) => c.toDataURL());
+  const lectureMode = () => page.evaluate(() => window.morvant.page().lectureMode());
+  const beforeLecture = await pictureNow();
+  await menuItem(915);
+  check(await lectureMode() && await pictureNow() !== beforeLecture, '講義モード draws the picture for a projector');
+  await menuItem(915);
+  check(!await lectureMode() && await pictureNow() === beforeLecture, '講義モード off draws the picture as before');
 
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {
