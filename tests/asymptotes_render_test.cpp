@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderedPass.h"
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderProgram.h"
@@ -28,11 +29,8 @@ Painted paint(Analysis analysis, bool asymptotes, const Circuit& circuit = desig
     options.analysis = analysis;
     options.circuit = circuit;
     options.asymptotes = asymptotes;
-    Program program(options);
-    RecordingSurface surface;
-    program.window.setRecorder(&surface);
-    program.paint(surface);
-    return {surface.ops(), program.state.viewports};
+    const testing::RenderedPass pass = testing::renderedPass(options);
+    return {pass.ops, pass.viewports};
 }
 
 struct Pixel {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderedPass.h"
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderProgram.h"
@@ -29,11 +30,7 @@ std::vector<DrawOp> paint(Analysis analysis, bool lecture, double readoutHz = 0.
     options.analysis = analysis;
     options.lecture = lecture;
     options.readoutHz = readoutHz;
-    Program program(options);
-    RecordingSurface surface;
-    program.window.setRecorder(&surface);
-    program.paint(surface);
-    return surface.ops();
+    return renderedPass(options).ops;
 }
 
 std::vector<TextOp> textsOf(const std::vector<DrawOp>& ops) {

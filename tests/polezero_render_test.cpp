@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderedPass.h"
 #include "TestSupport.h"
 #include "app/RenderCommandLine.h"
 #include "app/RenderProgram.h"
@@ -31,11 +32,8 @@ Painted paintPoles(const Circuit& circuit, Language language = Language::Japanes
     options.circuit = circuit;
     options.language = language;
     options.magnification = magnification;
-    Program program(options);
-    RecordingSurface surface;
-    program.window.setRecorder(&surface);
-    program.paint(surface);
-    return {surface.ops(), program.state.viewports.single};
+    const testing::RenderedPass pass = testing::renderedPass(options);
+    return {pass.ops, pass.viewports.single};
 }
 
 struct Pixel {
