@@ -62,7 +62,12 @@ void drawCellLabel(const DrawContext& dc, const GraphViewports& views, int colum
     int w = textWidth(text);
     int boxWidth = w < 96 ? w + 4 : w + 26;
     filledBox(dc, x, y + 1, x + boxWidth, y + 15, boxColour);
-    drawPlainText(dc, x + 2, y, text, textColour, 0);
+    // The print keys' hint and the typed key speak to whoever sits at the
+    // keyboard: 講義モード leaves them their size (larger, the hint would run
+    // under the key's box beside it).
+    DrawContext keyboardSized = dc;
+    keyboardSized.lecture.textScale = 1.0;
+    drawPlainText(keyboardSized, x + 2, y, text, textColour, 0);
 }
 
 }  // namespace morvant

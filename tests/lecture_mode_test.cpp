@@ -1,7 +1,8 @@
 // 講義モード: the same picture in the same layout, for a projector. Every text
-// keeps its centre at 1.6 times its size, the curves are drawn 2 units wide and
-// nothing else moves; the readout's box doubles with its lines and still holds
-// them. In the window the item fills the screen and Escape leaves it.
+// keeps its centre at 1.6 times its size (but the print keys' hint), the
+// curves are drawn 2 units wide and nothing else moves; the readout's box
+// doubles with its lines and still holds them. In the window the item fills
+// the screen and Escape leaves it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,7 @@ TEST_P(LecturePicture, TextsGrowAboutTheirCentresAndOnlyTheCurvesThicken) {
     const std::vector<DrawOp> large = paint(GetParam().analysis, true);
     ASSERT_EQ(plain.size(), large.size());
     int texts = 0, curveLines = 0, gridLines = 0;
+    std::set<std::string> keyboardTexts;
     for (size_t i = 0; i < plain.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(plain[i].index(), large[i].index());
@@ -68,6 +71,11 @@ TEST_P(LecturePicture, TextsGrowAboutTheirCentresAndOnlyTheCurvesThicken) {
             const TextOp& b = std::get<TextOp>(large[i]);
             ++texts;
             EXPECT_EQ(a->text, b.text);
+            if (b.height == a->height) {  // the hint of the print keys under the plot, in its blue box
+                EXPECT_EQ(b, *a);
+                keyboardTexts.insert(b.text);
+                continue;
+            }
             EXPECT_NEAR(b.height, 1.6 * a->height, 1.0);
             EXPECT_NEAR(b.width, 1.6 * a->width, 1.0);
             const Point c = doubledCentre(*a), d = doubledCentre(b);
@@ -91,6 +99,8 @@ TEST_P(LecturePicture, TextsGrowAboutTheirCentresAndOnlyTheCurvesThicken) {
         }
     }
     EXPECT_GT(texts, 10);
+    // The print keys' hint and the typed key after it (drawn again with each curve).
+    EXPECT_EQ(keyboardTexts.size(), 2u);
     EXPECT_GT(curveLines, 100);
     EXPECT_GT(gridLines, 0);
 }
