@@ -102,7 +102,8 @@ bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string&
 // and compares it with the steady-state square-wave answer at
 // --compare-feedback and --square-frequency. False on a refused file, with
 // `error` one line; `figures` one line: edge delay, amplitude, RMS difference.
-bool compareScopeTraceOption(const RenderOptions& options, std::string& error, std::string& figures);
+// The trace and its comparison go into options.extras.scopeTrace, drawn over the picture.
+bool compareScopeTraceOption(RenderOptions& options, std::string& error, std::string& figures);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file
