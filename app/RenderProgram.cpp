@@ -30,7 +30,6 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     circuit = options.circuit;
     extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
-    choices.squareWaveHz = options.squareWaveHz;
     extras.bandwidthAnnotations = options.annotate;
     extras.asymptotes = options.asymptotes;
     extras.readoutHz = options.readoutHz;

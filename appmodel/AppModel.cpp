@@ -168,7 +168,7 @@ const std::string& AppModel::explanation() const {
     if (!explanation_) {
         std::string text = explanationText(circuit_, annotations(), choices_.language);
         if (isTimeAnalysis(choices_.analysis)) {
-            text += squareWaveExplanationText(circuit_, choices_.squareWaveHz, choices_.language);
+            text += squareWaveExplanationText(circuit_, circuit_.squareWave.frequencyHz, choices_.language);
             const ScopeTraceMarks& trace = extras_.scopeTrace;
             if (!trace.empty())
                 text += scopeTraceExplanationText(trace.nameUtf8, scopeComparison(), trace.comparedRatio,
@@ -187,7 +187,7 @@ const TraceComparison& AppModel::scopeComparison() const {
         const ScopeTraceMarks& trace = extras_.scopeTrace;
         scopeComparison_ = std::make_unique<const TraceComparison>(
             trace.empty() ? TraceComparison{}
-                          : compareScopeTrace(trace.samples, circuit_, trace.comparedRatio, choices_.squareWaveHz));
+                          : compareScopeTrace(trace.samples, circuit_, trace.comparedRatio, circuit_.squareWave.frequencyHz));
     }
     return *scopeComparison_;
 }

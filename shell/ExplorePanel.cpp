@@ -64,6 +64,7 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(latchWarning_);
     addGroup(QStringLiteral("掃引"), &ExplorePanel::buildSweepGroup);
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
+    addGroup(QStringLiteral("方形波"), &ExplorePanel::buildSquareWaveGroup);
     constantsColumn->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("constants"));

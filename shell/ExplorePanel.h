@@ -107,6 +107,7 @@ private:
     void buildAmplifierGroup(QGridLayout& grid);
     void buildFeedbackGroup(QGridLayout& grid);
     void buildSweepGroup(QGridLayout& grid);
+    void buildSquareWaveGroup(QGridLayout& grid);
     void buildAxesGroup(QGridLayout& grid);
     QLineEdit* addEditor(QGridLayout& grid, int row, int column, const QString& key);
     void commitField(const QString& key);

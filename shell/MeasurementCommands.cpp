@@ -10,6 +10,7 @@
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFiles.h"
+#include "shell/QtTranslations.h"
 #include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
 
@@ -39,8 +40,8 @@ bool openScopeTrace(AppModel& model, DesktopServices& desktop, const ScopeTrace&
         return false;
     }
     model.setScopeTrace(trace.samples, name);
-    const std::string notice = model.language() == Language::English ? scopeNoticeLine(trace.report)
-                                                                      : scopeNotice(trace.report);
+    const std::string notice =
+        installedLanguage() == Language::English ? scopeNoticeLine(trace.report) : scopeNotice(trace.report);
     if (!notice.empty()) showMessage(desktop, name + "\n" + notice, MessageIcon::Information);
     return true;
 }

@@ -3,6 +3,7 @@
 // reads only as a trace), drawn over the steady state with its edges aligned,
 // its RMS difference in the legend and in 解説, refused files leaving the
 // picture as it was, and 測定データを消去 taking it away.
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "FakeDesktopServices.h"
 #include "TestSupport.h"
+#include "draw/PlotViewport.h"
 #include "graph/GraphKinds.h"
 #include "measurement/TraceComparison.h"
 #include "model/PoleZero.h"
@@ -18,6 +20,7 @@
 #include "pass/MeasuredMarks.h"
 #include "shell/MeasurementCommands.h"
 #include "shell/ModelRepaints.h"
+#include "shell/QtTranslations.h"
 #include "teaching/Explanation.h"
 #include "text/ShiftJis.h"
 #include "text/SiNumber.h"
@@ -180,8 +183,14 @@ TEST_F(ScopeTracePicture, RefusedFileKeepsThePictureAndRemoveClearsIt) {
     const QString refused = write("one.csv", "Time,CH1\n0.001,0.5\n");
     const ScopeTrace why = loadScopeTrace(refused.toStdString());
     ASSERT_FALSE(why.ok());
+    // The window's language back for the tests after, however this one ends.
+    struct JapaneseAfter {
+        ~JapaneseAfter() { installLanguage(*QCoreApplication::instance(), Language::Japanese); }
+    } restore;
     for (Language language : {Language::Japanese, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
         model().setLanguage(language);
+        installLanguage(*QCoreApplication::instance(), language);
         paintSquare();
         const std::vector<DrawOp> shown = surface.ops();
         desktop.messages.clear();
@@ -199,6 +208,7 @@ TEST_F(ScopeTracePicture, RefusedFileKeepsThePictureAndRemoveClearsIt) {
         EXPECT_EQ(surface.ops(), shown);
     }
     model().setLanguage(Language::Japanese);
+    installLanguage(*QCoreApplication::instance(), Language::Japanese);
     paintSquare();
     EXPECT_EQ(surface.ops(), before);
     desktop.invalidations.clear();

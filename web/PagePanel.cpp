@@ -19,6 +19,7 @@ constexpr const char* kAmplifierGroup = "回路定数";
 constexpr const char* kFeedbackGroup = "負帰還率";
 constexpr const char* kSweepGroup = "掃引";
 constexpr const char* kAxesGroup = "グラフ定数（軸の範囲）";
+constexpr const char* kSquareWaveGroup = "方形波";
 
 const std::string& said(const Message& m, Language language) {
     return language == Language::English ? m.english : m.japanese;
@@ -67,6 +68,10 @@ std::vector<PanelField> panelFields(const Circuit& c, Language language) {
         const std::string unit = a.unit == "度" ? said(a.unit) : std::string(a.unit);
         fields.push_back({key, said(a.labelJa), unit, fieldText(c, key), said(kAxesGroup)});
     }
+    fields.push_back({"squareWave.frequency", said("周波数"), "Hz", fieldText(c, "squareWave.frequency"),
+                      said(kSquareWaveGroup)});
+    fields.push_back({"squareWave.amplitude", said("振幅"), "V", fieldText(c, "squareWave.amplitude"),
+                      said(kSquareWaveGroup)});
     return fields;
 }
 
