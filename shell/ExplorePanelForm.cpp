@@ -1,7 +1,7 @@
 // The explore panel's form: a row of label, editor and unit per field, each
 // with its message line below, grouped as the circuit is: the amplifier's
 // constants (with their decade steps and the derived values), the feedback
-// ratios with their switches, the sweep, the axis ranges and the square wave.
+// ratios with their switches, the sweep, the square wave and the axis ranges.
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -135,8 +135,8 @@ void ExplorePanel::buildSweepGroup(QGridLayout& grid) {
     }
 }
 
-// The signal generator of the square-wave response; always shown, as the
-// sweep is while the square wave is not.
+// The signal generator of the square-wave response, beside the sweep (the
+// frequency pictures' input as it is the square wave's); always shown.
 void ExplorePanel::buildSquareWaveGroup(QGridLayout& grid) {
     const std::pair<const char*, QString> fields[] = {
         {"squareWave.frequency", QStringLiteral("周波数  Hz")},

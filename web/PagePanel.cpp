@@ -62,16 +62,16 @@ std::vector<PanelField> panelFields(const Circuit& c, Language language) {
     fields.push_back({"sweep.freqMin", said("開始周波数"), "Hz", fieldText(c, "sweep.freqMin"), said(kSweepGroup)});
     fields.push_back({"sweep.freqMax", said("終了周波数"), "Hz", fieldText(c, "sweep.freqMax"), said(kSweepGroup)});
     fields.push_back({"sweep.pointCount", said("点数"), "", fieldText(c, "sweep.pointCount"), said(kSweepGroup)});
+    fields.push_back({"squareWave.frequency", said("周波数"), "Hz", fieldText(c, "squareWave.frequency"),
+                      said(kSquareWaveGroup)});
+    fields.push_back({"squareWave.amplitude", said("振幅"), "V", fieldText(c, "squareWave.amplitude"),
+                      said(kSquareWaveGroup)});
     for (const AxisField& a : axisFields()) {
         const std::string key = std::string(kAxesPrefix) + std::string(a.name);
         // Only the phase axis has a unit in words (度); dB and the plane's none stay as they are.
         const std::string unit = a.unit == "度" ? said(a.unit) : std::string(a.unit);
         fields.push_back({key, said(a.labelJa), unit, fieldText(c, key), said(kAxesGroup)});
     }
-    fields.push_back({"squareWave.frequency", said("周波数"), "Hz", fieldText(c, "squareWave.frequency"),
-                      said(kSquareWaveGroup)});
-    fields.push_back({"squareWave.amplitude", said("振幅"), "V", fieldText(c, "squareWave.amplitude"),
-                      said(kSquareWaveGroup)});
     return fields;
 }
 
