@@ -343,9 +343,12 @@ TEST_F(SquareWavePicture, CircuitsSquareWaveSetsPeriodAndLevel) {
         return l.from.y == worldToLogicalY(lower, 0.5) && l.to.y == l.from.y && l.from.x == worldToLogicalX(lower, 0.0) &&
                l.to.x == worldToLogicalX(lower, 0.5e-3);
     }));
-    const std::vector<TextOp> texts = opsOf<TextOp>();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [](const TextOp& t) { return t.text == "入力：方形波 1kHz、振幅 500m V（灰色）"; }));
+    const auto inputWords = [this] {
+        for (const TextOp& t : opsOf<TextOp>())
+            if (t.text.starts_with("入力")) return t.text;
+        return std::string();
+    };
+    EXPECT_EQ(inputWords(), "入力：方形波 1kHz、振幅 0.5 V（灰色）");
     // Half the amplitude, half the output: the figures' edge levels scale, the rise time does not.
     const std::vector<SquareWaveCurve> half = squareWaveCurves(c, 1e3);
     c.squareWave.amplitudeV = 1.0;
@@ -357,10 +360,9 @@ TEST_F(SquareWavePicture, CircuitsSquareWaveSetsPeriodAndLevel) {
     }
     // The design's square wave draws the picture it always drew.
     model().setCircuit(designCircuit());
+    surface.clear();
     paintSquare();
-    const std::vector<TextOp> design = opsOf<TextOp>();
-    EXPECT_TRUE(std::any_of(design.begin(), design.end(),
-                            [](const TextOp& t) { return t.text == "入力：方形波 100Hz、振幅 1 V（灰色）"; }));
+    EXPECT_EQ(inputWords(), "入力：方形波 100Hz、振幅 1 V（灰色）");
 }
 
 // Scenario files keep the square wave: older files without it read as the
