@@ -11,6 +11,7 @@
 #include "model/Circuit.h"
 #include "pass/Analyses.h"
 #include "pass/PassExtras.h"
+#include "scenario/CircuitFields.h"
 #include "text/Language.h"
 
 namespace morvant {
@@ -46,12 +47,11 @@ struct RenderOptions {
     std::string measuredFile;            // --measured FILE as given (bytes); "" for none
     double compareFeedbackPercent = kDefaultCompareFeedbackPercent;  // --compare-feedback
     PassExtras extras;                   // drawn over the picture: the measurement once read
-    double squareWaveHz = 100.0;         // --square-frequency: of --analysis square [Hz]
+    double squareWaveHz = 100.0;         // --square-frequency, else the circuit's: of --analysis square [Hz]
 };
 
-// The square wave's frequencies --square-frequency accepts [Hz].
-inline constexpr double kMinSquareWaveHz = 1.0e-3;
-inline constexpr double kMaxSquareWaveHz = 1.0e9;
+// The square wave's frequencies --square-frequency accepts [Hz] are the
+// circuit's (kMinSquareWaveHz, kMaxSquareWaveHz in scenario/CircuitFields.h).
 
 // Magnifications the renderer accepts: beyond these the picture is absurdly
 // small or large.
@@ -103,7 +103,8 @@ bool loadMeasuredOption(RenderOptions& options, std::string& error, std::string&
 // and compares it with the steady-state square-wave answer at
 // --compare-feedback and --square-frequency. False on a refused file, with
 // `error` one line; `figures` one line: edge delay, amplitude, RMS difference.
-bool compareScopeTraceOption(const RenderOptions& options, std::string& error, std::string& figures);
+// The trace and its comparison go into options.extras.scopeTrace, drawn over the picture.
+bool compareScopeTraceOption(RenderOptions& options, std::string& error, std::string& figures);
 QByteArray renderPng(const RenderOptions& options);
 QByteArray renderSvg(const RenderOptions& options);
 // Prints one page through the print path into a PDF and saves it to the file

@@ -413,8 +413,12 @@ bool parseBandwidthOptions(const QCommandLineParser& parser, RenderOptions& opti
 }
 
 // --square-frequency FREQ: a frequency in Hz from 1 mHz to 1 GHz, a prefix letter allowed.
+// Given, it is the circuit's too; else the circuit's (a scenario's) is taken.
 bool parseSquareWaveOption(const QCommandLineParser& parser, RenderOptions& options, std::string& error) {
-    if (!parser.isSet("square-frequency")) return true;
+    if (!parser.isSet("square-frequency")) {
+        options.squareWaveHz = options.circuit.squareWave.frequencyHz;
+        return true;
+    }
     const std::string value = toBytes(parser.value("square-frequency"));
     const NumberEntry entry = parseSiNumber(value);
     if (!entry.ok() || !(entry.value >= kMinSquareWaveHz && entry.value <= kMaxSquareWaveHz)) {
@@ -423,6 +427,7 @@ bool parseSquareWaveOption(const QCommandLineParser& parser, RenderOptions& opti
         return false;
     }
     options.squareWaveHz = entry.value;
+    options.circuit.squareWave.frequencyHz = entry.value;
     return true;
 }
 
@@ -601,8 +606,8 @@ std::optional<RenderCommandLine> parseRenderCommandLine(const std::vector<std::s
         }
     }
     if (!parseBandwidthOptions(parser, line.options, error)) return std::nullopt;
-    if (!parseSquareWaveOption(parser, line.options, error)) return std::nullopt;
     if (!parseCircuitOptions(parser, line.options.circuit, error)) return std::nullopt;
+    if (!parseSquareWaveOption(parser, line.options, error)) return std::nullopt;
     if (!checkReadoutInSweep(parser, line.options, error)) return std::nullopt;
     if (!parseSpiceOptions(parser, line, error)) return std::nullopt;
     if (line.options.verify) return line;

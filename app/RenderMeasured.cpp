@@ -6,6 +6,7 @@
 #include "measurement/MeasurementFile.h"
 #include "measurement/ScopeTrace.h"
 #include "measurement/TraceComparison.h"
+#include "pass/ScopeTraceMarks.h"
 #include "model/PoleZero.h"
 #include "model/SquareWave.h"
 #include "text/DoubleChars.h"
@@ -28,7 +29,7 @@ std::string shortest(double value) {
 
 }  // namespace
 
-bool compareScopeTraceOption(const RenderOptions& options, std::string& error, std::string& figures) {
+bool compareScopeTraceOption(RenderOptions& options, std::string& error, std::string& figures) {
     figures.clear();
     const ScopeTrace trace = loadScopeTrace(options.measuredFile);
     const std::string name = escapedForMessage(options.measuredFile);
@@ -37,9 +38,15 @@ bool compareScopeTraceOption(const RenderOptions& options, std::string& error, s
         return false;
     }
     const double ratio = options.compareFeedbackPercent / 100.0;
-    const AmplifierConstants& k = options.circuit.amplifier;
-    const SquareWaveResponse unit(gainPolynomial(k, deriveAmplifier(k), ratio), options.squareWaveHz, 1.0);
-    const TraceComparison cmp = compareTraceWithSquareWave(unit, trace.samples);
+    const TraceComparison cmp = compareScopeTrace(trace.samples, options.circuit, ratio, options.squareWaveHz);
+    // The picture draws the trace with the comparison made here once.
+    ScopeTraceMarks& marks = options.extras.scopeTrace;
+    marks.samples = trace.samples;
+    marks.comparedRatio = ratio;
+    marks.comparison = cmp;
+    const size_t slash = options.measuredFile.rfind('/');
+    marks.nameUtf8 = escapedForMessage(slash == std::string::npos ? options.measuredFile
+                                                                   : options.measuredFile.substr(slash + 1));
     std::string notice = scopeNoticeLine(trace.report);
     figures = "--measured '" + name + "': " + (notice.empty() ? "" : notice + "; ");
     if (!cmp.valid) {

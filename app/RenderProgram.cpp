@@ -30,7 +30,6 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     circuit = options.circuit;
     extras.changedValuesNote = changedValuesNote(circuit, options.language);
     choices.analysis = options.analysis;
-    choices.squareWaveHz = options.squareWaveHz;
     choices.lectureMode = options.lecture;
     extras.bandwidthAnnotations = options.annotate;
     extras.asymptotes = options.asymptotes;
@@ -39,6 +38,7 @@ Program::Program(const RenderOptions& options, const StartUp& startUp)
     // The user turns explorations on after the window's first drawing.
     extras.spiceMarks = options.spiceMarks;
     extras.measured = options.extras.measured;
+    extras.scopeTrace = options.extras.scopeTrace;
 }
 
 void Program::paint(Surface& surface, SweepPointObserver observer, double devicePixelRatio) {

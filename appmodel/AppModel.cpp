@@ -73,7 +73,7 @@ void AppModel::setCircuit(const Circuit& circuit) {
     if (circuit != circuit_) {
         circuit_ = circuit;
         annotations_.reset();
-        explanation_.reset();
+        forgetScopeComparison();
     }
     // Told even when nothing differs: the panel's every accepted entry is a
     // drawing the user asked for.
@@ -118,11 +118,25 @@ void AppModel::setMeasurement(std::vector<MeasuredPoint> points, std::string nam
     tell(ModelChange::Measurement);
 }
 
-bool AppModel::removeMeasurement() {
+void AppModel::setScopeTrace(std::vector<ScopeSample> samples, std::string nameUtf8) {
+    ScopeTraceMarks& trace = extras_.scopeTrace;
+    trace.samples = std::move(samples);
+    trace.nameUtf8 = std::move(nameUtf8);
     MeasuredMarks& marks = extras_.measured;
-    if (marks.empty()) return false;
+    if (!(marks.comparedRatio >= 0.0 && marks.comparedRatio <= 1.0)) marks.comparedRatio = kDefaultComparedRatio;
+    trace.comparedRatio = marks.comparedRatio;
+    forgetScopeComparison();
+    tell(ModelChange::Measurement);
+}
+
+bool AppModel::removeMeasurement() {
+    if (!extras_.anyMeasurement()) return false;
+    MeasuredMarks& marks = extras_.measured;
     marks.points.clear();
     marks.nameUtf8.clear();
+    extras_.scopeTrace.samples.clear();
+    extras_.scopeTrace.nameUtf8.clear();
+    forgetScopeComparison();
     tell(ModelChange::Measurement);
     return true;
 }
@@ -132,6 +146,8 @@ bool AppModel::setComparedRatio(double beta) {
     MeasuredMarks& marks = extras_.measured;
     if (marks.comparedRatio == beta) return false;
     marks.comparedRatio = beta;
+    extras_.scopeTrace.comparedRatio = beta;
+    forgetScopeComparison();
     tell(ModelChange::Measurement);
     return true;
 }
@@ -157,16 +173,42 @@ const CircuitAnnotations& AppModel::annotations() const {
 const std::string& AppModel::explanation() const {
     if (!explanation_) {
         std::string text = explanationText(circuit_, annotations(), choices_.language);
-        if (isTimeAnalysis(choices_.analysis))
-            text += squareWaveExplanationText(circuit_, choices_.squareWaveHz, choices_.language);
+        if (isTimeAnalysis(choices_.analysis)) {
+            text += squareWaveExplanationText(circuit_, circuit_.squareWave.frequencyHz, choices_.language);
+            const ScopeTraceMarks& trace = extras_.scopeTrace;
+            if (!trace.empty())
+                text += scopeTraceExplanationText(trace.nameUtf8, scopeComparison(), trace.comparedRatio,
+                                                  choices_.language);
+        }
         explanation_ = std::make_unique<const std::string>(std::move(text));
         ++explanationsComputed_;
     }
     return *explanation_;
 }
 
+// The comparison searches the edge over a thousand steps of a period, each a
+// pass over every sample: kept from one paint to the next.
+const TraceComparison& AppModel::scopeComparison() const {
+    if (!scopeComparison_) {
+        const ScopeTraceMarks& trace = extras_.scopeTrace;
+        scopeComparison_ = std::make_unique<const TraceComparison>(
+            trace.empty() ? TraceComparison{}
+                          : compareScopeTrace(trace.samples, circuit_, trace.comparedRatio, circuit_.squareWave.frequencyHz));
+    }
+    return *scopeComparison_;
+}
+
+// The 解説 states the comparison: it goes with it.
+void AppModel::forgetScopeComparison() {
+    scopeComparison_.reset();
+    explanation_.reset();
+}
+
 PassExtras AppModel::extrasForPrint() const {
     PassExtras extras = extras_;
+    // Only the square-wave picture draws the trace.
+    if (!extras.scopeTrace.empty() && isTimeAnalysis(choices_.analysis))
+        extras.scopeTrace.comparison = scopeComparison();
     extras.changedValuesNote.clear();
     if (circuit_ != designCircuit()) extras.changedValuesNote = changedValuesNote(circuit_, choices_.language);
     // Only a picture that shows them needs them: the classic one never asks.

@@ -98,7 +98,10 @@ public:
     // A measurement read from a file: its points and its (escaped) name. The
     // compared ratio is kept when it is a ratio, else the default.
     void setMeasurement(std::vector<MeasuredPoint> points, std::string nameUtf8);
-    // False when there was none.
+    // An oscilloscope trace read from a file: its samples and its (escaped)
+    // name, compared with the steady state of the measurement's compared ratio.
+    void setScopeTrace(std::vector<ScopeSample> samples, std::string nameUtf8);
+    // The measurement and the trace; false when there was neither.
     bool removeMeasurement();
     // The ratio the measurement is compared with; false (nothing changed) for a
     // value outside 0..1 or the one already set.
@@ -110,6 +113,8 @@ public:
     // ---- Derived from the circuit, once per change -------------------------
     const CircuitAnnotations& annotations() const;
     const std::string& explanation() const;  // the 解説 text (UTF-8)
+    // The trace against the model's steady state (not valid without a trace).
+    const TraceComparison& scopeComparison() const;
     // How many times each was computed since the model was made: a paint
     // never adds one, a change of the circuit at most one.
     int annotationsComputed() const { return annotationsComputed_; }
@@ -134,6 +139,7 @@ public:
 
 private:
     void tell(ModelChange change);
+    void forgetScopeComparison();
 
     PassChoices choices_;
     Circuit circuit_ = designCircuit();
@@ -148,6 +154,7 @@ private:
     // Computed for circuit_ when first asked for; reset by a change of it.
     mutable std::unique_ptr<const CircuitAnnotations> annotations_;
     mutable std::unique_ptr<const std::string> explanation_;
+    mutable std::unique_ptr<const TraceComparison> scopeComparison_;
     mutable int annotationsComputed_ = 0;
     mutable int explanationsComputed_ = 0;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "appmodel/AppModel.h"
 #include "teaching/Annotations.h"
 #include "teaching/Readout.h"
 #include "draw/DiscardingSurface.h"
@@ -35,6 +36,8 @@
 #include "pass/TeachingMarks.h"
 #include "curves/Response.h"
 #include "scenario/ChangedValues.h"
+#include "scenario/CircuitFields.h"
+#include "scenario/FieldEntry.h"
 #include "spice/SpiceCheck.h"
 #include "text/DoubleChars.h"
 
@@ -433,6 +436,35 @@ void ScopeTraceCompare(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(compareTraceWithSquareWave(unit, samples));
 }
 
+// One change typed into the explore panel's 方形波 frequency field while the
+// square wave is shown, as the panel and the window carry it out: the text
+// read into the field and the circuit checked, the model's command, the
+// finished picture onto a recording surface at magnification 1.5 and the
+// 解説 the panel shows after it. The frequency alternates between 100 Hz and
+// 1 kHz, so every change is a new circuit. The budget is 16 ms.
+void PanelChangeSquare(benchmark::State& state) {
+    AppModel model;
+    model.setDisplayMagnification(1.5);
+    model.setAnalysis(Analysis::SquareWave);
+    RecordingSurface surface;
+    const char* texts[] = {"1k", "100"};
+    int change = 0;
+    for (auto _ : state) {
+        Circuit candidate = model.circuit();
+        if (setFieldFromText(candidate, "squareWave.frequency", texts[change++ % 2]) ||
+            !checkCircuit(candidate).empty()) {
+            state.SkipWithError("the panel refused the change");
+            break;
+        }
+        model.setCircuit(candidate);
+        surface.clear();
+        const PassExtras extras = model.extrasForPaint();
+        PassOwner owner{model.choices(), model.passState(), &quietWindow, {}, &extras};
+        paintAnalysis(surface, owner, model.circuit(), model.palette());
+        benchmark::DoNotOptimize(model.explanation().data());
+    }
+}
+
 }  // namespace
 }  // namespace morvant
 
@@ -468,6 +500,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pass/changed/gain-phase", ChangedPass)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PanelChange/square", PanelChangeSquare)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

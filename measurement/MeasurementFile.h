@@ -110,6 +110,11 @@ struct MeasurementFile {
     std::vector<MeasuredPoint> points;  // in file order; empty when refused
     MeasurementReport report;           // meaningful only when read
     bool ok() const { return refusal == MeasurementRefusal::None; }
+    // Read, with a point within the sweep (one the frequency pictures can draw).
+    // An oscilloscope's CSV of time and voltage reads as points far below it.
+    bool hasPointOnSweep() const {
+        return ok() && points.size() > static_cast<std::size_t>(report.outsideSweepCount);
+    }
 };
 
 // Reads the bytes of a measurement file. Points whose frequency lies outside

@@ -36,12 +36,21 @@ struct FeedbackCurve {
 
 inline constexpr int kCurveCount = 6;
 
+// The input of the square-wave response (方形波応答): what the signal
+// generator is set to.
+struct SquareWaveInput {
+    double frequencyHz = 100.0;
+    double amplitudeV = 1.0;  // the wave swings between +amplitudeV and -amplitudeV
+    bool operator==(const SquareWaveInput&) const = default;
+};
+
 struct Circuit {
     AmplifierConstants amplifier;
     // In drawing order: 0, 1, 3, 10, 30 and 100 %.
     std::array<FeedbackCurve, kCurveCount> curves = {{{0.0}, {0.01}, {0.03}, {0.1}, {0.3}, {1.0}}};
     SweepRange sweep;
     AxisRanges axes;
+    SquareWaveInput squareWave;
     bool operator==(const Circuit&) const = default;
 };
 

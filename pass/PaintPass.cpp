@@ -28,9 +28,13 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
         pass.observer = observeForExtras(*owner.extras, trace, std::move(pass.observer));
     }
     // The square wave's answer is drawn against time: nothing of the frequency
-    // pictures' extras (readout, annotations, marks, notes) has a place on it.
+    // pictures' extras (readout, annotations, marks, notes) has a place on it,
+    // only an oscilloscope trace.
     if (isTimeAnalysis(owner.choices.analysis)) {
-        drawSquareWaveAnalysis(circuit, owner.choices.squareWaveHz, pass);
+        const SquareWaveInput& input = circuit.squareWave;
+        drawSquareWaveAnalysis(circuit, input.frequencyHz, pass);
+        if (owner.extras != nullptr && !owner.extras->scopeTrace.empty())
+            drawScopeTrace(owner.extras->scopeTrace, circuit, input.frequencyHz, input.amplitudeV, pass);
         return;
     }
     drawAnalysis(circuit, owner.choices.analysis, pass);

@@ -15,7 +15,6 @@ struct PassChoices {
     int clearRequested = 0;                   // 1 after "clear" until redraw, overlay or data drawing
     char keyText[4] = {};                     // last typed byte and a terminating zero
     Language language = Language::Japanese;   // of the picture's texts
-    double squareWaveHz = 100.0;              // the square wave's frequency (方形波応答) [Hz]
     bool lectureMode = false;                 // 講義モード: large texts and thick curves on the screen
 };
 

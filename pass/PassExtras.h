@@ -11,6 +11,7 @@
 #include "pass/Analyses.h"
 #include "pass/SpiceMarks.h"
 #include "pass/MeasuredMarks.h"
+#include "pass/ScopeTraceMarks.h"
 #include "curves/CurveState.h"
 
 namespace morvant {
@@ -51,6 +52,10 @@ struct PassExtras {
 
     // 測定データ / --measured: a lab measurement over the curves.
     MeasuredMarks measured;
+    // 測定データ / --measured with the square wave: an oscilloscope trace over
+    // its steady state (drawn by the square-wave picture only).
+    ScopeTraceMarks scopeTrace;
+    bool anyMeasurement() const { return !measured.empty() || !scopeTrace.empty(); }
 };
 
 // What the parts need to see of the analysis while it is drawn (its sweep

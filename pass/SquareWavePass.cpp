@@ -43,11 +43,12 @@ std::string percentText(double fraction) {
 
 // The input's corners from t = 0, the edges vertical. (The point at t = 0
 // starts the curve, so the first edge, from 0 or -A to +A, lies on the axis.)
-void drawInput(const DrawContext& dc, GraphViewports& views, GraphDescriptor& d, int panel, double squareHz) {
+void drawInput(const DrawContext& dc, GraphViewports& views, GraphDescriptor& d, int panel, double squareHz,
+               double amplitude) {
     const double half = 0.5 / squareHz;
     const int halves = static_cast<int>(2.0 * kSquareWavePeriodsShown);
     for (int k = 0; k < halves; ++k) {
-        const double level = k % 2 == 0 ? kSquareWaveAmplitude : -kSquareWaveAmplitude;
+        const double level = k % 2 == 0 ? amplitude : -amplitude;
         plotGraphPoint(dc, views, kSquareWaveGraph, panel, k * half, level, d, ColourSlot::Grey, kInputSlot);
         plotGraphPoint(dc, views, kSquareWaveGraph, panel, (k + 1) * half, level, d, ColourSlot::Grey, kInputSlot);
     }
@@ -79,13 +80,14 @@ void drawEdgeMarks(const DrawContext& dc, const PlotViewport& v, const EdgeFigur
 std::vector<SquareWaveCurve> squareWaveCurves(const Circuit& circuit, double squareHz) {
     std::vector<SquareWaveCurve> curves;
     const AmplifierDerived d = deriveAmplifier(circuit.amplifier);
+    const double amplitude = circuit.squareWave.amplitudeV;
     for (int i = 0; i < kCurveCount; ++i) {
         const FeedbackCurve& curve = circuit.curves[static_cast<size_t>(i)];
         if (!curve.shown) continue;
         const GainPolynomial g = gainPolynomial(circuit.amplifier, d, curve.ratio);
-        const SquareWaveResponse response(g, squareHz, kSquareWaveAmplitude);
+        const SquareWaveResponse response(g, squareHz, amplitude);
         curves.push_back({i, curve.ratio, sampleSquareWave(response, kSquareWavePeriodsShown),
-                          edgeFigures(g, squareHz, kSquareWaveAmplitude)});
+                          edgeFigures(g, squareHz, amplitude)});
     }
     return curves;
 }
@@ -112,7 +114,8 @@ void drawSquareWaveAnalysis(const Circuit& circuit, double squareHz, CurveContex
     storeAnalysisDescriptor(d, circuit, Analysis::SquareWave, dc.language);
     const std::vector<SquareWaveCurve> curves = squareWaveCurves(circuit, squareHz);
     // Both panels on one output range, wide enough for every curve and the input.
-    double largest = kSquareWaveAmplitude;
+    const double amplitude = circuit.squareWave.amplitudeV;
+    double largest = amplitude;
     for (const SquareWaveCurve& c : curves)
         for (const std::vector<double>* samples : {&c.trace.switchedOn, &c.trace.steady})
             for (double y : *samples)
@@ -149,13 +152,14 @@ void drawSquareWaveAnalysis(const Circuit& circuit, double squareHz, CurveContex
                         unit, c.ratio * 100.0, colour);
         ++st.curvesDrawn;
     }
-    for (int panel : {kUpperPanel, kLowerPanel}) drawInput(dc, st.viewports, d, panel, squareHz);
+    for (int panel : {kUpperPanel, kLowerPanel}) drawInput(dc, st.viewports, d, panel, squareHz, amplitude);
     // The input's words at the top left of the upper panel, on a white box: the
     // output is below zero there for the inverting stage's first half period.
     // The figures below the lower panel's tick labels, a line each.
     const PlotViewport& upper = panelViewport(st.viewports, kSquareWaveGraph, kUpperPanel);
     const std::string input = sjisText("入力：方形波 ", dc.language) + toSjis(shortSi(squareHz)) + "Hz" +
-                              sjisText("、振幅 1 V（灰色）", dc.language);
+                              sjisText("、振幅 ", dc.language) + toSjis(formatSiNumber(amplitude)) +
+                              sjisText(" V（灰色）", dc.language);
     const int upperTop = upper.bottom - upper.height;
     filledBox(dc, upper.left + 4, upperTop + 3, upper.left + 8 + 8 * static_cast<int>(input.size()), upperTop + 17,
               ColourSlot::White);

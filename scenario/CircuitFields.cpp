@@ -157,6 +157,21 @@ std::size_t shortestLength(double v) {
     return static_cast<std::size_t>(toChars(buffer, buffer + sizeof buffer, v).ptr - buffer);
 }
 
+void checkSquareWave(const SquareWaveInput& s, std::vector<FieldProblem>& out) {
+    RangeFault fault = outsideRange(s.frequencyHz, kMinSquareWaveHz, kMaxSquareWaveHz, true);
+    if (!fault.ja.empty())
+        out.push_back(problem("squareWave.frequency", {},
+                              "方形波の周波数 " + shown(s.frequencyHz) + " Hz は" + fault.ja + "。1m〜1G Hz にしてください。",
+                              "square wave frequency = " + shown(s.frequencyHz) + " Hz " + fault.en +
+                                  "; allowed 1m to 1G Hz"));
+    fault = outsideRange(s.amplitudeV, kMinSquareWaveVolts, kMaxSquareWaveVolts, true);
+    if (!fault.ja.empty())
+        out.push_back(problem("squareWave.amplitude", {},
+                              "方形波の振幅 " + shown(s.amplitudeV) + " V は" + fault.ja + "。1u〜1k V にしてください。",
+                              "square wave amplitude = " + shown(s.amplitudeV) + " V " + fault.en +
+                                  "; allowed 1u to 1k V"));
+}
+
 }  // namespace
 
 EntryUnit entryUnit(const AmplifierField& field) {
@@ -200,6 +215,7 @@ std::vector<FieldProblem> checkCircuit(const Circuit& c) {
     checkFeedback(c, out);
     checkSweep(c.sweep, out);
     for (std::size_t i = 0; i < std::size(kAxisFields); i += 2) checkAxisPair(c.axes, i, out);
+    checkSquareWave(c.squareWave, out);
     return out;
 }
 

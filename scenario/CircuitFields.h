@@ -34,6 +34,16 @@ inline constexpr double kMaxSweepHz = 1e15;
 // change (see the Pass/changed benchmark); the classic sweep has 250.
 inline constexpr int kMaxSweepPoints = 2000;
 inline constexpr double kMaxAxisMagnitude = 1e6;  // either end of every axis
+// The square wave: 1 mHz (three periods shown take an hour) to 1 GHz (far
+// above any corner a FET stage of this kind has), and 1 µV to 1 kV of
+// amplitude. The model is linear, so the amplitude only scales the picture;
+// within these bounds every value shows back with a prefix letter and the
+// output (the gain, at most a few thousand, times the amplitude) stays far
+// inside the range the axes can label.
+inline constexpr double kMinSquareWaveHz = 1.0e-3;
+inline constexpr double kMaxSquareWaveHz = 1.0e9;
+inline constexpr double kMinSquareWaveVolts = 1.0e-6;
+inline constexpr double kMaxSquareWaveVolts = 1.0e3;
 inline constexpr double kMinAxisSpan = 1e-6;
 // The phase axis frame refuses more than this many degrees (a scale fault); as
 // the axis always reaches 0, this bounds the range together with 0.
@@ -73,7 +83,7 @@ const AxisField* findAxisField(std::string_view name);
 
 // What is wrong with one field. `field` is the key of the value in the scenario
 // file, with its section: "couplingCapacitance", "feedback[2]", "sweep.freqMin",
-// "sweep.pointCount", "axes.gainMax". A fault of a pair (min not below max, a
+// "sweep.pointCount", "axes.gainMax", "squareWave.frequency", "squareWave.amplitude". A fault of a pair (min not below max, a
 // sweep that cannot advance) is reported once, on the pair's later field, with
 // the earlier one in `otherField`.
 struct FieldProblem {

@@ -37,6 +37,12 @@ double* sweepEnd(Circuit& c, std::string_view key) {
     return nullptr;
 }
 
+double* squareWaveValue(Circuit& c, std::string_view key) {
+    if (key == "squareWave.frequency") return &c.squareWave.frequencyHz;
+    if (key == "squareWave.amplitude") return &c.squareWave.amplitudeV;
+    return nullptr;
+}
+
 const AxisField* axisOf(std::string_view key) {
     return key.starts_with(kAxesPrefix) ? findAxisField(key.substr(kAxesPrefix.size())) : nullptr;
 }
@@ -91,6 +97,8 @@ std::string fieldText(const Circuit& c, std::string_view key) {
     if (key == "sweep.pointCount") return std::to_string(c.sweep.pointCount);
     if (key == "sweep.freqMin") return formatSiNumber(c.sweep.freqMin);
     if (key == "sweep.freqMax") return formatSiNumber(c.sweep.freqMax);
+    if (key == "squareWave.frequency") return formatSiNumber(c.squareWave.frequencyHz);
+    if (key == "squareWave.amplitude") return formatSiNumber(c.squareWave.amplitudeV);
     if (const AxisField* a = axisOf(key)) return shortestText(c.axes.*a->member);
     return {};
 }
@@ -108,16 +116,19 @@ std::optional<Message> setFieldFromText(Circuit& c, std::string_view key, std::s
     }
     const AmplifierField* field = findAmplifierField(key);
     double* end = sweepEnd(c, key);
+    double* square = squareWaveValue(c, key);
     const int curve = feedbackIndex(key);
     const AxisField* axis = axisOf(key);
-    if (field == nullptr && end == nullptr && curve < 0 && axis == nullptr)
+    if (field == nullptr && end == nullptr && square == nullptr && curve < 0 && axis == nullptr)
         return Message{.english = "no field is named " + quoteUntrusted(key),
                        .japanese = quoteUntrusted(key) + " という欄はありません。"};
-    const EntryUnit unit = field != nullptr ? entryUnit(*field) : end != nullptr ? EntryUnit::Hertz : EntryUnit::None;
+    const bool hertz = end != nullptr || key == "squareWave.frequency";
+    const EntryUnit unit = field != nullptr ? entryUnit(*field) : hertz ? EntryUnit::Hertz : EntryUnit::None;
     const NumberEntry entry = parseSiNumber(text, unit);
     if (!entry.ok()) return unreadable(key, entry, unit);
     if (field != nullptr) c.amplifier.*field->member = entry.value;
     else if (end != nullptr) *end = entry.value;
+    else if (square != nullptr) *square = entry.value;
     else if (curve >= 0) c.curves[size_t(curve)].ratio = percentToRatio(entry.value);
     else c.axes.*axis->member = entry.value;
     return std::nullopt;

@@ -2,7 +2,8 @@
 // The circuit's fields as a form shows and takes them: each field's text, and
 // a typed text turned into the field's value or refused with what is allowed.
 // Fields are named by their scenario keys ("couplingCapacitance",
-// "feedback[2]", "sweep.freqMin", "sweep.pointCount", "axes.gainMax"), so the
+// "feedback[2]", "sweep.freqMin", "sweep.pointCount", "axes.gainMax",
+// "squareWave.frequency", "squareWave.amplitude"), so the
 // window's panel and the web page refuse the same texts with the same words.
 
 #include <array>
@@ -16,7 +17,8 @@
 namespace morvant {
 
 // The text a field shows for `circuit`: amplifier values and sweep ends with
-// their prefix letter ("10n", "40k"), feedback in percent and axis ends as the
+// their prefix letter ("10n", "40k"), the square wave's frequency and
+// amplitude too ("100", "500m"), feedback in percent and axis ends as the
 // shortest text that reads back as the same double ("0.3", "-360", "1e-06"),
 // the point count in digits. Empty for a key that names no field.
 std::string fieldText(const Circuit& circuit, std::string_view key);

@@ -112,6 +112,23 @@ bool readSweep(Reader& r, const json& v, SweepRange& s) {
     return true;
 }
 
+// Optional: files written before the square wave had fields have no such key.
+bool readSquareWave(Reader& r, const json& v, SquareWaveInput& s) {
+    if (!v.is_object()) return r.fail("「squareWave」はオブジェクトにしてください。", "squareWave must be an object");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "frequency") {
+            if (!readNumber(r, it.value(), "squareWave.frequency", s.frequencyHz, EntryUnit::Hertz)) return false;
+        } else if (key == "amplitude") {
+            if (!readNumber(r, it.value(), "squareWave.amplitude", s.amplitudeV)) return false;
+        } else {
+            return r.fail("「squareWave」に知らないキー " + keyText(key) + " があります（frequency、amplitude だけです）。",
+                          "squareWave: unknown key " + keyText(key) + "; allowed frequency, amplitude");
+        }
+    }
+    return true;
+}
+
 bool readAxes(Reader& r, const json& v, AxisRanges& a) {
     if (!v.is_object()) return r.fail("「axes」はオブジェクトにしてください。", "axes must be an object");
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -155,6 +172,8 @@ bool readRoot(Reader& r, const json& root, Circuit& c) {
             if (!readSweep(r, it.value(), c.sweep)) return false;
         } else if (key == "axes") {
             if (!readAxes(r, it.value(), c.axes)) return false;
+        } else if (key == "squareWave") {
+            if (!readSquareWave(r, it.value(), c.squareWave)) return false;
         } else if (const AmplifierField* f = findAmplifierField(key)) {
             if (!seen.insert(f).second)
                 return r.fail(std::string(f->name) + " が名前と記号（" + std::string(f->symbol) + "）で二度あります。",
@@ -249,7 +268,13 @@ std::string writeScenario(const Circuit& c) {
         out += "        \"" + std::string(axes[i].name) + "\": " + jsonNumber(c.axes.*axes[i].member) +
                (i + 1 < axes.size() ? ",\n" : "\n");
     }
-    out += "    }\n}\n";
+    out += "    }";
+    // Only when it is not the generator's usual setting: a circuit without it
+    // writes the file it always wrote.
+    if (c.squareWave != SquareWaveInput{})
+        out += ",\n    \"squareWave\": {\"frequency\": " + jsonText(formatSiNumber(c.squareWave.frequencyHz)) +
+               ", \"amplitude\": " + jsonText(formatSiNumber(c.squareWave.amplitudeV)) + "}";
+    out += "\n}\n";
     return out;
 }
 

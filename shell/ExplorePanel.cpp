@@ -63,6 +63,7 @@ ExplorePanel::ExplorePanel(QWidget* parent) : QWidget(parent) {
     latchWarning_ = newLatchWarning(this);
     column->addWidget(latchWarning_);
     addGroup(QStringLiteral("掃引"), &ExplorePanel::buildSweepGroup);
+    addGroup(QStringLiteral("方形波"), &ExplorePanel::buildSquareWaveGroup);
     addGroup(QStringLiteral("グラフ定数（軸の範囲）"), &ExplorePanel::buildAxesGroup);
     constantsColumn->addStretch();
     auto* scroll = new QScrollArea(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The explore panel: a non-modal window beside the main window that edits
 // everything a drawing is made from (the amplifier's eight constants, the six
-// feedback ratios, the sweep and the axis ranges) and shows the derived values
+// feedback ratios, the sweep, the square wave and the axis ranges) and shows the derived values
 // live. Every accepted change is announced at once; a value that cannot be
 // drawn is refused beside its field, and the circuit stays as it was.
 
@@ -107,6 +107,7 @@ private:
     void buildAmplifierGroup(QGridLayout& grid);
     void buildFeedbackGroup(QGridLayout& grid);
     void buildSweepGroup(QGridLayout& grid);
+    void buildSquareWaveGroup(QGridLayout& grid);
     void buildAxesGroup(QGridLayout& grid);
     QLineEdit* addEditor(QGridLayout& grid, int row, int column, const QString& key);
     void commitField(const QString& key);

@@ -1,7 +1,7 @@
 // The explore panel's form: a row of label, editor and unit per field, each
 // with its message line below, grouped as the circuit is: the amplifier's
 // constants (with their decade steps and the derived values), the feedback
-// ratios with their switches, the sweep and the axis ranges.
+// ratios with their switches, the sweep, the square wave and the axis ranges.
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -126,6 +126,21 @@ void ExplorePanel::buildSweepGroup(QGridLayout& grid) {
         {"sweep.freqMin", QStringLiteral("開始周波数  Hz")},
         {"sweep.freqMax", QStringLiteral("終了周波数  Hz")},
         {"sweep.pointCount", QStringLiteral("点数")},
+    };
+    int row = 0;
+    for (const auto& [key, label] : fields) {
+        grid.addWidget(newFieldLabel(label, this), row, 0);
+        addEditor(grid, row, 1, key);
+        row += 2;
+    }
+}
+
+// The signal generator of the square-wave response, beside the sweep (the
+// frequency pictures' input as it is the square wave's); always shown.
+void ExplorePanel::buildSquareWaveGroup(QGridLayout& grid) {
+    const std::pair<const char*, QString> fields[] = {
+        {"squareWave.frequency", QStringLiteral("周波数  Hz")},
+        {"squareWave.amplitude", QStringLiteral("振幅  V")},
     };
     int row = 0;
     for (const auto& [key, label] : fields) {

@@ -6,9 +6,11 @@
 
 #include "axes/NumberFormat.h"
 #include "io/UntrustedText.h"
+#include "measurement/ScopeTrace.h"
 #include "shell/ExploreSession.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFiles.h"
+#include "shell/QtTranslations.h"
 #include "shell/WindowTexts.h"
 #include "text/ShiftJis.h"
 
@@ -30,11 +32,38 @@ FileDialogRequest measurementFileDialog() {
     return request;
 }
 
+namespace {
+
+bool openScopeTrace(AppModel& model, DesktopServices& desktop, const ScopeTrace& trace, const std::string& name) {
+    if (!trace.ok()) {
+        showMessage(desktop, name + "\n" + windowText(trace.message), MessageIcon::Error);
+        return false;
+    }
+    model.setScopeTrace(trace.samples, name);
+    const std::string notice =
+        installedLanguage() == Language::English ? scopeNoticeLine(trace.report) : scopeNotice(trace.report);
+    if (!notice.empty()) showMessage(desktop, name + "\n" + notice, MessageIcon::Information);
+    return true;
+}
+
+}  // namespace
+
 bool openMeasurement(AppModel& model, DesktopServices& desktop) {
     const std::optional<QString> path = desktop.openFileName(measurementFileDialog());
     if (!path) return false;
-    const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
     const std::string name = escapedForMessage(QFileInfo(*path).fileName().toStdString());
+    if (isTimeAnalysis(model.choices().analysis))
+        return openScopeTrace(model, desktop, loadScopeTrace(nativeName(*path)), name);
+    const MeasurementFile file = loadMeasurementFile(nativeName(*path), model.circuit().sweep);
+    if (!file.hasPointOnSweep()) {
+        // Nothing a frequency picture can draw, but a trace against time: the
+        // square wave is the picture it belongs to.
+        const ScopeTrace trace = loadScopeTrace(nativeName(*path));
+        if (trace.ok()) {
+            model.setAnalysis(Analysis::SquareWave);
+            return openScopeTrace(model, desktop, trace, name);
+        }
+    }
     if (!file.ok()) {
         showMessage(desktop, name + "\n" + windowText(file.message), MessageIcon::Error);
         return false;

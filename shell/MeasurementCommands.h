@@ -20,6 +20,11 @@ FileDialogRequest measurementFileDialog();
 // file replaces the model's measurement (its notices, lines not read and
 // points outside the sweep, shown once in an information box; the picture
 // follows the model). A cancelled dialog changes nothing. True when a file was loaded.
+// While the square wave is shown the file is read as an oscilloscope trace
+// (time, voltage) and replaces the model's trace, refused with the trace
+// reader's reason. A file the frequency reader refuses or reads with no point
+// within the sweep, but that reads as a trace, is taken as one, and the square
+// wave is shown to draw it over.
 bool openMeasurement(AppModel& model, DesktopServices& desktop);
 
 // The model's measurement against its circuit at the compared ratio; no rows

@@ -5,7 +5,7 @@ namespace morvant {
 ModelRepaints::ModelRepaints(AppModel& model, DesktopServices& desktop)
     : model_(model),
       desktop_(desktop),
-      measurementShown_(!model.extras().measured.empty()),
+      measurementShown_(model.extras().anyMeasurement()),
       subscription_(model.subscribe([this](ModelChange change) { follow(change); })) {}
 
 ModelRepaints::~ModelRepaints() { model_.unsubscribe(subscription_); }
@@ -19,7 +19,7 @@ void ModelRepaints::follow(ModelChange change) {
         case ModelChange::Lecture:
         case ModelChange::SpiceMarks: desktop_.invalidate(true); break;
         case ModelChange::Measurement: {
-            const bool shown = !model_.extras().measured.empty();
+            const bool shown = model_.extras().anyMeasurement();
             if (shown || measurementShown_) desktop_.invalidate(true);
             measurementShown_ = shown;
             break;

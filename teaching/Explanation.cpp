@@ -275,4 +275,21 @@ std::string squareWaveExplanationText(const Circuit& circuit, double squareHz, L
     return text;
 }
 
+std::string scopeTraceExplanationText(const std::string& nameUtf8, const TraceComparison& comparison,
+                                      double comparedRatio, Language l) {
+    std::string text = in(l, {"\n■ オシロスコープの波形：", "\n■ The oscilloscope trace: "}) + nameUtf8 + "\n";
+    if (!comparison.valid)
+        return text + in(l, {"この回路には定常状態がないため、比較できない。\n",
+                             "no comparison: this circuit has no steady state.\n"});
+    text += in(l, {"β = ", "Against the steady state at β = "}) + general4(comparedRatio * 100.0) +
+            in(l, {" % の定常状態と、入力の立上りの位置（波形の時刻で ", " %, with the input's rising edge aligned (at "}) +
+            siText(comparison.delayS, "s") +
+            in(l, {"）と入力の振幅（", " on the trace's time) and the input amplitude fitted ("}) +
+            siText(comparison.amplitudeV, "V") + in(l, {"）を合わせて比べると、RMS 差は ", "), the RMS difference is "}) +
+            siText(comparison.rmsDifferenceV, "V") +
+            in(l, {"。図では波形を入力の振幅に換算して定常状態の段に重ねた。\n",
+                   ". The picture draws the trace scaled to its input amplitude over the steady state.\n"});
+    return text;
+}
+
 }  // namespace morvant

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "measurement/TraceComparison.h"
 #include "teaching/Annotations.h"
 #include "text/Language.h"
 
@@ -27,6 +28,15 @@ std::string explanationText(const Circuit& circuit, const CircuitAnnotations& an
 // predictions 0.35 / f_H and pi f_L / f. The window adds it to the 解説 while
 // the square-wave analysis is shown.
 std::string squareWaveExplanationText(const Circuit& circuit, double squareHz, Language language = Language::Japanese);
+
+// The oscilloscope trace's paragraph of 解説 (UTF-8, lines ended by "\n"): the
+// file's name, then how far the trace lies from the steady state of
+// `comparedRatio` once its edges are aligned and its amplitude fitted (the RMS
+// difference, the fitted input amplitude and where the input's rising edge
+// lies on the scope's time), or why there is no comparison. The window adds
+// it after the square wave's paragraph while a trace is shown.
+std::string scopeTraceExplanationText(const std::string& nameUtf8, const TraceComparison& comparison,
+                                      double comparedRatio, Language language = Language::Japanese);
 
 // `value` as std::to_chars writes it in `format` at `precision` (locale-
 // independent); `missing` for a value that is not finite.

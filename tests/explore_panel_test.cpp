@@ -75,6 +75,11 @@ TEST_F(ExplorePanelTest, AcceptedValuesAnnounceTheWholeCircuit) {
         {"transconductance", "4.7mS", [](const Circuit& c) { EXPECT_EQ(c.amplifier.transconductance, 4.7e-3); }},
         {"gateSourceCapacitance", "4.7\xC2\xB5", [](const Circuit& c) { EXPECT_EQ(c.amplifier.gateSourceCapacitance, 4.7e-6); }},
         {"sweep.freqMin", "1 Hz", [](const Circuit& c) { EXPECT_EQ(c.sweep.freqMin, 1.0); }},
+        {"squareWave.frequency", "1kHz", [](const Circuit& c) { EXPECT_EQ(c.squareWave.frequencyHz, 1e3); }},
+        {"squareWave.amplitude", "500m", [](const Circuit& c) { EXPECT_EQ(c.squareWave.amplitudeV, 0.5); }},
+        // The bounds themselves are allowed.
+        {"squareWave.frequency", "1G", [](const Circuit& c) { EXPECT_EQ(c.squareWave.frequencyHz, 1e9); }},
+        {"squareWave.amplitude", "1u", [](const Circuit& c) { EXPECT_EQ(c.squareWave.amplitudeV, 1e-6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -95,6 +100,10 @@ TEST_F(ExplorePanelTest, RefusedValuesSayWhyBesideTheFieldAndChangeNothing) {
         {"sweep.freqMin", "20M"},          {"sweep.pointCount", "2.5"},      {"sweep.pointCount", "1000000"},
         {"axes.gainMax", "-20"},           {"axes.phaseMin", "nan"},         {"gateSourceCapacitance", ""},
         {"couplingCapacitance", "10nH"},   {"drainResistor", "10kF"},        {"feedback[1]", "5F"},
+        // The square wave: not positive, past its bounds (1m to 1G Hz, 1u to 1k V), not a number of the field.
+        {"squareWave.frequency", "0"},     {"squareWave.frequency", "-100"}, {"squareWave.frequency", "2G"},
+        {"squareWave.frequency", "0.5m"},  {"squareWave.frequency", "1kV"},  {"squareWave.amplitude", "0"},
+        {"squareWave.amplitude", "-1"},    {"squareWave.amplitude", "1.5k"}, {"squareWave.amplitude", "0.1u"},
     };
     for (const auto& [key, text] : cases) {
         SCOPED_TRACE(std::string(key) + " = " + text);
@@ -111,6 +120,13 @@ TEST_F(ExplorePanelTest, RefusedValuesSayWhyBesideTheFieldAndChangeNothing) {
     panel.showCircuit(designCircuit());
     type("couplingCapacitance", "10nH");
     EXPECT_TRUE(panel.messageFor("couplingCapacitance").contains("\"H\"")) << panel.messageFor("couplingCapacitance").toStdString();
+    // A square wave out of bounds says which bounds.
+    type("squareWave.amplitude", "2k");
+    EXPECT_TRUE(panel.messageFor("squareWave.amplitude").contains("1u〜1k V"))
+        << panel.messageFor("squareWave.amplitude").toStdString();
+    type("squareWave.frequency", "0");
+    EXPECT_TRUE(panel.messageFor("squareWave.frequency").contains("1m〜1G Hz"))
+        << panel.messageFor("squareWave.frequency").toStdString();
 }
 
 TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {
@@ -119,11 +135,14 @@ TEST_F(ExplorePanelTest, CurvesSwitchOffAndTheDesignComesBack) {
     EXPECT_FALSE(announced.back().curves[4].shown);
     type("couplingCapacitance", "1u");
     ASSERT_EQ(announced.size(), 2u);
-    panel.resetToDesign();
+    type("squareWave.frequency", "1k");
     ASSERT_EQ(announced.size(), 3u);
+    panel.resetToDesign();
+    ASSERT_EQ(announced.size(), 4u);
     EXPECT_EQ(announced.back(), designCircuit());
     EXPECT_TRUE(panel.curveSwitch(4)->isChecked());
     EXPECT_EQ(panel.editor("couplingCapacitance")->text(), "10n");
+    EXPECT_EQ(panel.editor("squareWave.frequency")->text(), "100");
 }
 
 // Positive feedback strong enough to latch is named under the ratios while

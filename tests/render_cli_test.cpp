@@ -271,9 +271,10 @@ TEST_F(RenderCommandLineTool, AllAnalysesFromOneProcessEqualSingleRuns) {
     EXPECT_FALSE(QFile::exists(dir.filePath("phase.drawlist")));
 }
 
-// --analysis square with --measured reads an oscilloscope trace and prints how
-// far it is from the steady state once the edges are aligned: the synthetic
-// sample gives back the 0.37 ms edge, the 0.1 V input and its 5 mV rms noise.
+// --analysis square with --measured reads an oscilloscope trace, prints how
+// far it is from the steady state once the edges are aligned (the synthetic
+// sample gives back the 0.37 ms edge, the 0.1 V input and its 5 mV rms noise)
+// and draws it over the picture.
 TEST_F(RenderCommandLineTool, SquareWithScopeTracePrintsTheComparison) {
     ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/docs/scope-sample.csv", "-o",
                    dir.filePath("square.png")}),
@@ -281,6 +282,13 @@ TEST_F(RenderCommandLineTool, SquareWithScopeTracePrintsTheComparison) {
         << err.constData();
     EXPECT_TRUE(err.contains("input edge at 0.0003704 s, input amplitude 0.1 V, RMS difference 0.0049")) << err.constData();
     EXPECT_EQ(err.count('\n'), 1);
+    // The picture has the trace over it: the file's name and the RMS difference beside the steady state.
+    ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/docs/scope-sample.csv", "--format",
+                   "drawlist"}),
+              0);
+    EXPECT_TRUE(out.contains("\"text\":\"scope-sample.csv\"")) << out.constData();
+    EXPECT_TRUE(out.contains("\"text\":\"RMS 差\""));
+    EXPECT_TRUE(out.contains("\"text\":\"4.9"));
     ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/README.md", "-o",
                    dir.filePath("square.png")}),
               2);

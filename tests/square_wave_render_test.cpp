@@ -13,6 +13,7 @@
 #include "app/RenderCommandLine.h"
 #include "model/SquareWave.h"
 #include "pass/SquareWavePass.h"
+#include "scenario/ScenarioFile.h"
 #include "shell/ExploreMenu.h"
 #include "teaching/Annotations.h"
 #include "teaching/Explanation.h"
@@ -323,6 +324,71 @@ TEST_F(SquareWavePicture, ExplanationCarriesEveryRatiosFigures) {
     EXPECT_NE(squareWaveExplanationText(c, 100.0, Language::English).find("rise time"), std::string::npos);
     model().setAnalysis(Analysis::Gain);
     EXPECT_EQ(model().explanation(), classic);
+}
+
+// The square wave the circuit carries (the panel's 方形波 fields): its
+// frequency sets the time axis and where the input falls, its amplitude the
+// input's level and the curves' size; the input's words say both.
+TEST_F(SquareWavePicture, CircuitsSquareWaveSetsPeriodAndLevel) {
+    Circuit c = designCircuit();
+    c.squareWave = {.frequencyHz = 1e3, .amplitudeV = 0.5};
+    model().setCircuit(c);
+    paintSquare();
+    const PlotViewport& lower = views.lower;
+    EXPECT_DOUBLE_EQ(lower.xMax, 3e-3);  // three periods of 1 ms
+    const Colour grey = classicPalette()[ColourSlot::Grey];
+    const std::vector<LineOp> input = linesIn(lower, grey);
+    // +0.5 V from t = 0 to the falling edge at T/2 = 0.5 ms.
+    EXPECT_TRUE(std::any_of(input.begin(), input.end(), [&](const LineOp& l) {
+        return l.from.y == worldToLogicalY(lower, 0.5) && l.to.y == l.from.y && l.from.x == worldToLogicalX(lower, 0.0) &&
+               l.to.x == worldToLogicalX(lower, 0.5e-3);
+    }));
+    const auto inputWords = [this] {
+        for (const TextOp& t : opsOf<TextOp>())
+            if (t.text.starts_with("入力")) return t.text;
+        return std::string();
+    };
+    EXPECT_EQ(inputWords(), "入力：方形波 1kHz、振幅 0.5 V（灰色）");
+    // Half the amplitude, half the output: the figures' edge levels scale, the rise time does not.
+    const std::vector<SquareWaveCurve> half = squareWaveCurves(c, 1e3);
+    c.squareWave.amplitudeV = 1.0;
+    const std::vector<SquareWaveCurve> whole = squareWaveCurves(c, 1e3);
+    ASSERT_EQ(half.size(), whole.size());
+    for (size_t i = 0; i < half.size(); ++i) {
+        EXPECT_DOUBLE_EQ(2.0 * half[i].figures.peakLevel, whole[i].figures.peakLevel);
+        EXPECT_EQ(half[i].figures.riseTimeS, whole[i].figures.riseTimeS);
+    }
+    // The design's square wave draws the picture it always drew.
+    model().setCircuit(designCircuit());
+    surface.clear();
+    paintSquare();
+    EXPECT_EQ(inputWords(), "入力：方形波 100Hz、振幅 1 V（灰色）");
+}
+
+// Scenario files keep the square wave: older files without it read as the
+// design's 100 Hz and 1 V, the design's is written as before (without the
+// key), another one is written and read back; bad values are refused.
+TEST(SquareWaveScenario, KeysAreOptionalAndRoundTrip) {
+    const std::string design = writeScenario(designCircuit());
+    EXPECT_EQ(design.find("squareWave"), std::string::npos);
+    Circuit c = designCircuit();
+    c.squareWave = {.frequencyHz = 2.5e3, .amplitudeV = 20e-3};
+    const std::string written = writeScenario(c);
+    EXPECT_NE(written.find("\"squareWave\": {\"frequency\": \"2.5k\", \"amplitude\": \"20m\"}"), std::string::npos)
+        << written;
+    const ScenarioRead back = readScenario(written);
+    ASSERT_TRUE(back.ok) << back.error.english;
+    EXPECT_EQ(back.circuit, c);
+    const std::string head = R"({"format": "morvant-scenario", "version": 1, )";
+    const ScenarioRead only = readScenario(head + R"("squareWave": {"amplitude": 2}})");
+    ASSERT_TRUE(only.ok);
+    EXPECT_EQ(only.circuit.squareWave.frequencyHz, 100.0);
+    EXPECT_EQ(only.circuit.squareWave.amplitudeV, 2.0);
+    for (const char* bad : {R"("squareWave": {"frequency": 0}})", R"("squareWave": {"amplitude": "2k"}})",
+                            R"("squareWave": {"period": 1}})", R"("squareWave": 100})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(readScenario(head + bad).ok);
+    }
 }
 
 }  // namespace

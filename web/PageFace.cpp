@@ -11,6 +11,7 @@
 #include "io/UntrustedText.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/Messages.h"
+#include "measurement/ScopeTrace.h"
 #include "pass/ReadoutMarks.h"
 #include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
@@ -260,17 +261,46 @@ std::size_t PageFace::measurementBytesRead() { return kMaxMeasurementFileBytes; 
 
 std::size_t PageFace::scenarioBytesRead() { return kMaxScenarioBytes + 1; }
 
-PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name, double fileSize) {
-    const MeasurementFile file = fileSize > double(kMaxMeasurementFileBytes)
-                                     ? measurement_reading::tooLargeToRead()
-                                     : readMeasurement(bytes, model_.circuit().sweep);
-    const std::string shownName = escapedForMessage(name);
-    if (!file.ok()) {
-        PageReply reply = messageReply(shownName + "\n" + said(file.message, model_.language()), "測定データ",
-                                       model_.language());
-        reply.error = true;
-        return reply;
+namespace {
+
+PageReply refusedMeasurement(const std::string& shownName, const Message& why, Language language) {
+    PageReply reply = messageReply(shownName + "\n" + said(why, language), "測定データ", language);
+    reply.error = true;
+    return reply;
+}
+
+// An oscilloscope trace, read as the window reads one.
+PageReply openScopeTrace(AppModel& model, const ScopeTrace& trace, const std::string& shownName) {
+    if (!trace.ok()) return refusedMeasurement(shownName, trace.message, model.language());
+    model.setScopeTrace(trace.samples, shownName);
+    PageReply reply = repaintReply(true);
+    const bool english = model.language() == Language::English;
+    const std::string notice = english ? scopeNoticeLine(trace.report) : scopeNotice(trace.report);
+    if (!notice.empty()) {
+        reply.messagesUtf8.push_back(shownName + "\n" + notice);
+        reply.captionUtf8 = translate("測定データ", model.language());
     }
+    return reply;
+}
+
+}  // namespace
+
+PageReply PageFace::openMeasurement(std::string_view bytes, std::string_view name, double fileSize) {
+    const bool tooLarge = fileSize > double(kMaxMeasurementFileBytes);
+    const std::string shownName = escapedForMessage(name);
+    if (!tooLarge && isTimeAnalysis(model_.choices().analysis))
+        return openScopeTrace(model_, readScopeTrace(bytes), shownName);
+    const MeasurementFile file =
+        tooLarge ? measurement_reading::tooLargeToRead() : readMeasurement(bytes, model_.circuit().sweep);
+    if (!tooLarge && !file.hasPointOnSweep()) {
+        // A trace against time belongs to the square wave, as in the window.
+        const ScopeTrace trace = readScopeTrace(bytes);
+        if (trace.ok()) {
+            model_.setAnalysis(Analysis::SquareWave);
+            return openScopeTrace(model_, trace, shownName);
+        }
+    }
+    if (!file.ok()) return refusedMeasurement(shownName, file.message, model_.language());
     model_.setMeasurement(file.points, shownName);
     PageReply reply = repaintReply(true);
     const bool english = model_.language() == Language::English;

@@ -104,6 +104,8 @@ public:
     // A measurement file's bytes and name, read as the window reads one. The
     // page reads no more than measurementBytesRead() of a file; `fileSize` is
     // the whole file's, so that a longer one is refused as the window refuses it.
+    // While the square wave is shown, and for a file that reads only as one,
+    // the file is an oscilloscope trace (see shell/MeasurementCommands.h).
     PageReply openMeasurement(std::string_view bytes, std::string_view name, double fileSize);
     static std::size_t measurementBytesRead();
     // A scenario file: the page reads no more of one than this, and the

@@ -19,6 +19,7 @@ constexpr const char* kAmplifierGroup = "回路定数";
 constexpr const char* kFeedbackGroup = "負帰還率";
 constexpr const char* kSweepGroup = "掃引";
 constexpr const char* kAxesGroup = "グラフ定数（軸の範囲）";
+constexpr const char* kSquareWaveGroup = "方形波";
 
 const std::string& said(const Message& m, Language language) {
     return language == Language::English ? m.english : m.japanese;
@@ -61,6 +62,10 @@ std::vector<PanelField> panelFields(const Circuit& c, Language language) {
     fields.push_back({"sweep.freqMin", said("開始周波数"), "Hz", fieldText(c, "sweep.freqMin"), said(kSweepGroup)});
     fields.push_back({"sweep.freqMax", said("終了周波数"), "Hz", fieldText(c, "sweep.freqMax"), said(kSweepGroup)});
     fields.push_back({"sweep.pointCount", said("点数"), "", fieldText(c, "sweep.pointCount"), said(kSweepGroup)});
+    fields.push_back({"squareWave.frequency", said("周波数"), "Hz", fieldText(c, "squareWave.frequency"),
+                      said(kSquareWaveGroup)});
+    fields.push_back({"squareWave.amplitude", said("振幅"), "V", fieldText(c, "squareWave.amplitude"),
+                      said(kSquareWaveGroup)});
     for (const AxisField& a : axisFields()) {
         const std::string key = std::string(kAxesPrefix) + std::string(a.name);
         // Only the phase axis has a unit in words (度); dB and the plane's none stay as they are.

@@ -370,6 +370,18 @@ The %1 keeps its old value.</translation>
         <translation>Points</translation>
     </message>
     <message>
+        <source>方形波</source>
+        <translation>Square Wave</translation>
+    </message>
+    <message>
+        <source>周波数  Hz</source>
+        <translation>Frequency  Hz</translation>
+    </message>
+    <message>
+        <source>振幅  V</source>
+        <translation>Amplitude  V</translation>
+    </message>
+    <message>
         <source>利得軸の最小  dB</source>
         <translation>Gain axis minimum  dB</translation>
     </message>
