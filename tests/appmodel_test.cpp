@@ -97,10 +97,12 @@ TEST(AppModelChanges, EveryCommandTellsItsListenersWhatChanged) {
     model.setAccessiblePalette(true);
     model.setLanguage(Language::English);
     model.setLanguage(Language::English);  // already English: nothing told
+    model.setHighlightedPart(SchematicPart::DrainResistor);
+    model.setHighlightedPart(SchematicPart::DrainResistor);  // already lit: nothing told
     const std::vector<ModelChange> expected = {
         ModelChange::Analysis,    ModelChange::DrawMode,    ModelChange::DrawMode,   ModelChange::Magnification,
         ModelChange::KeyEcho,     ModelChange::Circuit,     ModelChange::Annotations, ModelChange::Measurement,
-        ModelChange::Palette,     ModelChange::Language,
+        ModelChange::Palette,     ModelChange::Language,    ModelChange::Highlight,
     };
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(model.repaintErases());  // overlay, but a clear is pending
