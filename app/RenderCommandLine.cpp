@@ -149,10 +149,12 @@ bool parseSpiceOptions(const QCommandLineParser& parser, RenderCommandLine& line
 void describePictureOptions(QCommandLineParser& parser, Language l) {
     addOption(parser, l, {"analysis"},
               {"The analysis to draw: gain-phase, gain, phase or locus, square (the answer to a square wave "
-               "against time) or poles (the poles and zeros on the s-plane); several separated by commas, or "
+               "against time), poles (the poles and zeros on the s-plane) or schematic (the circuit diagram "
+               "with its values); several separated by commas, or "
                "all, the first four (then -o names a folder or a pattern with {analysis}). Default gain-phase.",
                "描く解析: gain-phase（利得と位相）、gain（利得）、phase（位相）、locus（ベクトル軌跡）、"
-               "square（方形波応答、時間軸）、poles（s 平面の極・零点）。コンマで区切って複数、または all"
+               "square（方形波応答、時間軸）、poles（s 平面の極・零点）、schematic（値を書いた回路図）。"
+               "コンマで区切って複数、または all"
                "（初めの四つ。そのときは -o にフォルダか {analysis} を含む名前）。既定は gain-phase。"},
               "NAME");
     addOption(parser, l, {"square-frequency"},
@@ -302,8 +304,8 @@ std::optional<std::vector<Analysis>> parseAnalyses(const QStringList& values, st
             }
             std::optional<Analysis> found = analysisNamed(toBytes(name));
             if (!found) {
-                error = "--analysis must be gain-phase, gain, phase, locus, square, poles, a list of them or all, "
-                        "not '" +
+                error = "--analysis must be gain-phase, gain, phase, locus, square, poles, schematic, a list of "
+                        "them or all, not '" +
                         escapedForMessage(toBytes(value)) + "'";
                 return std::nullopt;
             }

@@ -162,6 +162,12 @@ void AppModel::setReadoutHz(double hz) {
     tell(ModelChange::Readout);
 }
 
+void AppModel::setHighlightedPart(SchematicPart part) {
+    if (part == choices_.highlightedPart) return;
+    choices_.highlightedPart = part;
+    tell(ModelChange::Highlight);
+}
+
 const CircuitAnnotations& AppModel::annotations() const {
     if (!annotations_) {
         annotations_ = std::make_unique<const CircuitAnnotations>(annotateCircuit(circuit_));

@@ -46,6 +46,7 @@ enum class ModelChange {
     Palette,        // classic or accessible colours
     Language,       // the language of the picture's and the faces' texts
     Lecture,        // 講義モード on or off
+    Highlight,      // the part of 回路図 whose field the panel edits
 };
 
 class AppModel {
@@ -109,6 +110,9 @@ public:
     void setSpiceMarks(SpiceMarks marks);
     // The readout drawn into the picture at `hz` (0: none), as the renderer draws it.
     void setReadoutHz(double hz);
+    // The part of 回路図 whose field the explore panel is editing (None: no
+    // field of a part); told only when it changes. Only the diagram shows it.
+    void setHighlightedPart(SchematicPart part);
 
     // ---- Derived from the circuit, once per change -------------------------
     const CircuitAnnotations& annotations() const;

@@ -39,7 +39,7 @@ struct PanelKind {
 struct GraphKind {
     std::string_view name;  // for tests and messages
     FrameLayout layout;     // TwoPanels: panels[0] upper, panels[1] lower; OnePanel: panels[0] alone
-    int panelCount;         // 2 for TwoPanels, 1 for OnePanel
+    int panelCount;         // 2 for TwoPanels, 1 for OnePanel, 0 for a picture without a plot area
     PanelKind panels[2];
     double GraphDescriptor::*curveStartX;  // a point at this x starts a new curve
     PhaseRule phaseRule;
@@ -127,13 +127,16 @@ inline constexpr GraphKind kSquareWaveGraph{"square wave", FrameLayout::TwoPanel
                                             {kSwitchedOnPanel, kSteadyStatePanel}, &GraphDescriptor::timeMin,
                                             PhaseRule::None};
 
-// Every kind, for tests that check each row.
 inline constexpr GraphKind kPoleZeroGraph{"poles and zeros", FrameLayout::OnePanel, 1, {kPoleZeroPanel, {}},
                                           &GraphDescriptor::freqMin, PhaseRule::None};
+// The circuit diagram (pass/Schematic.h): a picture without a plot area, so
+// nothing that reads or marks a panel finds one on it.
+inline constexpr GraphKind kSchematicGraph{"schematic", FrameLayout::OnePanel, 0, {{}, {}},
+                                           &GraphDescriptor::freqMin, PhaseRule::None};
 
 // Every kind, for tests that check each row.
 inline constexpr const GraphKind* kGraphKinds[] = {&kGainAndPhaseGraph, &kGainGraph, &kPhaseGraph, &kLocusGraph,
-                                                   &kSquareWaveGraph, &kPoleZeroGraph};
+                                                   &kSquareWaveGraph, &kPoleZeroGraph, &kSchematicGraph};
 
 // The viewport of panel `panel` (0 or 1) of the kind: the single one of a
 // one-panel graph, the upper and lower ones of a two-panel graph.

@@ -26,4 +26,6 @@ std::optional<Analysis> analysisOfCommand(int commandId) {
 
 bool isTimeAnalysis(Analysis analysis) { return shows(*analysisInfo(analysis).kind, Quantity::Time); }
 
+bool isSchematicAnalysis(Analysis analysis) { return analysisInfo(analysis).kind == &kSchematicGraph; }
+
 }  // namespace morvant

@@ -12,8 +12,9 @@
 
 namespace morvant {
 
-// SquareWave and PoleZero are the explore layer's: never in the classic 解析 menu.
-enum class Analysis { GainPhase, Gain, Phase, Locus, SquareWave, PoleZero };
+// SquareWave, PoleZero and Schematic are the explore layer's: never in the
+// classic 解析 menu.
+enum class Analysis { GainPhase, Gain, Phase, Locus, SquareWave, PoleZero, Schematic };
 
 struct AnalysisInfo {
     Analysis analysis;
@@ -37,6 +38,7 @@ inline constexpr AnalysisInfo kAnalysisTable[] = {
 // command line; never in the classic 解析 menu nor among `all`.
 inline constexpr AnalysisInfo kExploreAnalysisTable[] = {
     {Analysis::SquareWave, 908, "square", "ＦＥＴ負帰還増幅器の方形波応答 ", &kSquareWaveGraph},
+    {Analysis::Schematic, 914, "schematic", "ＦＥＴ負帰還増幅器の回路図 ", &kSchematicGraph},
 };
 
 // Every analysis of the classic 解析 menu, in menu order.
@@ -62,5 +64,8 @@ std::optional<Analysis> analysisOfCommand(int commandId);
 // Whether the analysis is drawn against time (the square wave's answer)
 // rather than frequency.
 bool isTimeAnalysis(Analysis analysis);
+
+// Whether the analysis is the circuit diagram, which plots nothing.
+bool isSchematicAnalysis(Analysis analysis);
 
 }  // namespace morvant

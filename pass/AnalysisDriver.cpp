@@ -10,6 +10,7 @@
 #include "model/VectorState.h"
 #include "curves/CurvePlot.h"
 #include "pass/PoleZeroPlane.h"
+#include "pass/Schematic.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 
@@ -84,6 +85,10 @@ void finishAnalysis(CurveContext& pass) {
 }
 
 void drawAnalysis(const Circuit& circuit, Analysis analysis, CurveContext& pass) {
+    if (isSchematicAnalysis(analysis)) {  // no curves: the circuit they are computed for
+        drawSchematic(circuit, SchematicPart::None, pass);
+        return;
+    }
     clearUpperVectorState();
     CurveState& st = pass.state;
     GraphDescriptor& d = st.descriptor;

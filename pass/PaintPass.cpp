@@ -5,6 +5,7 @@
 
 #include "draw/PlotViewport.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/Schematic.h"
 #include "pass/SquareWavePass.h"
 
 namespace morvant {
@@ -26,6 +27,11 @@ void runPass(const DrawContext& dc, PassOwner& owner, const Circuit& circuit) {
             };
         }
         pass.observer = observeForExtras(*owner.extras, trace, std::move(pass.observer));
+    }
+    // The circuit diagram plots nothing: the extras have no panel to draw on.
+    if (isSchematicAnalysis(owner.choices.analysis)) {
+        drawSchematic(circuit, owner.choices.highlightedPart, pass);
+        return;
     }
     // The square wave's answer is drawn against time: nothing of the frequency
     // pictures' extras (readout, annotations, marks, notes) has a place on it,

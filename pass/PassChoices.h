@@ -3,6 +3,7 @@
 // pass reads. The window keeps one; the renderer fills one from its options.
 
 #include "pass/Analyses.h"
+#include "pass/Schematic.h"
 #include "text/Language.h"
 
 namespace morvant {
@@ -16,6 +17,9 @@ struct PassChoices {
     char keyText[4] = {};                     // last typed byte and a terminating zero
     Language language = Language::Japanese;   // of the picture's texts
     bool lectureMode = false;                 // 講義モード: large texts and thick curves on the screen
+    // The part of 回路図 whose field the explore panel is editing; drawn in
+    // the highlight colour there and nowhere else.
+    SchematicPart highlightedPart = SchematicPart::None;
 };
 
 }  // namespace morvant

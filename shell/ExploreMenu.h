@@ -23,6 +23,7 @@ enum class ExploreCommand {
     Asymptotes = 911,         // 漸近線: the curves' Bode asymptotes (checkable)
     SavePicture = 912,        // 画像として保存...: the picture as a PNG, SVG or PDF file
     CopyPicture = 913,        // 画像をコピー: the picture as shown onto the clipboard (also Ctrl+C, see MainWindow::keyPressEvent)
+    Schematic = 914,          // 回路図: the stage's circuit diagram with its values (an analysis of its own)
     Lecture = 915,            // 講義モード: large type and thick curves, full screen, for a projector (checkable)
 };
 
@@ -44,6 +45,7 @@ inline constexpr ExploreItem kExploreItems[] = {
     {ExploreCommand::AccessiblePalette, "見分けやすい配色", true},
     {ExploreCommand::SquareWave, "方形波応答", false},
     {ExploreCommand::PoleZero, "極・零点", false},
+    {ExploreCommand::Schematic, "回路図", false},
     {ExploreCommand::Asymptotes, "漸近線", true},
     {ExploreCommand::SavePicture, "画像として保存...", false},
     {ExploreCommand::CopyPicture, "画像をコピー", false},

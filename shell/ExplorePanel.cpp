@@ -137,7 +137,10 @@ void ExplorePanel::setCurveColours(const std::array<QColor, kCurveCount>& colour
 // A field that has the focus when the panel goes away finishes its editing
 // while the base class is being destroyed: it must no longer reach the panel.
 ExplorePanel::~ExplorePanel() {
-    for (QLineEdit* edit : std::as_const(editors_)) edit->disconnect(this);
+    for (QLineEdit* edit : std::as_const(editors_)) {
+        edit->disconnect(this);
+        edit->removeEventFilter(this);
+    }
     comparedRatio_->disconnect(this);
 }
 

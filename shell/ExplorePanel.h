@@ -47,6 +47,14 @@ public:
     // The derived values as shown: "R'", "C_o", "R_in", "A_0", "C_in".
     QString derivedText(const QString& name) const;
 
+    // Puts the keyboard into the field `key` with its text selected (a click
+    // on the field's part of 回路図 asks for it) and tells fieldFocused;
+    // false, and nothing done, for a key of no field.
+    bool focusField(const QString& key);
+    // The key of the field the keyboard is in, or was in when the panel's
+    // window lost the focus; "" when none.
+    QString focusedField() const { return focusedField_; }
+
     // Back to the design's values (the "設計値に戻す" button).
     void resetToDesign();
 
@@ -89,6 +97,10 @@ public:
     QLineEdit* comparedRatioEditor() const { return comparedRatio_; }
 
 signals:
+    // The field being edited changed: the key of the editor that took the
+    // focus, "" when the focus left the fields within the panel. The panel's
+    // window losing the focus keeps the field (it gets the focus back there).
+    void fieldFocused(const QString& key);
     // A feedback ratio typed for the comparison (0.01 is 1 %), in 0..1.
     void comparedRatioRequested(double beta);
     // After every accepted change, with the whole new circuit.
@@ -100,6 +112,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The editors' focus, for fieldFocused.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QString curveSwitchText(int curve);
@@ -117,7 +131,10 @@ private:
     void refreshTexts();
     void refreshDerived();
 
+    void tellFocusedField(const QString& key);
+
     Circuit circuit_;
+    QString focusedField_;
     QMap<QString, QLineEdit*> editors_;
     QMap<QString, QLabel*> messages_;
     QMap<QString, QLabel*> derived_;

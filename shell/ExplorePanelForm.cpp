@@ -3,6 +3,7 @@
 // constants (with their decade steps and the derived values), the feedback
 // ratios with their switches, the sweep, the square wave and the axis ranges.
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ QLineEdit* ExplorePanel::addEditor(QGridLayout& grid, int row, int column, const
     edit->setAccessibleName(key);
     edit->setMaximumWidth(fontMetrics().horizontalAdvance(QString(12, QChar('0'))));
     connect(edit, &QLineEdit::editingFinished, this, [this, key] { commitField(key); });
+    edit->installEventFilter(this);
     grid.addWidget(edit, row, column);
     editors_.insert(key, edit);
     auto* message = new MessageLine(this);
@@ -158,6 +160,35 @@ void ExplorePanel::buildAxesGroup(QGridLayout& grid) {
         addEditor(grid, row, 1, "axes." + fromUtf8(a.name));
         row += 2;
     }
+}
+
+bool ExplorePanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    if (in || event->type() == QEvent::FocusOut) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const QString key = edit != nullptr ? editors_.key(edit) : QString();
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving the window, or a context menu over the field, keeps the field.
+        const bool stays = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (!key.isEmpty() && (in || !stays)) tellFocusedField(in ? key : QString());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExplorePanel::tellFocusedField(const QString& key) {
+    if (key == focusedField_) return;
+    focusedField_ = key;
+    emit fieldFocused(key);
+}
+
+bool ExplorePanel::focusField(const QString& key) {
+    QLineEdit* edit = editors_.value(key);
+    if (edit == nullptr) return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    // The focus event comes only once the panel's window is active.
+    tellFocusedField(key);
+    return true;
 }
 
 }  // namespace morvant

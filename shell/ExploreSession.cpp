@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "draw/DrawContext.h"
+#include "pass/Schematic.h"
 #include "scenario/ScenarioFile.h"
 #include "shell/DesktopServices.h"
 #include "shell/ExplorePanel.h"
@@ -90,11 +91,20 @@ ExploreSession::ExploreSession(ExplorePanel& panel, DesktopServices& desktop, Ap
         // A refused or unchanged ratio changes nothing: the panel shows the ratio kept.
         if (!model_.setComparedRatio(beta)) showWindowState();
     });
+    // The field being edited lights its part on 回路図.
+    connect(&panel_, &ExplorePanel::fieldFocused, this, [this](const QString& key) {
+        model_.setHighlightedPart(schematicPartOfField(key.toStdString()));
+    });
+    model_.setHighlightedPart(schematicPartOfField(panel_.focusedField().toStdString()));
     panel_.installEventFilter(this);
     showWindowState();
 }
 
-ExploreSession::~ExploreSession() { model_.unsubscribe(subscription_); }
+// Without the panel no field is edited.
+ExploreSession::~ExploreSession() {
+    model_.unsubscribe(subscription_);
+    model_.setHighlightedPart(SchematicPart::None);
+}
 
 // The panel shows what changed, however it changed; a new circuit is the
 // last session's from now on.

@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "measurement/Comparison.h"
+#include "pass/Schematic.h"
 #include "pass/TeachingMarks.h"
 #include "shell/DialogFit.h"
 #include "shell/ExploreMenu.h"
@@ -26,6 +27,14 @@ QString nearestMeasuredText(const AppModel& model, double hz) {
 }
 
 }  // namespace
+
+void MainWindow::focusPartField(SchematicPart part) {
+    const std::string_view key = schematicFieldKey(part);
+    if (key.empty()) return;  // C_in: worked out from the FET's constants
+    openExplorePanel();
+    if (auto* panel = findChild<ExplorePanel*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->focusField(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
 
 void MainWindow::openExplorePanel() {
     auto* panel = findChild<ExplorePanel*>(QString(), Qt::FindDirectChildrenOnly);

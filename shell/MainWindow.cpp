@@ -216,6 +216,7 @@ MainWindow::MainWindow()
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFocusPolicy(Qt::StrongFocus);
     client_ = new PictureWidget(face_, this);
+    client_->setPartListener([this](SchematicPart part) { focusPartField(part); });
     setCentralWidget(client_);
     buildMenu();
     face_.window = desktop_.get();
@@ -330,6 +331,11 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
         case ExploreCommand::SquareWave: model_.setAnalysis(Analysis::SquareWave); break;
+        // A diagram, not curves: never piled over another picture.
+        case ExploreCommand::Schematic:
+            model_.setAnalysis(Analysis::Schematic);
+            desktop_->invalidate(true);
+            break;
         // An analysis like those of 解析, chosen and repainted as they are.
         case ExploreCommand::PoleZero: handleCommand(face_, static_cast<int>(command), *desktop_); break;
         // Part of the picture, as 注釈 is: drawn again, erased, when they come or go (see ModelRepaints).

@@ -65,10 +65,18 @@ public:
         std::function<void(double hz, const QString& frequency, const std::vector<QStringList>& rows)>;
     void setReadoutListener(ReadoutListener listener);
 
+    // The part of 回路図 under widget pixel `at`; None off the parts and on
+    // every other picture.
+    SchematicPart partAt(const QPoint& at) const;
+    // Hears a click on a part of 回路図.
+    using PartListener = std::function<void(SchematicPart part)>;
+    void setPartListener(PartListener listener) { partListener_ = std::move(listener); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -100,6 +108,7 @@ private:
     bool overlayOnly_ = false;         // the next paint repaints the readout, not the picture
     QElapsedTimer readoutMoved_;       // with the window trace on: the mouse move not yet painted
     ReadoutListener readoutListener_;
+    PartListener partListener_;
     void tellReadoutListener();
 };
 
@@ -164,6 +173,9 @@ private:
     void savePicture();
     void copyPicture();
     void setLectureMode(bool on);
+    // A click on a part of 回路図: the explore panel, opened if need be, with
+    // the keyboard in the part's field.
+    void focusPartField(SchematicPart part);
 
     void updateSpiceCheck();
     void takeFinishedSpiceCheck();

@@ -24,6 +24,10 @@ void ModelRepaints::follow(ModelChange change) {
             measurementShown_ = shown;
             break;
         }
+        // Drawn only on the circuit diagram: any other picture stays as it is.
+        case ModelChange::Highlight:
+            if (isSchematicAnalysis(model_.choices().analysis)) desktop_.invalidate(true);
+            break;
         // The classic commands repaint by their own rule; the readout drawn
         // into the picture is the renderer's.
         case ModelChange::Analysis:

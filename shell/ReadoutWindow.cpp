@@ -2,6 +2,8 @@
 // the widget and never into the picture: a mouse move, leaving the window or
 // switching it off repaints the widget from the picture it keeps, without a
 // pass, so nothing of it reaches paper, the picture or overlay piles.
+#include <cmath>
+
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include "qtdraw/QtSurface.h"
 #include "measurement/Comparison.h"
 #include "pass/PaintPass.h"
+#include "pass/Schematic.h"
 #include "pass/TeachingMarks.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowTrace.h"
@@ -116,6 +119,21 @@ void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
                          .arg(pictureChecksum(picture_))
                          .arg(passes_));
     }
+}
+
+SchematicPart PictureWidget::partAt(const QPoint& at) const {
+    const AppModel& model = face_.model;
+    if (!isSchematicAnalysis(model.choices().analysis)) return SchematicPart::None;
+    const double scale = screenScale(model.choices().displayMagnification);
+    if (!(scale > 0.0)) return SchematicPart::None;
+    return schematicPartAt(static_cast<int>(std::floor(at.x() / scale)), static_cast<int>(std::floor(at.y() / scale)));
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !partListener_) return;
+    const SchematicPart part = partAt(event->position().toPoint());
+    if (part != SchematicPart::None) partListener_(part);
 }
 
 void PictureWidget::leaveEvent(QEvent* event) {

@@ -99,10 +99,12 @@ TEST(AppModelChanges, EveryCommandTellsItsListenersWhatChanged) {
     model.setLanguage(Language::English);  // already English: nothing told
     model.setLectureMode(true);
     model.setLectureMode(true);  // already on: nothing told
+    model.setHighlightedPart(SchematicPart::DrainResistor);
+    model.setHighlightedPart(SchematicPart::DrainResistor);  // already lit: nothing told
     const std::vector<ModelChange> expected = {
         ModelChange::Analysis,    ModelChange::DrawMode,    ModelChange::DrawMode,   ModelChange::Magnification,
         ModelChange::KeyEcho,     ModelChange::Circuit,     ModelChange::Annotations, ModelChange::Measurement,
-        ModelChange::Palette,     ModelChange::Language,    ModelChange::Lecture,
+        ModelChange::Palette,     ModelChange::Language,    ModelChange::Lecture,     ModelChange::Highlight,
     };
     EXPECT_EQ(heard, expected);
     EXPECT_TRUE(model.repaintErases());  // overlay, but a clear is pending

@@ -235,6 +235,7 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         {&kLocusGraph, {Quantity::Locus}, PhaseRule::None},
         {&kSquareWaveGraph, {Quantity::Time, Quantity::Time}, PhaseRule::None},
         {&kPoleZeroGraph, {Quantity::PoleZero}, PhaseRule::None},
+        {&kSchematicGraph, {}, PhaseRule::None},  // the circuit diagram: no plot area
     };
     ASSERT_EQ(std::size(table), std::size(kGraphKinds));
     for (const Expected& e : table) {
@@ -242,9 +243,10 @@ TEST_F(LayoutTest, EveryAnalysisHasAGraphKindWhosePanelsAreLaidOut) {
         SCOPED_TRACE(kind.name);
         EXPECT_TRUE(std::any_of(analyses.begin(), analyses.end(),
                                 [&](const AnalysisInfo& info) { return info.kind == &kind; }));
-        EXPECT_EQ(kind.panelCount, kind.layout == FrameLayout::TwoPanels ? 2 : 1);
         ASSERT_EQ(kind.shownPanels().size(), e.panels.size());
         EXPECT_EQ(kind.phaseRule, e.phaseRule);
+        if (e.panels.empty()) continue;  // nothing to lay out
+        EXPECT_EQ(kind.panelCount, kind.layout == FrameLayout::TwoPanels ? 2 : 1);
 
         GraphViewports laid;
         GraphDescriptor d;

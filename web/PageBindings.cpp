@@ -153,6 +153,10 @@ public:
         out.set("texts", stringArray(readout_.texts()));
         return out;
     }
+    // The panel's field of the part of 回路図 at a canvas point; "" where none.
+    std::string schematicFieldAt(int x, int y) const { return std::string(face_.schematicFieldAt(x, y)); }
+    // The field being edited in the panel ("" when none), lit on 回路図.
+    val highlightField(const std::string& key) { return replyObject(face_.highlightField(key)); }
     // The explore panel's fields: [{key, label, unit, text}], in the panel's order.
     val panelFields() const {
         val out = val::array();
@@ -309,6 +313,8 @@ EMSCRIPTEN_BINDINGS(morvant_page) {
         .function("explore", &Page::explore)
         .function("openMeasurement", &Page::openMeasurement)
         .function("readout", &Page::readout)
+        .function("schematicFieldAt", &Page::schematicFieldAt)
+        .function("highlightField", &Page::highlightField)
         .function("measurementBytesRead", &Page::measurementBytesRead)
         .function("scenarioBytesRead", &Page::scenarioBytesRead)
         .function("panelFields", &Page::panelFields)

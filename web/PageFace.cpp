@@ -13,6 +13,7 @@
 #include "measurement/Messages.h"
 #include "measurement/ScopeTrace.h"
 #include "pass/ReadoutMarks.h"
+#include "pass/Schematic.h"
 #include "scenario/FieldEntry.h"
 #include "scenario/ScenarioFile.h"
 #include "spice/Netlist.h"
@@ -239,6 +240,10 @@ PageReply PageFace::explore(int id, bool checked) {
             // 方形波応答: an analysis of its own, chosen as the window's 探索 item chooses it.
             model_.setAnalysis(Analysis::SquareWave);
             return repaintReply(true);
+        case 914:
+            // 回路図: the circuit diagram, an analysis of its own as 方形波応答 is.
+            model_.setAnalysis(Analysis::Schematic);
+            return repaintReply(true);
         case 911:
             if (model_.extras().asymptotes == checked) return {};
             model_.setAsymptotesShown(checked);
@@ -344,6 +349,21 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
     drawReadout(dc, model_.passState().viewports, kind, r.readout, r.locusCurve, point ? &*point : nullptr);
     return r.readout;
+}
+
+std::string_view PageFace::schematicFieldAt(int x, int y) const {
+    const PassChoices& choices = model_.choices();
+    const double scale = screenScale(choices.displayMagnification);
+    if (!isSchematicAnalysis(choices.analysis) || !(scale > 0.0)) return {};
+    return schematicFieldKey(schematicPartAt(static_cast<int>(std::floor(x / scale)),
+                                             static_cast<int>(std::floor(y / scale))));
+}
+
+PageReply PageFace::highlightField(std::string_view key) {
+    const SchematicPart part = schematicPartOfField(key);
+    if (part == model_.choices().highlightedPart) return {};
+    model_.setHighlightedPart(part);
+    return isSchematicAnalysis(model_.choices().analysis) ? repaintReply(true) : PageReply{};
 }
 
 PageReply PageFace::panelChange(bool ok, const Circuit& circuit, const std::string& whyNot) {

@@ -115,6 +115,12 @@ public:
     // onto `surface` over the picture, and returned for the panel's table;
     // nothing (nothing drawn) where it reads nothing.
     std::optional<Readout> readoutAt(Surface& surface, int x, int y);
+    // The panel's field of the part of 回路図 at the canvas point (x, y)
+    // [device pixels]; empty off the parts, for C_in and on any other picture.
+    std::string_view schematicFieldAt(int x, int y) const;
+    // The panel's field being edited ("" when none): its part of 回路図 lit,
+    // repainted only when that changes the diagram on show.
+    PageReply highlightField(std::string_view key);
 
     // 読出し's file: its bytes (the page reads no more than kDataFileBytes) taken
     // into the data arrays; the repaint the window's command ends with.

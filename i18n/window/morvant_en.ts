@@ -287,6 +287,10 @@ The %1 keeps its old value.</translation>
         <translation>Poles and Zeros</translation>
     </message>
     <message>
+        <source>回路図</source>
+        <translation>Circuit Diagram</translation>
+    </message>
+    <message>
         <source>漸近線</source>
         <translation>Asymptotes</translation>
     </message>

@@ -38,9 +38,12 @@ function serve(dir) {
 }
 
 const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
-// The renderer's date stamp (yyyy-mm-dd) in the compiler's form the page takes.
+// The renderer's date stamp (yyyy-mm-dd) in the compiler's form the page
+// takes; '' for a picture without one (the circuit diagram).
 function compilerDate(drawList) {
-  const [, y, m, d] = /"text":"(\d{4})-(\d\d)-(\d\d)"/.exec(drawList);
+  const stamp = /"text":"(\d{4})-(\d\d)-(\d\d)"/.exec(drawList);
+  if (!stamp) return '';
+  const [, y, m, d] = stamp;
   return `${MONTHS[Number(m) - 1]} ${String(Number(d)).padStart(2, ' ')} ${y}`;
 }
 
@@ -325,7 +328,7 @@ try {
   await page.evaluate(() => window.morvant.ready);
 
   // ---- The draw lists, byte for byte --------------------------------------
-  for (const analysis of ['gain-phase', 'gain', 'phase', 'locus']) {
+  for (const analysis of ['gain-phase', 'gain', 'phase', 'locus', 'schematic']) {
     for (const magnification of ['0.5', '1', '1.5', '4']) {
       const native = execFileSync(renderer, ['--analysis', analysis, '--magnification', magnification,
                                              '--format', 'drawlist'], {encoding: 'utf8', maxBuffer: 1 << 26});
@@ -750,6 +753,22 @@ try {
   check(await lectureMode() && await pictureNow() !== beforeLecture, '講義モード draws the picture for a projector');
   await menuItem(915);
   check(!await lectureMode() && await pictureNow() === beforeLecture, '講義モード off draws the picture as before');
+
+  // 回路図: the diagram from the menu; a click on R_D puts the keyboard into its field, which lights it.
+  await menuItem(914);
+  check(await page.evaluate(() => window.morvant.page().analysisCommand()) === 914, '回路図 from the 探索 menu');
+  const beforeClick = await pictureBytes();
+  const rdAt = await page.evaluate(() => {
+    const canvas = document.getElementById('picture');
+    const box = canvas.getBoundingClientRect();
+    const m = window.morvant.page().displayMagnification();
+    return {x: 358 * m * box.width / canvas.width, y: 100 * m * box.height / canvas.height};
+  });
+  await page.click('#picture', {position: rdAt});
+  check(await page.evaluate(() => document.activeElement && document.activeElement.id) === 'field-drainResistor',
+        'a click on R_D focuses its field', await page.evaluate(() => document.activeElement && document.activeElement.id));
+  check(await pictureBytes() !== beforeClick, 'the focused field lights its part');
+  await menuItem(401);
 
   // No horizontal scrolling at the laptop's and the tablet's sizes.
   for (const viewport of [{width: 1366, height: 768}, {width: 768, height: 1024}]) {

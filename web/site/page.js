@@ -18,7 +18,7 @@ const EXPLORE_MENU = {
     {caption: '測定データ...', id: 905}, {caption: '測定データを消去', id: 906},
     {caption: '見分けやすい配色', id: 907, checkable: true},
     {caption: '極・零点', id: POLES_COMMAND}, {caption: '漸近線', id: 911, checkable: true},
-    {caption: '方形波応答', id: 908},
+    {caption: '方形波応答', id: 908}, {caption: '回路図', id: 914},
     {caption: '講義モード', id: LECTURE_COMMAND, checkable: true},
     {caption: '表示言語 / Language', id: 909},
   ],
@@ -256,6 +256,20 @@ function showReadoutTable(readout) {
 
 canvas.addEventListener('pointermove', showReadout);
 canvas.addEventListener('pointerdown', showReadout);
+
+// 回路図: a click on a part puts the keyboard into its field of the panel.
+canvas.addEventListener('click', (event) => {
+  if (!page) return;
+  const box = canvas.getBoundingClientRect();
+  const key = page.schematicFieldAt(Math.floor((event.clientX - box.left) * canvas.width / box.width),
+                                    Math.floor((event.clientY - box.top) * canvas.height / box.height));
+  if (!key) return;
+  openPanel();
+  const input = document.getElementById(`field-${key}`);
+  if (!input) return;
+  input.focus();
+  input.select();
+});
 canvas.addEventListener('pointerleave', (event) => {
   if (event.pointerType !== 'mouse') return;
   clearReadout();
@@ -526,6 +540,9 @@ function buildPanelFields(fields) {
     input.name = field.key;
     input.autocomplete = 'off';
     input.addEventListener('change', () => panelChanged(field.key, page.setPanelField(field.key, input.value)));
+    // The field being edited lights its part on 回路図.
+    input.addEventListener('focus', () => follow(page.highlightField(field.key)));
+    input.addEventListener('blur', () => follow(page.highlightField('')));
     controls.input = input;
     const label = document.createElement('label');
     if (field.curve >= 0) {
