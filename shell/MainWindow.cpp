@@ -330,8 +330,11 @@ void MainWindow::exploreCommand(ExploreCommand command, bool checked) {
         case ExploreCommand::OpenMeasurement: openMeasurement(); break;
         case ExploreCommand::RemoveMeasurement: removeMeasurement(); break;
         case ExploreCommand::AccessiblePalette: setAccessiblePalette(checked); break;
-        case ExploreCommand::SquareWave: model_.setAnalysis(Analysis::SquareWave); break;
-        // A diagram, not curves: never piled over another picture.
+        // Against time, or a diagram: never piled over a picture of frequency.
+        case ExploreCommand::SquareWave:
+            model_.setAnalysis(Analysis::SquareWave);
+            desktop_->invalidate(true);
+            break;
         case ExploreCommand::Schematic:
             model_.setAnalysis(Analysis::Schematic);
             desktop_->invalidate(true);

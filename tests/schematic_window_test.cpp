@@ -110,6 +110,12 @@ protected:
     }
 };
 
+// The square wave, the other analysis of its own in 探索, is drawn as soon as it is chosen.
+TEST_F(SchematicWindowTest, TheSquareWaveItemIsDrawnAtOnce) {
+    waitForPaint([&] { exploreItem(ExploreCommand::SquareWave)->trigger(); });
+    EXPECT_EQ(window->model().choices().analysis, Analysis::SquareWave);
+}
+
 TEST_F(SchematicWindowTest, TheMenuItemShowsTheDiagramAndTheEditedFieldIsLit) {
     QAction* item = exploreItem(ExploreCommand::Schematic);
     ASSERT_NE(item, nullptr);
