@@ -21,6 +21,19 @@ std::string prefixed(double value, const char* unit) {
     return buffer;
 }
 
+std::string cutSjis(const std::string& sjis, size_t bytes) {
+    if (sjis.size() <= bytes) return sjis;
+    const size_t keep = bytes > 2 ? bytes - 2 : 0;
+    size_t end = 0;
+    for (;;) {
+        const auto lead = static_cast<unsigned char>(sjis[end]);
+        const size_t width = ((lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc)) ? 2 : 1;
+        if (end + width > keep) break;
+        end += width;
+    }
+    return sjis.substr(0, end) + "..";
+}
+
 std::string signedFixed(double value, const char* format) {
     char buffer[48];
     formatInCLocale(buffer, sizeof buffer, format, value);

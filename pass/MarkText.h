@@ -26,6 +26,10 @@ inline bool insideY(const PlotViewport& v, int y) { return y <= v.bottom && y >=
 // for a non-finite value.
 std::string prefixed(double value, const char* unit);
 
+// At most `bytes` Shift-JIS bytes, never half a character; a longer text is
+// cut shorter and ends in "..".
+std::string cutSjis(const std::string& sjis, size_t bytes);
+
 // `value` by a printf format of one double, in the C locale.
 std::string signedFixed(double value, const char* format);
 

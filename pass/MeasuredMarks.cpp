@@ -12,6 +12,7 @@
 #include "graph/PointPlot.h"
 #include "measurement/Comparison.h"
 #include "model/PhaseBranch.h"
+#include "pass/MarkText.h"
 #include "pass/PaintPass.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
@@ -98,21 +99,6 @@ void plotLocusMarks(const DrawContext& dc, const PlotViewport& v, const Measured
         im.emplace_back(magnitude * std::sin(radians));
     }
     plotMarks(dc, v, re, im, drawing);
-}
-
-// At most `bytes` Shift-JIS bytes, never half a character; a longer text is
-// cut shorter and ends in "..".
-std::string cutSjis(const std::string& sjis, size_t bytes) {
-    if (sjis.size() <= bytes) return sjis;
-    const size_t keep = bytes > 2 ? bytes - 2 : 0;
-    size_t end = 0;
-    for (;;) {
-        const auto lead = static_cast<unsigned char>(sjis[end]);
-        const size_t width = ((lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc)) ? 2 : 1;
-        if (end + width > keep) break;
-        end += width;
-    }
-    return sjis.substr(0, end) + "..";
 }
 
 // A mark and "測定", the file's name on the next row, and the phase shift on

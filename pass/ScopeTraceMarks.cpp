@@ -11,6 +11,7 @@
 #include "model/PoleZero.h"
 #include "model/SquareWave.h"
 #include "pass/MeasuredMarks.h"
+#include "pass/MarkText.h"
 #include "pass/PaintPass.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
@@ -69,20 +70,6 @@ int drawColumns(const DrawContext& dc, const std::vector<Column>& columns) {
         }
     }
     return segments;
-}
-
-// At most `bytes` Shift-JIS bytes, never half a character; a longer text ends in "..".
-std::string cutSjis(const std::string& sjis, size_t bytes) {
-    if (sjis.size() <= bytes) return sjis;
-    const size_t keep = bytes > 2 ? bytes - 2 : 0;
-    size_t end = 0;
-    for (;;) {
-        const auto lead = static_cast<unsigned char>(sjis[end]);
-        const size_t width = ((lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc)) ? 2 : 1;
-        if (end + width > keep) break;
-        end += width;
-    }
-    return sjis.substr(0, end) + "..";
 }
 
 // A short line and "測定", the file's name, then the comparison, a row each,
