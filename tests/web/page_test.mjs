@@ -37,6 +37,17 @@ function serve(dir) {
   });
 }
 
+// The text of an element the page fills after an event it handles later (a
+// file read, a dialog closing): waits up to 10 s for it to start with (or
+// include) the expected text, then returns what is there either way.
+async function settledText(page, selector, expected, how = 'startsWith') {
+  await page.waitForFunction(([sel, text, method]) => {
+    const element = document.querySelector(sel);
+    return element !== null && element.textContent[method](text);
+  }, [selector, expected, how], {timeout: 10000}).catch(() => {});
+  return page.textContent(selector);
+}
+
 const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 // The renderer's date stamp (yyyy-mm-dd) in the compiler's form the page
 // takes; '' for a picture without one (the circuit diagram).
@@ -273,8 +284,8 @@ async function checkEnglish(browser, url) {
   await menu(8, 903);
   await page.setInputFiles('#measurement-file', measurementFile);
   await page.click('#panel [data-tab="comparison"]');
-  check((await page.textContent('#panel .summary')).startsWith('Feedback 1.00 %, '), 'the comparison in English',
-        await page.textContent('#panel .summary'));
+  const englishSummary = await settledText(page, '#panel .summary', 'Feedback 1.00 %, ');
+  check(englishSummary.startsWith('Feedback 1.00 %, '), 'the comparison in English', englishSummary);
   await left('the panel, its tabs and the picture with its parts');
   // Each dialog, and the messages of the help, the version and a refusal.
   for (const id of [601, 602]) {
@@ -286,8 +297,9 @@ async function checkEnglish(browser, url) {
   await left('the magnification dialog');
   await page.fill('#template input[data-id="3000"]', '30');
   await page.click('#template button[value="ok"]');
-  check((await page.textContent('#message .text')).startsWith('The display magnification cannot be used.'),
-        'the refusal of magnification 30 in English', await page.textContent('#message .text'));
+  const englishRefusal = await settledText(page, '#message .text', 'The display magnification cannot be used.');
+  check(englishRefusal.startsWith('The display magnification cannot be used.'),
+        'the refusal of magnification 30 in English', englishRefusal);
   await left('the refusal of a magnification');
   await page.click('#message button');
   for (const id of [701, 702]) {
@@ -370,7 +382,7 @@ try {
   await page.fill('#template input[data-id="3000"]', '30');
   await page.fill('#template input[data-id="3001"]', '0.8');
   await page.click('#template button[value="ok"]');
-  const message = await page.textContent('#message .text');
+  const message = await settledText(page, '#message .text', '表示倍率の値が使えません。');
   check(message.startsWith('表示倍率の値が使えません。'), 'the refusal of magnification 30', message);
   await page.click('#message button');
   check(await page.evaluate(() => [window.morvant.page().displayMagnification(), window.morvant.page().printMagnification()])
@@ -429,14 +441,14 @@ try {
   check(await page.evaluate(() => !document.querySelector('#message').open), 'the sample measurement opens without a message');
   await page.setInputFiles('#measurement-file', {name: 'empty.csv', mimeType: 'text/csv', buffer: Buffer.from('')});
   await page.waitForSelector('#message[open]');
-  check((await page.textContent('#message .text')).startsWith('empty.csv\n'), 'an empty file refused, named',
-        await page.textContent('#message .text'));
+  const emptyRefusal = await settledText(page, '#message .text', 'empty.csv\n');
+  check(emptyRefusal.startsWith('empty.csv\n'), 'an empty file refused, named', emptyRefusal);
   await page.click('#message button');
   await page.setInputFiles('#measurement-file', {name: 'huge.csv', mimeType: 'text/csv',
                                                  buffer: Buffer.alloc(5 * 1024 * 1024, '1,2\n')});
   await page.waitForSelector('#message[open]');
-  check((await page.textContent('#message .text')).includes('大きすぎます'), 'a file past the limit refused',
-        await page.textContent('#message .text'));
+  const hugeRefusal = await settledText(page, '#message .text', '大きすぎます', 'includes');
+  check(hugeRefusal.includes('大きすぎます'), 'a file past the limit refused', hugeRefusal);
   await page.click('#message button');
 
   // SPICE照合 explains itself, then offers the netlist.
@@ -484,7 +496,7 @@ try {
         await pictureBytes() !== unchanged, 'a taken entry redraws');
   check((await page.textContent('#panel pre')).length > 100, 'the 解説 text');
   await page.click('#panel [data-tab="comparison"]');
-  check((await page.textContent('#panel .summary')).startsWith('帰還率 1.00 %、') &&
+  check((await settledText(page, '#panel .summary', '帰還率 1.00 %、')).startsWith('帰還率 1.00 %、') &&
         await page.$$eval('#panel .tab[data-tab="comparison"] tbody tr', (rows) => rows.length) > 10,
         'the measurement against the model in 測定との比較', await page.textContent('#panel .summary'));
   // A scenario saved, the circuit changed, the scenario opened again.
@@ -494,13 +506,12 @@ try {
   await page.click('#panel .reset');
   check(await page.inputValue('#field-feedback\\[1\\]') === '1', '設計値に戻す');
   await page.setInputFiles('#panel .scenario-file', {name: 'saved.json', mimeType: 'application/json', buffer: scenarioBytes});
-  // The file is read asynchronously: wait for the panel to answer before looking.
-  await page.waitForFunction(() => document.querySelector('#panel .status').textContent !== '', null, {timeout: 10000})
-    .catch(() => {});
-  check(await page.inputValue('#field-feedback\\[1\\]') === '2' &&
-        await page.textContent('#panel .status') === 'saved.json を開きました。', 'the saved scenario opened again');
+  const opened = await settledText(page, '#panel .status', 'saved.json を開きました。');
+  check(await page.inputValue('#field-feedback\\[1\\]') === '2' && opened === 'saved.json を開きました。',
+        'the saved scenario opened again', opened);
   await page.setInputFiles('#panel .scenario-file', {name: 'bad.json', mimeType: 'application/json', buffer: Buffer.from('{')});
-  check((await page.textContent('#panel .status')).startsWith('bad.json: '), 'a broken scenario refused, named');
+  const scenarioRefusal = await settledText(page, '#panel .status', 'bad.json: ');
+  check(scenarioRefusal.startsWith('bad.json: '), 'a broken scenario refused, named', scenarioRefusal);
   // 前回の値: what the last visit left, after a reload.
   await page.fill('#field-feedback\\[1\\]', '4');
   await page.press('#field-feedback\\[1\\]', 'Tab');
