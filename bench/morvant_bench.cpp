@@ -337,8 +337,6 @@ void ReadoutStep(benchmark::State& state, Analysis analysis) {
     }
 }
 
-// The annotations of the design's circuit, computed and drawn over the gain
-// and phase graph on a draw list.
 // The square wave's answer for the six design ratios: 2 000 samples of the
 // switched-on and the steady output over three periods each, and the edge
 // figures (rise time, sag) of each ratio.
@@ -355,6 +353,8 @@ void SquareWaveSixRatios(benchmark::State& state) {
     }
 }
 
+// The annotations of the design's circuit, computed and drawn over the gain
+// and phase graph on a draw list.
 void AnnotationsDrawn(benchmark::State& state) {
     startProgram(Analysis::GainPhase);
     const Circuit circuit = designCircuit();
@@ -423,14 +423,18 @@ void MeasurementOverPicture(benchmark::State& state) {
     state.counters["marks"] = passState.measuredMarksDrawn;
 }
 
-// A 1000-sample oscilloscope trace of two periods (the model itself, delayed)
-// compared with the square-wave steady state, edges aligned.
+// An oscilloscope trace (the model itself, delayed) compared with the
+// square-wave steady state, edges aligned: 1000 samples over two periods, as
+// the sample file, and the most a file may hold over twenty. The comparison
+// is made again at each change of the circuit, so the budget is the panel's.
 void ScopeTraceCompare(benchmark::State& state) {
     const Circuit c = designCircuit();
     const SquareWaveResponse unit(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), 0.01), 100.0, 1.0);
+    const auto count = static_cast<int>(state.range(0));
+    const double interval = 20e-3 / count * (count > 1000 ? 10 : 1);
     std::vector<ScopeSample> samples;
-    for (int i = 0; i < 1000; ++i) {
-        const double t = -5e-3 + i * 20e-6;
+    for (int i = 0; i < count; ++i) {
+        const double t = -5e-3 + i * interval;
         samples.push_back({i + 1, t, 0.1 * unit.steady(t - 0.37e-3)});
     }
     for (auto _ : state) benchmark::DoNotOptimize(compareTraceWithSquareWave(unit, samples));
@@ -481,7 +485,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("MeasurementRead/10000", MeasurementRead)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementCompare/10000", MeasurementCompare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeasurementOverPicture/10000", MeasurementOverPicture)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ScopeTraceCompare/1000", ScopeTraceCompare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScopeTraceCompare", ScopeTraceCompare)
+        ->Arg(1000)
+        ->Arg(static_cast<int64_t>(kMaxScopeSamples))
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/design", SpiceCheckDesign)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SpiceCheck/transient-100Hz", SpiceTransientDesign)
         ->Unit(benchmark::kMillisecond)

@@ -84,18 +84,51 @@ int worldToLogicalY(const PlotViewport& v, double y) {
     return v.bottom - lastY.offset;
 }
 
+const std::vector<int>& worldToLogicalXs(const PlotViewport& v, std::span<const double> xs) {
+    static struct {
+        AxisKind kind = static_cast<AxisKind>(-1);
+        std::uint64_t min = 0, max = 0;
+        int left = 0, width = 0;
+        std::vector<double> xs;
+        std::vector<int> columns;
+    } last;
+    // Compared bit for bit, as the single mappings are: comparing is far
+    // cheaper than the division each mapping takes.
+    const bool same = last.kind == v.xKind && last.min == bitsOf(v.xMin) && last.max == bitsOf(v.xMax) &&
+                      last.left == v.left && last.width == v.width && last.xs.size() == xs.size() &&
+                      std::equal(xs.begin(), xs.end(), last.xs.begin(),
+                                 [](double a, double b) { return bitsOf(a) == bitsOf(b); });
+    if (!same) {
+        last.kind = v.xKind;
+        last.min = bitsOf(v.xMin);
+        last.max = bitsOf(v.xMax);
+        last.left = v.left;
+        last.width = v.width;
+        last.xs.assign(xs.begin(), xs.end());
+        last.columns.resize(xs.size());
+        for (size_t k = 0; k < xs.size(); ++k) last.columns[k] = worldToLogicalX(v, xs[k]);
+    }
+    return last.columns;
+}
+
 void moveToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
-    int px = worldToLogicalX(v, x);
-    int py = worldToLogicalY(v, y);
+    const int px = worldToLogicalX(v, x);
+    moveToLogical(dc, v, px, worldToLogicalY(v, y), colour, slot);
+}
+
+void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
+    const int px = worldToLogicalX(v, x);
+    lineToLogical(dc, v, px, worldToLogicalY(v, y), colour, slot);
+}
+
+void moveToLogical(const DrawContext& dc, PlotViewport& v, int px, int py, ColourSlot colour, int slot) {
     v.lastX[slot] = px;
     v.lastY[slot] = py;
     // The starting dot keeps the screen pen width also on paper.
     moveLineDot(dc, px, py, colour, std::max(v.penWidth, dc.lecture.curveWidth), kCopyPen);
 }
 
-void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot) {
-    int px = worldToLogicalX(v, x);
-    int py = worldToLogicalY(v, y);
+void lineToLogical(const DrawContext& dc, PlotViewport& v, int px, int py, ColourSlot colour, int slot) {
     drawSegment(dc, v, v.lastX[slot], v.lastY[slot], px, py, colour, slot);
     v.lastX[slot] = px;
     v.lastY[slot] = py;

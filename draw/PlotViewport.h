@@ -3,6 +3,9 @@
 // axes, where it lies in the 640 x 480 logical space, its captions, the curve pen
 // settings and the last plotted position of every curve slot.
 
+#include <span>
+#include <vector>
+
 #include "draw/DrawContext.h"
 
 namespace morvant {
@@ -73,11 +76,18 @@ inline int saturateLogical(double v) {
 int worldToLogicalX(const PlotViewport& v, double x);
 // bottom - floor(height * t + 0.5): larger values lie higher.
 int worldToLogicalY(const PlotViewport& v, double y);
+// worldToLogicalX of every x. The answer is kept until the next call: curves
+// drawn over the same xs and x range (a time axis shared by every curve and
+// both panels) map them once.
+const std::vector<int>& worldToLogicalXs(const PlotViewport& v, std::span<const double> xs);
 
 // Starts a curve in `slot` at the point: records it and draws a dot there.
 void moveToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot);
 // A segment from the slot's last position to the point, which it records.
 void lineToPoint(const DrawContext& dc, PlotViewport& v, double x, double y, ColourSlot colour, int slot);
+// The same two for a point already in logical units.
+void moveToLogical(const DrawContext& dc, PlotViewport& v, int px, int py, ColourSlot colour, int slot);
+void lineToLogical(const DrawContext& dc, PlotViewport& v, int px, int py, ColourSlot colour, int slot);
 // One segment with the viewport's pen settings (wider pen while printing).
 void drawSegment(const DrawContext& dc, PlotViewport& v, int x1, int y1, int x2, int y2, ColourSlot colour, int slot);
 

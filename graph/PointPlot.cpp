@@ -1,5 +1,8 @@
 #include "graph/PointPlot.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "draw/Primitives.h"
 #include "graph/GraphKinds.h"
 
@@ -51,6 +54,54 @@ void plotGraphPoint(const DrawContext& dc, GraphViewports& views, const GraphKin
         PlotViewport& v = panelViewport(views, kind, panel);
         if (&v != &views.upper) clipToPlotArea(dc, v);
         plotPoint(dc, v, x, y, colour, slot);
+    }
+    clipToWindow(dc);
+}
+
+void plotGraphCurve(const DrawContext& dc, GraphViewports& views, const GraphKind& kind, int panel,
+                    std::span<const double> xs, std::span<const double> ys, GraphDescriptor& d, ColourSlot colour,
+                    int slot) {
+    if (panel < 0 || panel >= kind.panelCount) return;
+    const double s = d.*kind.curveStartX;
+    views.single.startX = s;
+    views.upper.startX = s;
+    views.lower.startX = s;
+    copyPenSettings(views, d);
+    PlotViewport& v = panelViewport(views, kind, panel);
+    clipToPlotArea(dc, v);
+    const size_t n = std::min(xs.size(), ys.size());
+    const std::vector<int>& columns = worldToLogicalXs(v, xs.first(n));
+    // Each y is mapped once; the kept points go on as logical points.
+    auto keep = [&](size_t k, int px, int py) {
+        if (xs[k] == v.startX) {
+            moveToLogical(dc, v, px, py, colour, slot);
+            v.prevY[slot] = ys[k];
+        }
+        lineToLogical(dc, v, px, py, colour, slot);
+    };
+    for (size_t first = 0, end = 0; first < n; first = end) {
+        const int column = columns[first];
+        const int firstY = worldToLogicalY(v, ys[first]);
+        size_t highest = first, lowest = first;
+        int highestY = firstY, lowestY = firstY, lastY = firstY;
+        for (end = first + 1; end < n; ++end) {
+            if (columns[end] != column) break;
+            lastY = worldToLogicalY(v, ys[end]);
+            if (lastY < highestY) highestY = lastY, highest = end;
+            if (lastY > lowestY) lowestY = lastY, lowest = end;
+        }
+        keep(first, column, firstY);
+        // The extremes in their order, then the last: each only once.
+        const bool highFirst = highest < lowest;
+        const std::pair<size_t, int> inner[] = {{highFirst ? highest : lowest, highFirst ? highestY : lowestY},
+                                                {highFirst ? lowest : highest, highFirst ? lowestY : highestY},
+                                                {end - 1, lastY}};
+        size_t previous = first;
+        for (const auto& [k, py] : inner) {
+            if (k == previous) continue;
+            keep(k, column, py);
+            previous = k;
+        }
     }
     clipToWindow(dc);
 }

@@ -4,6 +4,7 @@
 // and whether a logical point lies over a plot area.
 
 #include <string>
+#include <vector>
 
 #include "draw/PlotViewport.h"
 
@@ -29,6 +30,10 @@ std::string prefixed(double value, const char* unit);
 // At most `bytes` Shift-JIS bytes, never half a character; a longer text is
 // cut shorter and ends in "..".
 std::string cutSjis(const std::string& sjis, size_t bytes);
+
+// The text over at most `rows` rows of at most `bytes` bytes each, never half a
+// character in a row; what the rows cannot hold cuts the last one as cutSjis does.
+std::vector<std::string> wrapSjis(const std::string& sjis, size_t bytes, size_t rows);
 
 // `value` by a printf format of one double, in the C locale.
 std::string signedFixed(double value, const char* format);

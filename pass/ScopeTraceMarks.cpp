@@ -23,6 +23,7 @@ namespace {
 constexpr int kSteadyPanel = 1;
 constexpr int kLegendRow = 16;      // [logical units]
 constexpr int kLegendLineLength = 16;
+constexpr size_t kNameRows = 2;
 
 std::string shortSi(double value) { return formatSiNumber(value, {4, MantissaRange::FromOne, MicroSign::LetterU}); }
 
@@ -84,8 +85,12 @@ void drawLegend(const DrawContext& dc, const PlotViewport& v, const ScopeTraceMa
                PenStyle::Solid);
     drawPlainText(dc, right + 8 + kLegendLineLength + 4, top, toSjis(translate("測定", dc.language)),
                   ColourSlot::Black, 0);
-    drawPlainText(dc, textLeft, top + kLegendRow, cutSjis(toSjis(marks.nameUtf8), room), kMeasuredMarkColour, 0);
-    int y = top + 2 * kLegendRow;
+    // The file's name on two rows: a scope's file names are long ("scope-trace-sample.csv").
+    int y = top + kLegendRow;
+    for (const std::string& row : wrapSjis(toSjis(marks.nameUtf8), room, kNameRows)) {
+        drawPlainText(dc, textLeft, y, row, kMeasuredMarkColour, 0);
+        y += kLegendRow;
+    }
     for (const std::string& line : lines) {
         drawPlainText(dc, textLeft, y, cutSjis(toSjis(line), room), ColourSlot::Black, 0);
         y += kLegendRow;
@@ -107,7 +112,7 @@ std::vector<std::string> scopeLegendLines(const TraceComparison& comparison, dou
                                           double pictureAmplitude, Language language) {
     if (!comparison.valid) return {std::string(translate("比較できない", language))};
     return {std::string(translate("RMS 差", language)), scopeRmsText(comparison.rmsDifferenceV),
-            std::string(translate("比較 ", language)) + legendValueText(comparedRatio * 100.0) + " %",
+            std::string(translate("比較 ", language)) + legendValueText(comparedRatio * 100.0) + "%",
             std::string(translate("入力 ", language)) + shortSi(comparison.amplitudeV) + "V",
             std::string(translate("換算 ", language)) + shortSi(pictureAmplitude) + "V"};
 }

@@ -137,12 +137,10 @@ void drawSquareWaveAnalysis(const Circuit& circuit, double squareHz, CurveContex
         d.curveIndex = c.curveIndex;
         st.feedbackRatio = c.ratio;
         if (std::isfinite(c.figures.riseTimeS)) {
-            for (size_t k = 0; k < c.trace.time.size(); ++k) {
-                plotGraphPoint(dc, st.viewports, kSquareWaveGraph, kUpperPanel, c.trace.time[k],
-                               c.trace.switchedOn[k], d, colour, kOutputSlot);
-                plotGraphPoint(dc, st.viewports, kSquareWaveGraph, kLowerPanel, c.trace.time[k], c.trace.steady[k], d,
-                               colour, kOutputSlot);
-            }
+            plotGraphCurve(dc, st.viewports, kSquareWaveGraph, kUpperPanel, c.trace.time, c.trace.switchedOn, d, colour,
+                           kOutputSlot);
+            plotGraphCurve(dc, st.viewports, kSquareWaveGraph, kLowerPanel, c.trace.time, c.trace.steady, d, colour,
+                           kOutputSlot);
             const PlotViewport& steady = panelViewport(st.viewports, kSquareWaveGraph, kLowerPanel);
             clipToPlotArea(dc, steady);
             drawEdgeMarks(dc, steady, c.figures, squareHz, colour);

@@ -145,10 +145,15 @@ struct TransientCheck {
 // and the largest difference (5e-7, the curve with the fastest edge) is at
 // ngspice's first step after t = 0, where it starts its integration from
 // rest. About 1 s of simulation.
+// TMAX may be 2000 edges, not fewer: with at most 1000 (TMAX 2.66e-7 s for the
+// design's circuit below 94 Hz) ngspice stopped with "Timestep too small" at
+// 10 Hz and 50 Hz, a few microseconds after an edge late in the run; with 2000
+// every frequency from 10 Hz to 20 kHz agrees (4.7e-7 to 5.0e-7). Below that
+// the run fails the same way at any RELTOL that still agrees.
 inline constexpr double kTransientStepsPerPeriod = 2000.0;
 inline constexpr double kTransientMaxStepsPerPeriod = 40000.0;
 inline constexpr double kTransientEdgeFraction = 1e-2;
-inline constexpr double kTransientEdgeSteps = 1000.0;
+inline constexpr double kTransientEdgeSteps = 2000.0;
 inline constexpr double kTransientRelTol = 1e-10;
 
 // The run for a square wave of `hz` and 1 V over two periods from rest.

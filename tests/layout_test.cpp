@@ -1,5 +1,8 @@
 // Viewport transforms, point plotting with clipping, frame geometry, graph kinds.
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "graph/GraphFrame.h"
 #include "graph/GraphKinds.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/PaintPass.h"
 #include "pass/Analyses.h"
 #include "shell/WindowState.h"
 
@@ -118,6 +122,48 @@ TEST_F(LayoutTest, PrintingScalesClipAndWidensSegmentsButNotTheStartDot) {
     }
     EXPECT_EQ(startDots, 1);
     EXPECT_EQ(wideSegments, 2);
+}
+
+// The recorded lines and pixels of a pass, painted with a one-pixel pen on a
+// white logical picture, as the screen would show them.
+QImage paintedLines(const std::vector<DrawOp>& ops) {
+    QImage image(kLogicalWidth, kLogicalHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    for (const DrawOp& op : ops) {
+        if (const LineOp* l = std::get_if<LineOp>(&op)) painter.drawLine(l->from.x, l->from.y, l->to.x, l->to.y);
+        if (const PixelOp* p = std::get_if<PixelOp>(&op)) painter.drawPoint(p->at.x, p->at.y);
+    }
+    return image;
+}
+
+// A curve of ten times more points than the panel has columns, swinging from
+// column to column and within them: drawn whole, it covers the same pixels
+// as drawn point by point, with one clip for it rather than three a point,
+// and far fewer segments.
+TEST_F(LayoutTest, AThinnedCurveCoversThePixelsOfEveryPoint) {
+    views.single = gainViewport();
+    GraphDescriptor d;
+    d.freqMin = 0.1;
+    d.penWidth = 1;
+    std::vector<double> xs, ys;
+    for (int k = 0; k < 4480; ++k) {
+        xs.push_back(0.1 * std::pow(10.0, 8.0 * k / 4479));
+        ys.push_back(15.0 + 20.0 * std::sin(0.7 * k) * std::cos(0.013 * k) + 3.0 * std::sin(0.002 * k));
+    }
+    for (size_t k = 0; k < xs.size(); ++k) plotGraphPoint(context, views, kGainGraph, 0, xs[k], ys[k], d, ColourSlot::Black, 0);
+    const std::vector<DrawOp> pointByPoint = surface.ops();
+    const size_t segmentsPointByPoint = opsOf<LineOp>().size();
+    surface.clear();
+    plotGraphCurve(context, views, kGainGraph, 0, xs, ys, d, ColourSlot::Black, 0);
+    const std::vector<DrawOp> thinned = surface.ops();
+    EXPECT_TRUE(paintedLines(thinned) == paintedLines(pointByPoint));
+    EXPECT_LT(opsOf<LineOp>().size() * 2, segmentsPointByPoint);
+    const std::vector<ClipOp> clips = opsOf<ClipOp>();
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips.front(), (ClipOp{{96, 36}, {768, 492}}));
+    EXPECT_EQ(clips.back(), (ClipOp{{0, 0}, {1440, 1080}}));
 }
 
 TEST(FrameGeometry, LayoutsPlaceTheirAreas) {

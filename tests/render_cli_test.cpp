@@ -286,7 +286,8 @@ TEST_F(RenderCommandLineTool, SquareWithScopeTracePrintsTheComparison) {
     ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/docs/scope-sample.csv", "--format",
                    "drawlist"}),
               0);
-    EXPECT_TRUE(out.contains("\"text\":\"scope-sample..\"")) << out.constData();  // cut to the margin
+    // The name on two rows of the margin, broken after its last '.' that fits.
+    EXPECT_TRUE(out.contains("\"text\":\"scope-sample.\"") && out.contains("\"text\":\"csv\"")) << out.constData();
     EXPECT_TRUE(out.contains("\"text\":\"RMS 差\""));
     EXPECT_TRUE(out.contains("\"text\":\"4.9"));
     ASSERT_EQ(run({"--analysis", "square", "--measured", MORVANT_SOURCE_DIR "/README.md", "-o",

@@ -1,5 +1,6 @@
 // Oscilloscope CSV files as scopes and spreadsheets save them.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,35 @@ TEST(TraceComparisonTest, FindsTheSamplesEdgeAndAmplitude) {
     EXPECT_NEAR(cmp.delayS, kScopeSampleEdgeDelayS, 2e-6);  // a tenth of the sample interval
     EXPECT_NEAR(cmp.amplitudeV, kScopeSampleAmplitudeV, 1e-4);
     EXPECT_NEAR(cmp.rmsDifferenceV, kScopeSampleNoiseV, 0.5e-3);
+}
+
+// The largest trace a file may hold, twenty periods at 1 us a sample, is
+// compared as the small ones are: the search, made on a part of it, still
+// finds the edge and the amplitude the trace was made with, and the RMS
+// difference over every sample is its noise.
+TEST(TraceComparisonTest, TheLargestTraceFindsItsEdgeAndAmplitude) {
+    const Circuit c = designCircuit();
+    const SquareWaveResponse unit(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), 0.01), 100.0, 1.0);
+    constexpr double kDelay = 3.21e-3, kAmplitude = 0.15, kNoise = 5e-3;
+    std::vector<ScopeSample> samples;
+    samples.reserve(kMaxScopeSamples);
+    // Uniform noise of standard deviation kNoise from a fixed linear congruential sequence.
+    std::uint64_t state = 12345;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < kMaxScopeSamples; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double uniform = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+        const double noise = (2.0 * uniform - 1.0) * std::sqrt(3.0) * kNoise;
+        sum += noise * noise;
+        const double t = -1e-3 + static_cast<double>(i) * 1e-6;
+        samples.push_back({static_cast<int>(i) + 1, t, kAmplitude * unit.steady(t - kDelay) + noise});
+    }
+    const double noiseRms = std::sqrt(sum / static_cast<double>(samples.size()));
+    const TraceComparison cmp = compareTraceWithSquareWave(unit, samples);
+    ASSERT_TRUE(cmp.valid);
+    EXPECT_NEAR(cmp.delayS, kDelay, 1e-7);
+    EXPECT_NEAR(cmp.amplitudeV, kAmplitude, kAmplitude * 1e-3);
+    EXPECT_NEAR(cmp.rmsDifferenceV, noiseRms, noiseRms * 1e-3);
 }
 
 // A noiseless trace that is the model itself at a known delay and amplitude:

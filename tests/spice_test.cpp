@@ -835,7 +835,8 @@ TEST(SpiceTransient, NetlistIsTheModelsCircuitDrivenByTheSquareWave) {
 
 // The design's six curves, from rest over two periods, at two frequencies.
 TEST(SpiceTransient, DesignSquareWaveAgreesWithTheModel) {
-    for (double hz : {100.0, 1000.0}) {
+    // 10 Hz and 50 Hz: where ngspice once gave up at an edge late in the run.
+    for (double hz : {10.0, 50.0, 100.0, 1000.0}) {
         SCOPED_TRACE(hz);
         const TransientCheck check = checkTransientAgainstSpice(designCircuit(), hz);
         ASSERT_EQ(check.status, SpiceStatus::Agrees) << transientVerifyTable(check);

@@ -18,6 +18,7 @@
 #include "model/PoleZero.h"
 #include "model/SquareWave.h"
 #include "pass/MeasuredMarks.h"
+#include "pass/PaintPass.h"
 #include "shell/MeasurementCommands.h"
 #include "shell/ModelRepaints.h"
 #include "shell/QtTranslations.h"
@@ -171,6 +172,26 @@ TEST_F(ScopeTracePicture, ComparisonTextIsTheFittedRmsDifference) {
     paintSquare();
     EXPECT_TRUE(hasText(formatSiNumber(other.rmsDifferenceV, {4, MantissaRange::FromOne, MicroSign::LetterU}) + "V"));
     EXPECT_NE(model().explanation().find(siText(other.rmsDifferenceV, "V")), std::string::npos);
+}
+
+// A scope's long file name is shown whole over two rows of the legend, inside
+// the picture, and the compared ratio reads as the other legends' do.
+TEST_F(ScopeTracePicture, LegendShowsALongNameWholeAndTheComparedRatio) {
+    model().setAnalysis(Analysis::SquareWave);
+    const std::string name = "scope-trace-2026-12.csv";
+    ASSERT_TRUE(open(write(name.c_str(), syntheticFile())));
+    paintSquare();
+    std::string shown;
+    int rows = 0;
+    for (const TextOp& t : opsOf<TextOp>()) {
+        if (t.colour != classicPalette()[kMeasuredMarkColour]) continue;
+        shown += t.text;
+        ++rows;
+        EXPECT_LE(t.at.x + static_cast<int>(t.text.size()) * t.width, kLogicalWidth) << t.text;
+    }
+    EXPECT_EQ(shown, name);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(hasText("比較 1.00 %"));
 }
 
 // A refused file: its reason in the user's language, the trace and the
