@@ -55,18 +55,21 @@ void setScreenMapping(Surface& surface, int width, int height, double magnificat
 
 void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit, const Palette& palette,
                    double devicePixelRatio) {
-    const PassChoices& choices = owner.choices;
+    runPass(screenContext(surface, owner.choices, palette, owner.window, devicePixelRatio), owner, circuit);
+}
+
+DrawContext screenContext(Surface& surface, const PassChoices& choices, const Palette& palette, WindowLink* window,
+                          double devicePixelRatio) {
     // m x 1.0 is m exactly: the classic picture is untouched at ratio 1.
     setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification * devicePixelRatio);
-    const DrawContext dc{.surface = surface,
-                         .palette = palette,
-                         .window = owner.window,
-                         .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification,
-                         .devicePixelRatio = devicePixelRatio,
-                         .language = choices.language,
-                         .lecture = lectureScale(choices)};
-    runPass(dc, owner, circuit);
+    return DrawContext{.surface = surface,
+                       .palette = palette,
+                       .window = window,
+                       .displayMagnification = choices.displayMagnification,
+                       .printMagnification = choices.printMagnification,
+                       .devicePixelRatio = devicePixelRatio,
+                       .language = choices.language,
+                       .lecture = lectureScale(choices)};
 }
 
 LectureScale lectureScale(const PassChoices& choices) {

@@ -37,6 +37,13 @@ struct PassOwner {
 void paintAnalysis(Surface& surface, PassOwner& owner, const Circuit& circuit = designCircuit(),
                    const Palette& palette = classicPalette(), double devicePixelRatio = 1.0);
 
+// What a screen picture draws with: the screen mapping for the display
+// magnification times the device pixel ratio set on the surface, and the
+// choices' magnifications, language and 講義モード's sizes. The picture's pass
+// and the readout drawn over it both take it, so they agree.
+DrawContext screenContext(Surface& surface, const PassChoices& choices, const Palette& palette, WindowLink* window,
+                          double devicePixelRatio = 1.0);
+
 // 講義モード's sizes when the choices ask for it, else the design's: curves
 // 2 logical units wide (3 pixels at the usual magnification 1.5), texts 1.6
 // times their size, the readout's boxes twice theirs. Screen pictures only:

@@ -149,14 +149,8 @@ void PictureWidget::paintReadout(QPainter& painter) {
     const PassChoices& choices = model.choices();
     painter.save();
     QtSurface surface(painter);
-    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
-    const DrawContext dc{.surface = surface,
-                         .palette = classicPalette(),
-                         .window = face_.window,
-                         .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification,
-                         .language = choices.language,
-                         .lecture = lectureScale(choices)};
+    // The curves' dots in the picture's colours: the accessible ones when chosen.
+    const DrawContext dc = screenContext(surface, choices, model.palette(), face_.window);
     const std::optional<MeasuredPoint> measured = measuredUnder(model, r.readout.hz);
     drawReadout(dc, model.passState().viewports, *analysisInfo(choices.analysis).kind, r.readout, r.locusCurve,
                 measured ? &*measured : nullptr);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <set>
 
 #include "TestSupport.h"
 #include "draw/RecordingSurface.h"
@@ -98,6 +99,31 @@ TEST_F(ReadoutWindowTest, ReadoutIsPaintedOverThePictureAndLeavingRemovesItWitho
     EXPECT_FALSE(client().readoutVisible());
     EXPECT_EQ(shown().copy(picture.rect()), before);
     EXPECT_EQ(client().passesDrawn(), passes);
+}
+
+// With 見分けやすい配色 chosen the readout's dots take the picture's colours:
+// the pixels it changes hold the accessible vermillion of the 3 % curve and
+// none of the classic curve colours the accessible palette replaces.
+TEST_F(ReadoutWindowTest, ReadoutDrawsInThePicturesPalette) {
+    QAction* accessible = exploreItem(ExploreCommand::AccessiblePalette);
+    QAction* readout = exploreItem(ExploreCommand::Readout);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(readout, nullptr);
+    accessible->trigger();
+    readout->trigger();
+    QApplication::processEvents();
+    moveMouse(overGainPlot());
+    ASSERT_TRUE(client().readoutVisible());
+    const QImage picture = client().picture().convertToFormat(QImage::Format_RGB32);
+    const QImage withReadout = shown();
+    std::set<QRgb> changed;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (withReadout.pixel(x, y) != picture.pixel(x, y)) changed.insert(withReadout.pixel(x, y) & 0xffffff);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_TRUE(changed.count(accessiblePalette()[ColourSlot::Red] & 0xffffff)) << changed.size();
+    for (ColourSlot slot : {ColourSlot::Blue, ColourSlot::Red, ColourSlot::Magenta, ColourSlot::Green, ColourSlot::Cyan})
+        EXPECT_FALSE(changed.count(classicPalette()[slot])) << std::hex << classicPalette()[slot];
 }
 
 TEST_F(ReadoutWindowTest, AnnotationsDrawIntoThePictureAndOffRestoresTheClassicOne) {

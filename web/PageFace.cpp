@@ -336,14 +336,7 @@ std::optional<Readout> PageFace::readoutAt(Surface& surface, int x, int y) {
     const PointReadout r =
         readoutAtPoint(model_.circuit(), model_.passState().viewports, kind, x / scale, y / scale, model_.drawn());
     if (!r.found) return std::nullopt;
-    setScreenMapping(surface, kLogicalWidth, kLogicalHeight, choices.displayMagnification);
-    const DrawContext dc{.surface = surface,
-                         .palette = classicPalette(),
-                         .window = &link_,
-                         .displayMagnification = choices.displayMagnification,
-                         .printMagnification = choices.printMagnification,
-                         .language = choices.language,
-                         .lecture = lectureScale(choices)};
+    const DrawContext dc = screenContext(surface, choices, model_.palette(), &link_);
     const MeasuredMarks& measured = model_.extras().measured;
     const std::optional<MeasuredPoint> point = nearestMeasuredAsDrawn(
         measured, model_.circuit(), comparedCurveAsDrawn(measured, model_.circuit(), model_.drawn()), r.readout.hz);
