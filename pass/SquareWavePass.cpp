@@ -12,6 +12,7 @@
 #include "graph/PointPlot.h"
 #include "model/VectorState.h"
 #include "pass/AnalysisDriver.h"
+#include "pass/MarkText.h"
 #include "text/Catalogue.h"
 #include "text/ShiftJis.h"
 #include "text/SiNumber.h"
@@ -23,9 +24,13 @@ constexpr int kUpperPanel = 0;
 constexpr int kLowerPanel = 1;
 constexpr int kOutputSlot = 0;
 constexpr int kInputSlot = 1;
-constexpr int kLineHeight = 15;  // the figures' lines [logical units]
+// The figures' lines, in small text: the window's picture loses its bottom
+// 30-odd logical units to the caption and the menu bar (its outer size is the
+// picture's), and seven lines of full-size text below the lower panel's tick
+// labels would run into them. Small text ends by 446.
+constexpr int kLineHeight = kSmallLineHeight + 1;  // [logical units]
 constexpr int kMarkLength = 10;  // the rise marks' ticks [logical units]
-constexpr int kFiguresBelowPanel = 20;  // the figures' first line below the lower panel, past its tick labels
+constexpr int kFiguresBelowPanel = 18;  // the figures' first line below the lower panel, past its tick labels
 
 std::string sjisText(const char* japanese, Language language) { return toSjis(translate(japanese, language)); }
 
@@ -164,11 +169,10 @@ void drawSquareWaveAnalysis(const Circuit& circuit, double squareHz, CurveContex
     drawText(dc, upper.left + 6, upperTop + 3, input, 0.9, 0.9, ColourSlot::Black, 0);
     const PlotViewport& lower = panelViewport(st.viewports, kSquareWaveGraph, kLowerPanel);
     int y = lower.bottom + kFiguresBelowPanel;
-    drawText(dc, lower.left, y, toSjis(squareWaveFigureHeading(dc.language)), 0.9, 0.9, ColourSlot::Black, 0);
+    smallText(dc, lower.left, y, squareWaveFigureHeading(dc.language), ColourSlot::Black);
     for (const SquareWaveCurve& c : curves) {
         y += kLineHeight;
-        drawText(dc, lower.left, y, toSjis(squareWaveFigureLine(c, dc.language)), 0.9, 0.9, curveColour(c.curveIndex),
-                 0);
+        smallText(dc, lower.left, y, squareWaveFigureLine(c, dc.language), curveColour(c.curveIndex));
     }
     drawTagLabel(dc, firstViewport(st.viewports, kSquareWaveGraph),
                  std::string_view(d.legendTag, strnlen(d.legendTag, sizeof d.legendTag)), ColourSlot::Magenta);

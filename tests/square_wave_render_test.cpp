@@ -253,7 +253,11 @@ TEST_F(SquareWavePicture, CurvesFollowTheCore) {
 }
 
 // Every text of the picture lies inside it, and no two overlap; the figures
-// are the core's, a line per curve, in either language.
+// are the core's, a line per curve, in either language, and end where the
+// window still shows them: its outer size is the picture's, so a caption and
+// a menu bar of 50 pixels at magnification 1.5 hide the bottom 34 units.
+constexpr int kHiddenByTheWindowsChrome = 34;  // [logical units]
+
 TEST_F(SquareWavePicture, TextsAreInsideAndClearOfEachOther) {
     for (Language language : {Language::Japanese, Language::English}) {
         SCOPED_TRACE(static_cast<int>(language));
@@ -288,6 +292,7 @@ TEST_F(SquareWavePicture, TextsAreInsideAndClearOfEachOther) {
         // The figures' lines and the input's words clear of each other and of every other text.
         for (size_t i = 0; i < texts.size(); ++i) {
             if (std::find(wanted.begin(), wanted.end(), texts[i].text) == wanted.end()) continue;
+            EXPECT_LE(boxes[i].bottom, 480 - kHiddenByTheWindowsChrome) << texts[i].text;
             for (size_t j = 0; j < boxes.size(); ++j) {
                 if (j == i || texts[j].angle != 0) continue;
                 const Box& a = boxes[i];
