@@ -24,7 +24,10 @@ constexpr int kSupplyY = 64;
 constexpr int kDrainY = 136;
 constexpr int kGateY = 232;
 constexpr int kGroundY = 372;
-constexpr int kFeedbackY = 440;
+// The feedback path runs under the ground rail, high enough that its ratios
+// end by 446: the window's caption and menu bar hide the picture's bottom 34
+// units (its outer size is the picture's).
+constexpr int kFeedbackY = 412;
 
 // The columns [logical x].
 constexpr int kInputX = 28;
@@ -86,7 +89,7 @@ constexpr PartPlace kPlaces[] = {
     {SchematicPart::GateResistor, {484, 150, 572, 240}, 506, 174, Align::Left, "gateResistor"},
     {SchematicPart::NextInputCapacitance, {496, 262, 596, 330}, 560, 280, Align::Right, ""},
     // The name inside the network's box, the ratios below it; the series source too.
-    {SchematicPart::Feedback, {140, 416, 500, 478}, 324, 433, Align::Centre, "feedback[0]", 27, {78, 200, 120, 246}},
+    {SchematicPart::Feedback, {140, 388, 500, 450}, 324, 405, Align::Centre, "feedback[0]", 27, {78, 200, 120, 246}},
 };
 
 const PartPlace* placeOf(SchematicPart part) {
@@ -210,7 +213,7 @@ void feedbackNetwork(const DrawContext& dc, ColourSlot colour, int width) {
     penSegment(dc, cx + 2, kGateY, cx + 9, kGateY, colour, 1, PenStyle::Solid);  // +
     penSegment(dc, cx + 5, kGateY - 3, cx + 5, kGateY + 4, colour, 1, PenStyle::Solid);
     penSegment(dc, cx - 9, kGateY, cx - 2, kGateY, colour, 1, PenStyle::Solid);  // -
-    const int boxLeft = 296, boxRight = 352, boxTop = 424, boxBottom = 456;
+    const int boxLeft = 296, boxRight = 352, boxTop = kFeedbackY - 16, boxBottom = kFeedbackY + 16;
     for (const auto& [x1, y1, x2, y2] : {std::array{boxLeft, boxTop, boxRight, boxTop},
                                          std::array{boxRight, boxTop, boxRight, boxBottom},
                                          std::array{boxRight, boxBottom, boxLeft, boxBottom},
@@ -233,13 +236,14 @@ void groundSymbol(const DrawContext& dc, int x) {
     wire(dc, x - 4, kGroundY + 18, x + 5, kGroundY + 18);
 }
 
-// The next stage's input framed in dots, its words below the frame.
+// The next stage's input framed in dots, its words above the frame (the
+// feedback path runs below it).
 void nextStageFrame(const DrawContext& dc) {
     const int l = 484, t = 100, r = 598, b = 392;
     for (const auto& [x1, y1, x2, y2] : {std::array{l, t, r, t}, std::array{r, t, r, b}, std::array{r, b, l, b},
                                          std::array{l, b, l, t}})
         penSegment(dc, x1, y1, x2, y2, ColourSlot::Grey, 0, PenStyle::Dot);
-    labelText(dc, l, b + 4, std::string(translate("次段の入力", dc.language)), Align::Left, kInk);
+    labelText(dc, l, t - kLabelLineHeight - 2, std::string(translate("次段の入力", dc.language)), Align::Left, kInk);
 }
 
 // A part's symbol, and the wires that belong to its place, in its ink.
@@ -306,7 +310,7 @@ void signalNames(const DrawContext& dc) {
     labelText(dc, kSeriesSourceX, 200, "βv_out", Align::Centre, kInk);
     labelText(dc, 346, kSupplyY - 7, "+V_DD", Align::Left, kInk);
     labelText(dc, 600, 116, "v_out", Align::Left, kInk);
-    labelText(dc, 150, 420, std::string(translate("帰還回路", dc.language)), Align::Left, kInk);
+    labelText(dc, 150, kFeedbackY - 20, std::string(translate("帰還回路", dc.language)), Align::Left, kInk);
 }
 
 }  // namespace

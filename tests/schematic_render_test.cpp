@@ -151,7 +151,9 @@ TEST(SchematicPicture, TextsLieInsideAndApartAtEveryMagnification) {
                 for (size_t i = 0; i < texts.size(); ++i) {
                     const SchematicBox a = boxOf(texts[i]);
                     EXPECT_EQ(texts[i].angle, 0) << texts[i].text;
-                    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= 640 && a.bottom <= 480) << texts[i].text;
+                    // Above the bottom 34 units, which the window's caption and menu bar
+                    // hide (its outer size is the picture's).
+                    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= 640 && a.bottom <= 446) << texts[i].text;
                     for (size_t j = i + 1; j < texts.size(); ++j)
                         EXPECT_FALSE(overlap(a, boxOf(texts[j]))) << texts[i].text << " over " << texts[j].text;
                 }
