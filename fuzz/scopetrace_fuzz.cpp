@@ -1,6 +1,9 @@
 // The oscilloscope trace reader with any bytes. Properties: never more samples
 // than the cap, every value finite, times and line numbers increasing, a
 // refusal returns no sample and says why in both languages on one English line.
+// A trace it takes is then compared with the design's square wave, as the
+// window does: a comparison it calls valid has its edge within the period and
+// a finite positive amplitude and RMS difference.
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +11,9 @@
 
 #include "FuzzCheck.h"
 #include "measurement/ScopeTrace.h"
+#include "measurement/TraceComparison.h"
+#include "model/Circuit.h"
+#include "model/PoleZero.h"
 
 using namespace morvant;
 
@@ -32,5 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ScopeSkippedLine& s : r.skipped) FUZZ_CHECK(s.line > t.samples.front().line);
     FUZZ_CHECK(scopeNoticeLine(r).find('\n') == std::string::npos);
     FUZZ_CHECK(scopeNotice(r).empty() == scopeNoticeLine(r).empty());
+    static const SquareWaveResponse unit = [] {
+        const Circuit c = designCircuit();
+        return SquareWaveResponse(gainPolynomial(c.amplifier, deriveAmplifier(c.amplifier), 0.01), 100.0, 1.0);
+    }();
+    const TraceComparison cmp = compareTraceWithSquareWave(unit, t.samples);
+    if (cmp.valid) {
+        FUZZ_CHECK(cmp.delayS >= 0.0 && cmp.delayS < unit.period());
+        FUZZ_CHECK(std::isfinite(cmp.amplitudeV) && cmp.amplitudeV > 0.0);
+        FUZZ_CHECK(std::isfinite(cmp.rmsDifferenceV) && cmp.rmsDifferenceV >= 0.0);
+    }
     return 0;
 }
