@@ -446,10 +446,22 @@ void ScopeTraceCompare(benchmark::State& state) {
 // finished picture onto a recording surface at magnification 1.5 and the
 // 解説 the panel shows after it. The frequency alternates between 100 Hz and
 // 1 kHz, so every change is a new circuit. The budget is 16 ms.
+// With an argument, the largest oscilloscope trace a file may hold is shown
+// over it: every change compares it with the changed circuit again.
 void PanelChangeSquare(benchmark::State& state) {
     AppModel model;
     model.setDisplayMagnification(1.5);
     model.setAnalysis(Analysis::SquareWave);
+    if (state.range(0) > 0) {
+        const SquareWaveResponse unit(
+            gainPolynomial(model.circuit().amplifier, deriveAmplifier(model.circuit().amplifier), 0.01), 100.0, 1.0);
+        std::vector<ScopeSample> samples;
+        for (int i = 0; i < state.range(0); ++i) {
+            const double t = -5e-3 + i * 1e-6;
+            samples.push_back({i + 1, t, 0.1 * unit.steady(t - 0.37e-3)});
+        }
+        model.setScopeTrace(std::move(samples), "bench.csv");
+    }
     RecordingSurface surface;
     const char* texts[] = {"1k", "100"};
     int change = 0;
@@ -507,7 +519,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("AnnotationsDrawn", AnnotationsDrawn)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Pass/raster-ratio2/gain-phase", RasterPassRatio2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pass/changed/gain-phase", ChangedPass)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PanelChange/square", PanelChangeSquare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PanelChange/square", PanelChangeSquare)
+        ->Arg(0)
+        ->Arg(static_cast<int64_t>(kMaxScopeSamples))
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
