@@ -246,39 +246,40 @@ void nextStageFrame(const DrawContext& dc) {
     labelText(dc, l, t - kLabelLineHeight - 2, std::string(translate("次段の入力", dc.language)), Align::Left, kInk);
 }
 
+// The parts that are one vertical branch between two rows, with a
+// capacitor's upper plate or a resistor's body top at `symbolY`.
+struct Branch {
+    SchematicPart part;
+    bool capacitor;
+    int x, fromY, symbolY, toY;
+};
+
+constexpr Branch kBranches[] = {
+    {SchematicPart::GateSourceCapacitance, true, kGateSourceX, kGateY, 296, kGroundY},
+    {SchematicPart::GateDrainCapacitance, true, kGateDrainX, kDrainY, 184, kGateY},
+    {SchematicPart::DrainResistor, false, kDrainColumnX, kSupplyY, 82, kDrainY},
+    {SchematicPart::DrainResistance, false, kDrainColumnX, kDrainY, 186, kGroundY},
+    {SchematicPart::DrainSourceCapacitance, true, kDrainSourceX, kDrainY, 292, kGroundY},
+    {SchematicPart::GateResistor, false, kNextGateX, kDrainY, 170, kGroundY},
+    {SchematicPart::NextInputCapacitance, true, kNextInputX, kDrainY, 288, kGroundY},
+};
+
 // A part's symbol, and the wires that belong to its place, in its ink.
 void partSymbol(const DrawContext& dc, SchematicPart part, ColourSlot colour, int width) {
+    for (const Branch& b : kBranches) {
+        if (b.part != part) continue;
+        (b.capacitor ? capacitorBranch : resistorBranch)(dc, b.x, b.fromY, b.symbolY, b.toY, colour, width);
+        return;
+    }
     switch (part) {
         case SchematicPart::Fet: fetSymbol(dc, colour, width); break;
-        case SchematicPart::GateSourceCapacitance:
-            capacitorBranch(dc, kGateSourceX, kGateY, 296, kGroundY, colour, width);
-            break;
-        case SchematicPart::GateDrainCapacitance:
-            capacitorBranch(dc, kGateDrainX, kDrainY, 184, kGateY, colour, width);
-            break;
-        case SchematicPart::DrainResistor:
-            resistorBranch(dc, kDrainColumnX, kSupplyY, 82, kDrainY, colour, width);
-            break;
-        case SchematicPart::DrainResistance:
-            resistorBranch(dc, kDrainColumnX, kDrainY, 186, kGroundY, colour, width);
-            break;
-        case SchematicPart::DrainSourceCapacitance:
-            capacitorBranch(dc, kDrainSourceX, kDrainY, 292, kGroundY, colour, width);
-            break;
         case SchematicPart::CouplingCapacitor:
-            penSegment(dc, kCouplingX - 4, kDrainY - kPlateHalf, kCouplingX - 4, kDrainY + kPlateHalf + 1, colour,
-                       width, PenStyle::Solid);
-            penSegment(dc, kCouplingX + 4, kDrainY - kPlateHalf, kCouplingX + 4, kDrainY + kPlateHalf + 1, colour,
-                       width, PenStyle::Solid);
-            break;
-        case SchematicPart::GateResistor:
-            resistorBranch(dc, kNextGateX, kDrainY, 170, kGroundY, colour, width);
-            break;
-        case SchematicPart::NextInputCapacitance:
-            capacitorBranch(dc, kNextInputX, kDrainY, 288, kGroundY, colour, width);
+            for (int plateX : {kCouplingX - 4, kCouplingX + 4})
+                penSegment(dc, plateX, kDrainY - kPlateHalf, plateX, kDrainY + kPlateHalf + 1, colour, width,
+                           PenStyle::Solid);
             break;
         case SchematicPart::Feedback: feedbackNetwork(dc, colour, width); break;
-        case SchematicPart::None: break;
+        default: break;  // the branches above, or none
     }
 }
 

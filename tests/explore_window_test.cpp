@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "FakeDesktopServices.h"
+#include "SettingsSandbox.h"
 #include "TestSupport.h"
 #include "teaching/Explanation.h"
 #include "pass/TeachingMarks.h"
@@ -47,18 +48,6 @@ void typeInto(ExplorePanel& panel, const QString& key, const QString& text) {
     edit->setText(text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
-
-// Settings of their own for every test, so that no run sees another's.
-class SettingsSandbox {
-public:
-    SettingsSandbox() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-        QSettings().clear();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 class ExploreSessionTest : public ProgramStateTest {
 protected:

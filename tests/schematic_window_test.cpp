@@ -4,11 +4,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "FakeDesktopServices.h"
+#include "SettingsSandbox.h"
 #include "TestSupport.h"
 #include "pass/Schematic.h"
 #include "shell/ExploreMenu.h"
@@ -19,17 +18,6 @@
 
 namespace morvant::testing {
 namespace {
-
-class SettingsSandbox {
-public:
-    SettingsSandbox() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-        QSettings().clear();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // The panel's focus against the model, with a desktop that records repaints.
 class SchematicHighlightTest : public ProgramStateTest {
